@@ -1,0 +1,9 @@
+#include "game/scenes/SceneDispatch.h"
+
+namespace SceneDispatch {
+
+void MouseDown(wndMain&, QPoint) {}
+void ItemMouseDown(wndMain&, int) {}
+bool KeyDown(wndMain&, const QString&) { return false; }
+
+} // namespace SceneDispatch
