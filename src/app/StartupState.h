@@ -1,6 +1,10 @@
 #pragma once
 
+#include "app/StartupOptionsTVL.h"
+
 #include <QStringList>
+
+#include <memory>
 
 // Start-up state that the lower layers read before the application object exists.
 namespace Startup {
@@ -10,5 +14,12 @@ inline bool CachedDebugMode = false;
 
 // False until start-up has finished; documents that arrive before are queued.
 inline bool ApplicationStartupHandled = false;
+
+// Documents (absolute paths; an empty entry stands for "no file") that arrived
+// before start-up had finished, in arrival order. Never emptied.
+inline QStringList HaltedDocuments;
+
+// The options of this launch, stored by LoadEssentials.
+inline std::unique_ptr<StartupOptionsTVL> xStartupOptions;
 
 } // namespace Startup

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+#include <vector>
+
+// The rows of the program's one menu bar, in build order. A row's parent is the
+// name of its menu or submenu (empty for a menu of the bar). Shortcuts are in
+// QKeySequence's portable text form; captions use "&" for the access key and
+// "&&" for a literal ampersand; a separator's caption is "-".
+struct MenuItemSpec {
+    enum class Kind { Menu, Submenu, Command, Separator };
+    // Where the item would sit on a desktop with an application menu; kept so
+    // that the model can give these items their Qt menu role.
+    enum class Role { None, Application, Preferences, Quit };
+
+    QString Name;
+    QString Text;
+    QString Shortcut;
+    QString Parent;
+    Kind kind = Kind::Command;
+    bool AutoEnabled = false;
+    Role role = Role::None;
+};
+
+const std::vector<MenuItemSpec>& MenuBarTable();
