@@ -1,0 +1,126 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+#include <QVariantMap>
+
+#include <chrono>
+#include <memory>
+
+class QFile;
+class QNetworkAccessManager;
+class QNetworkReply;
+class QTimer;
+
+// The web request object of every web feature. Only https is spoken: an http URL
+// becomes https, any other scheme is refused with Error. Certificates are always
+// checked. Every reply, whatever its status, arrives as ContentReceived or
+// FileReceived with its real status; Error is only for transport failures,
+// time-outs, refused schemes and TLS failures. After CloseTVL no signal is emitted.
+//
+// Subclasses (the update check, the announcements) connect to their own signals;
+// owners of a plain connection connect to it like to any Qt object.
+class HTTPSocketTVL : public QObject {
+    Q_OBJECT
+public:
+    using FormFields = QList<QPair<QString, QString>>;
+
+    explicit HTTPSocketTVL(QObject* parent = nullptr);
+    ~HTTPSocketTVL() override;
+
+    // The maker's web server, as built in (a preference may override it elsewhere).
+    static QString DefaultServerBaseURL();
+
+    // True from Get/Post until the reply, the error, Disconnect or CloseTVL.
+    bool LikelyBusy() const { return likelyBusy_; }
+    // Set by CloseTVL, never cleared.
+    bool WillBeDestroyed() const { return willBeDestroyed_; }
+
+    // On by default: redirects are followed by hand (https only, at most 5 hops).
+    // Off: a 3xx reply arrives as it is, with its status and Location header.
+    bool FollowRedirects() const { return followRedirects_; }
+    void SetFollowRedirects(bool follow) { followRedirects_ = follow; }
+
+    // Time-out of the overloads that take none (60 seconds unless set). A request
+    // fails with Error when no data moves for this long; 0 means no time-out.
+    std::chrono::milliseconds Timeout() const { return timeout_; }
+    void SetTimeout(std::chrono::milliseconds timeout) { timeout_ = timeout; }
+
+    // Asynchronous GET; with a file the body goes into that file.
+    void Get(const QString& url);
+    void Get(const QString& url, const QString& file);
+    void Get(const QString& url, const QString& file, qint64 timeoutSeconds);
+    // Synchronous GET: waits (running a local event loop) and returns the body, or
+    // "" after an Error.
+    QString Get(const QString& url, qint64 timeoutSeconds);
+
+    // Asynchronous POST of the content set before (SetFormData/SetRequestContent).
+    void Post(const QString& url);
+    void Post(const QString& url, const QString& file);
+    void Post(const QString& url, const QString& file, qint64 timeoutSeconds);
+    void Post(const QString& url, qint64 timeoutSeconds);
+
+    // The request body as a URL-encoded form: keys and values percent-encoded,
+    // pairs joined by "&" in the order given.
+    void SetFormData(const FormFields& fields);
+    void SetFormData(const QVariantMap& fields);
+    static QByteArray EncodeFormData(const FormFields& fields);
+
+    void SetRequestContent(const QByteArray& content, const QString& contentType);
+    void SetRequestHeader(const QString& name, const QString& value);
+    QString RequestHeader(const QString& name) const;
+    void ClearRequestHeaders();
+
+    // Headers of the latest reply (the final one when redirects were followed).
+    QString ResponseHeader(const QString& name) const;
+    QList<QPair<QString, QString>> ResponseHeaders() const;
+
+    // http becomes https, https stays; any other scheme, or no URL at all, gives an
+    // empty text (refused). Parsed with QUrl, so query values are never touched.
+    static QString EnsureHTTPS(const QString& url);
+
+    // Ends the request under way (no signal for it follows).
+    void Disconnect();
+    // Closes the connection for good: no signal is emitted from now on.
+    void CloseTVL();
+
+    // Asked when the server wants credentials; nothing in the program answers, so
+    // the default declines. Not asked after CloseTVL.
+    virtual bool AuthenticationRequested(const QString& realm, QString& user, QString& password);
+
+signals:
+    void Error(const QString& message);
+    void HeadersReceived(const QString& url, qint64 status);
+    void SendingProgressed(qint64 bytesSent, qint64 bytesLeft);
+    void ReceivingProgressed(qint64 bytesReceived, qint64 totalBytes, const QByteArray& newData);
+    void ContentReceived(const QString& url, qint64 status, const QString& content);
+    void FileReceived(const QString& url, qint64 status, const QString& file);
+
+private:
+    struct Request;
+
+    void Send(const QByteArray& method, const QString& url, const QString& file,
+              std::chrono::milliseconds timeout);
+    void StartHop();
+    void OnReadyRead();
+    void OnFinished();
+    void OnTimeout();
+    void Fail(const QString& message);
+    bool Relaying() const { return !willBeDestroyed_; }
+
+    QNetworkAccessManager* manager_ = nullptr;
+    std::unique_ptr<Request> request_;
+    QList<QPair<QByteArray, QByteArray>> requestHeaders_;
+    QByteArray content_;
+    QString contentType_;
+    QList<QPair<QByteArray, QByteArray>> responseHeaders_;
+    std::chrono::milliseconds timeout_ {std::chrono::seconds(60)};
+    bool followRedirects_ = true;
+    bool likelyBusy_ = false;
+    bool willBeDestroyed_ = false;
+};
