@@ -1,8 +1,12 @@
 #include "core/DebugLog.h"
 
+#include "core/DebugLogInternal.h"
+#include "core/TimerUpdateDebugLog.h"
+
 #include <QDebug>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QThread>
 #include <QtGlobal>
 
 namespace CoreBasicUI {
@@ -12,6 +16,8 @@ struct DebugLogStore {
     QMutex mutex;
     QStringList lines;   // newest first
     QStringList pending; // oldest first
+    TimerUpdateDebugLog* timer = nullptr;
+    bool wakeQueued = false; // a queued call to the timer is on its way
 };
 
 DebugLogStore& store()
@@ -25,17 +31,32 @@ DebugLogStore& store()
 void DebugLogTVL(const QString& line)
 {
     auto& s = store();
+    qInfo().noquote() << line;
+    TimerUpdateDebugLog* wakeHere = nullptr;
     {
         QMutexLocker lock(&s.mutex);
-        // A full log is cut to its newest lines before the new one goes in.
-        if (s.lines.size() >= kDebugLogMaxLines)
-            s.lines.resize(kDebugLogMaxLines - 1);
+        // A log longer than the limit is cut to its newest lines before the new
+        // one goes in, so it never holds more than the limit plus one.
+        if (s.lines.size() > kDebugLogMaxLines)
+            s.lines.resize(kDebugLogMaxLines);
         s.lines.prepend(line);
         s.pending.append(line);
         if (s.pending.size() > kDebugLogMaxLines)
             s.pending.remove(0, s.pending.size() - kDebugLogMaxLines);
+        if (s.timer) {
+            if (QThread::currentThread() == s.timer->thread()) {
+                wakeHere = s.timer;
+            } else if (!s.wakeQueued) {
+                // Other threads never touch the timer: they ask its thread, once
+                // per batch, to start the countdown.
+                s.wakeQueued = true;
+                QMetaObject::invokeMethod(s.timer, &TimerUpdateDebugLog::LinesWaiting, Qt::QueuedConnection);
+            }
+        }
     }
-    qInfo().noquote() << line;
+    // Only the timer's own thread destroys it, so the pointer is still good here.
+    if (wakeHere)
+        wakeHere->LinesWaiting();
 }
 
 QStringList DebugLogLines()
@@ -61,5 +82,39 @@ QStringList TakePendingDebugLogLines()
     out.swap(s.pending);
     return out;
 }
+
+namespace DebugLogInternal {
+
+void RegisterTimer(TimerUpdateDebugLog* timer)
+{
+    auto& s = store();
+    QMutexLocker lock(&s.mutex);
+    s.timer = timer;
+    s.wakeQueued = false;
+}
+
+void UnregisterTimer(TimerUpdateDebugLog* timer)
+{
+    auto& s = store();
+    QMutexLocker lock(&s.mutex);
+    if (s.timer == timer)
+        s.timer = nullptr;
+}
+
+void WakeReceived()
+{
+    auto& s = store();
+    QMutexLocker lock(&s.mutex);
+    s.wakeQueued = false;
+}
+
+bool HasPendingLines()
+{
+    auto& s = store();
+    QMutexLocker lock(&s.mutex);
+    return !s.pending.isEmpty();
+}
+
+} // namespace DebugLogInternal
 
 } // namespace CoreBasicUI

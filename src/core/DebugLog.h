@@ -16,9 +16,12 @@ QStringList DebugLogLines();
 void DebugLogClear();
 
 // Lines queued since the last call (oldest first), for the debug log timer.
+// Taking them empties the queue.
 QStringList TakePendingDebugLogLines();
 
-// The longest the log (and its pending queue) may grow.
+// A log longer than this is cut to its newest kDebugLogMaxLines lines before
+// the next line goes in (so it holds at most kDebugLogMaxLines + 1 lines). The
+// queue of lines waiting for the debug log window keeps at most this many.
 constexpr int kDebugLogMaxLines = 10000;
 
 } // namespace CoreBasicUI

@@ -4,15 +4,33 @@
 
 using namespace CoreBasicUI;
 
-TEST(DebugLog, NewestFirstAndCutToTheNewestLines)
+TEST(DebugLog, NewestFirstAndCutToTheNewestLinesBeforeTheNextLine)
 {
     DebugLogClear();
-    for (int i = 0; i < kDebugLogMaxLines + 1; ++i)
+    for (int i = 1; i <= kDebugLogMaxLines; ++i)
         DebugLogTVL(QString::number(i));
-    const QStringList lines = DebugLogLines();
-    ASSERT_EQ(lines.size(), kDebugLogMaxLines);
-    EXPECT_EQ(lines.first(), QString::number(kDebugLogMaxLines));
+    ASSERT_EQ(DebugLogLines().size(), 10000);
+
+    DebugLogTVL("10001"); // not cut: the log held exactly 10000 lines
+    QStringList lines = DebugLogLines();
+    ASSERT_EQ(lines.size(), 10001);
+    EXPECT_EQ(lines.first(), "10001");
     EXPECT_EQ(lines.last(), "1");
-    EXPECT_EQ(TakePendingDebugLogLines().size(), kDebugLogMaxLines);
+
+    DebugLogTVL("10002"); // cut to the newest 10000, then the line goes in
+    lines = DebugLogLines();
+    ASSERT_EQ(lines.size(), 10001);
+    EXPECT_EQ(lines.first(), "10002");
+    EXPECT_EQ(lines.last(), "2");
+
+    // The queue for the window is bounded too and keeps the newest lines, oldest first.
+    const QStringList pending = TakePendingDebugLogLines();
+    ASSERT_EQ(pending.size(), kDebugLogMaxLines);
+    EXPECT_EQ(pending.last(), "10002");
+    EXPECT_EQ(pending.first(), "3");
     EXPECT_TRUE(TakePendingDebugLogLines().isEmpty());
+
+    DebugLogTVL(QString());
+    EXPECT_EQ(DebugLogLines().first(), QString()); // an empty line is a line
+    DebugLogClear();
 }

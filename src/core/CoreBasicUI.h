@@ -1,0 +1,105 @@
+#pragma once
+
+#include "core/DebugLog.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QObject;
+class QWidget;
+class WindowTVL;
+
+// Message boxes, the debug log window, and the entry points that menu commands
+// and the start-up sequence use to reach the features of other areas.
+namespace CoreBasicUI {
+
+// ---- Message boxes ---------------------------------------------------------
+
+// Shows `text` (a header, a blank line, then a description) in a message box
+// with one OK button. Modal boxes return when the user has closed them.
+void MsgBoxTVL(const QString& text, bool replaceQuotes = false, bool modal = true, bool sheet = false,
+               WindowTVL* parent = nullptr);
+
+// Test seam: while set, MsgBoxTVL hands the text to the interceptor and shows
+// nothing. Pass an empty function to show real boxes again.
+void SetMsgBoxInterceptor(std::function<void(const QString& text)> interceptor);
+
+// A message split as the boxes show it: the header is everything before the
+// first blank line, the description everything after it (later blank lines
+// kept). Line ends are normalised to "\n" first; with `replaceQuotes` every
+// apostrophe becomes a double quote.
+struct MsgBoxText {
+    QString header;
+    QString description;
+};
+MsgBoxText SplitMsgBoxText(const QString& text, bool replaceQuotes);
+
+// True when the user asked for keyboard access to all controls.
+bool ButtonsAcceptFocus();
+
+// ---- Entry points ----------------------------------------------------------
+
+// Brings the About window forward, creating it when none is open.
+void ShowAboutWindow();
+// Starts an update check. `silent` is the background check at start-up and
+// from the 12-hour timer: it shows only an available update.
+void ShowCheckForUpdates(const QString& text, bool silent);
+// Shows the rating prompt when it is due (at start-up).
+void AskToRate();
+// Brings the debug log window forward, creating it when none is open.
+void DebugLogShow();
+// Brings the application in front of all others.
+void ActivateApplication();
+
+// What ShowCheckForUpdates needs of the update checker; the update checker
+// class implements it.
+class UpdateCheckerInterface {
+public:
+    virtual ~UpdateCheckerInterface() = default;
+    // True while a request is being handed to the network.
+    virtual bool LikelyBusy() const = 0;
+    // True for a check the user asked for: every outcome is reported.
+    virtual void SetShowAllNotices(bool showAll) = 0;
+    // Starts the asynchronous request.
+    virtual void Get(const QString& url) = 0;
+};
+
+// The single update checker (a QObject implementing UpdateCheckerInterface),
+// set by the start-up sequence when update checking is allowed.
+inline QPointer<QObject> xUpdateChecker;
+
+// What the debug log needs of its window; the debug log window implements it.
+class DebugLogWindowInterface {
+public:
+    virtual ~DebugLogWindowInterface() = default;
+    // Fills the window's list with the whole log, newest first.
+    virtual void ConfigureControls() = 0;
+    // Puts one new line on top of the list.
+    virtual void AddLog(const QString& line) = 0;
+};
+
+// Services of areas above this one that the entry points call. Their owners
+// fill them in at start-up; until then the entry points do without them.
+struct EntryPointServices {
+    // Makes a new debug log window (a top-level widget implementing
+    // DebugLogWindowInterface), not yet shown.
+    std::function<QWidget*()> newDebugLogWindow;
+    // Makes a new rating window, not yet shown.
+    std::function<QWidget*()> newRateWindow;
+    // The https address of the version check.
+    std::function<QString()> updateCheckURL;
+    // Reports update-check progress to the open Updates panes.
+    std::function<void(int value, int maximum, bool busy, const QString& status)> softwareUpdateProgress;
+};
+EntryPointServices& Services();
+
+// Whether the network is reachable: only a network status that reports
+// "disconnected" counts as no connection.
+bool HasInternetConnection();
+// Test seam: forces the answer of HasInternetConnection (nullopt: ask the system).
+void SetInternetConnectionForTests(std::optional<bool> connected);
+
+} // namespace CoreBasicUI

@@ -1,0 +1,147 @@
+#include "core/CorePreferences.h"
+
+#include "app/LocalPreferences.h"
+#include "core/DebugLog.h"
+#include "core/PreferenceConversion.h"
+#include "platform/PlistDomain.h"
+
+namespace CorePreferences {
+namespace {
+
+struct StoreState {
+    std::optional<QVariantMap> defaults;
+    bool initialized = false;
+};
+
+StoreState& state()
+{
+    static StoreState s;
+    return s;
+}
+
+// The any-application domain: what every application of the user sees.
+QString resolveForRead(const QString& appId)
+{
+    return appId.isEmpty() || appId == kGlobalDomainId ? kGlobalDomainId : appId;
+}
+
+} // namespace
+
+bool HasInitialized()
+{
+    return state().initialized;
+}
+
+void EnsureDefaultsDictionary()
+{
+    if (!state().defaults)
+        state().defaults = QVariantMap();
+}
+
+void SetPrefsDefaultValue(const QString& key, const QVariant& value)
+{
+    EnsureDefaultsDictionary();
+    state().defaults->insert(key, value);
+}
+
+QVariant GetDefault(const QString& key, const QVariant& fallback)
+{
+    const auto& defaults = state().defaults;
+    if (!defaults)
+        return fallback;
+    const auto it = defaults->constFind(key);
+    return it == defaults->cend() ? fallback : it.value();
+}
+
+void SetupGlobalDefaults()
+{
+    SetPrefsDefaultValue(QStringLiteral("CheckUpdatesAtStartup"), true);
+    SetPrefsDefaultValue(QStringLiteral("ShowUnsupportedWarning"), true);
+    SetPrefsDefaultValue(QStringLiteral("ShowDebugMenu"), false);
+    SetPrefsDefaultValue(QStringLiteral("EnableLiveSearch"), true);
+    SetPrefsDefaultValue(QStringLiteral("ProxyPort"), QVariant(qlonglong(80)));
+    SetPrefsDefaultValue(QStringLiteral("ResolveFileLocationsExtensively"), false);
+    SetPrefsDefaultValue(QStringLiteral("FirstUseDate"), QDateTime::currentDateTime());
+    SetPrefsDefaultValue(QStringLiteral("SoftwareUpdateLastMsg"), QStringLiteral("Not checked."));
+}
+
+void Load()
+{
+    auto& s = state();
+    if (s.initialized)
+        return;
+    s.defaults = QVariantMap();
+    SetupGlobalDefaults();
+    LocalPreferences::SetupLocalDefaults();
+    Synchronize();
+    s.initialized = true;
+    LocalPreferences::LoadLocalPreferences();
+
+    const QDateTime now = QDateTime::currentDateTime();
+    QDateTime firstUse = GetPrefsDateValue(QStringLiteral("FirstUseDate"), now, QString());
+    // A stored date that no longer reads is replaced, not deleted: the rating
+    // prompt counts its days from it.
+    if (!firstUse.isValid())
+        firstUse = now;
+    SetPrefsValue(QStringLiteral("FirstUseDate"), firstUse);
+    SetPrefsBoolValue(QStringLiteral("NSApplicationShowExceptions"), true, false, QString());
+}
+
+void Save()
+{
+    SetPrefsValue(QStringLiteral("LastVersion"), QStringLiteral(ZV_APP_VERSION));
+    SetPrefsValue(QStringLiteral("LastSKU"), QStringLiteral("Zorvath II"));
+    LocalPreferences::SaveLocalPreferences();
+    Synchronize();
+}
+
+void Synchronize()
+{
+    if (SynchronizeTVL(kOwnDomainId, false, true))
+        return;
+    // The second path: one more attempt to bring the file up to date.
+    if (!PlistDomain::Synchronize(kOwnDomainId))
+        CoreBasicUI::DebugLogTVL(
+            QStringLiteral("NSUserDefaultsMBS: Failed to synchronize preferences between RAM and disk."));
+}
+
+bool SynchronizeTVL(const QString& appId, bool anyUser, bool anyHost)
+{
+    // There is one user and one host per configuration folder.
+    Q_UNUSED(anyUser);
+    Q_UNUSED(anyHost);
+    const QString domain = appId.isEmpty() ? kGlobalDomainId : appId;
+    if (!PlistDomain::Synchronize(domain)) {
+        CoreBasicUI::DebugLogTVL(
+            QStringLiteral("CFPreferencesMBS: Failed to synchronize preferences between RAM and disk."));
+        return false;
+    }
+    return true;
+}
+
+QVariant AppGetKeyTVL(const QString& appId, const QString& key)
+{
+    return PreferenceConversion::ToVariant(PlistDomain::Value(resolveForRead(appId), key));
+}
+
+bool AppSetKeyTVL(const QString& appId, const QString& key, const QVariant& value)
+{
+    // A value that has no property-list form removes the key, as setting
+    // "no value" does.
+    PlistDomain::SetValue(appId, key, PreferenceConversion::FromVariant(value));
+    return SynchronizeTVL(appId, false, true);
+}
+
+bool AppRemoveKeyTVL(const QString& appId, const QString& key)
+{
+    PlistDomain::SetValue(appId, key, PlistValue());
+    return SynchronizeTVL(appId, false, true);
+}
+
+void ResetForTests()
+{
+    state() = StoreState();
+    PlistDomain::ResetForTests();
+}
+
+} // namespace CorePreferences

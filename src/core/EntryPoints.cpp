@@ -1,0 +1,161 @@
+#include "core/CoreBasicUI.h"
+#include "core/CorePreferences.h"
+
+#include <QApplication>
+#include <QNetworkInformation>
+#include <QWidget>
+
+namespace CoreBasicUI {
+namespace {
+
+std::optional<bool>& connectionOverride()
+{
+    static std::optional<bool> value;
+    return value;
+}
+
+const QString kNoConnection = QStringLiteral(
+    "Cannot check for updates without an internet connection.\n\nPlease connect to the internet and try again.");
+const QString kDamagedCopy = QStringLiteral(
+    "Cannot check for updates as this copy of Zorvath II is damaged.\n\nPlease redownload this product from our web site.");
+const QString kBusy = QStringLiteral("Cannot check for updates while another update checking process is still active.");
+
+} // namespace
+
+EntryPointServices& Services()
+{
+    static EntryPointServices services;
+    return services;
+}
+
+bool ButtonsAcceptFocus()
+{
+    return CorePreferences::GetPrefsNumberValue(QStringLiteral("AppleKeyboardUIMode"), CorePreferences::kGlobalDomainId)
+        == 3.0;
+}
+
+void SetInternetConnectionForTests(std::optional<bool> connected)
+{
+    connectionOverride() = connected;
+}
+
+bool HasInternetConnection()
+{
+    if (connectionOverride())
+        return *connectionOverride();
+    // Only a status that says "disconnected" counts: without a backend, or with
+    // an unknown or local-only status, a request may still reach its server.
+    if (!QNetworkInformation::instance())
+        QNetworkInformation::loadDefaultBackend();
+    const QNetworkInformation* info = QNetworkInformation::instance();
+    return !info || info->reachability() != QNetworkInformation::Reachability::Disconnected;
+}
+
+void ShowCheckForUpdates(const QString& text, bool silent)
+{
+    Q_UNUSED(text);
+    if (!silent && !HasInternetConnection()) {
+        MsgBoxTVL(kNoConnection);
+        return;
+    }
+    auto* checker = dynamic_cast<UpdateCheckerInterface*>(xUpdateChecker.data());
+    if (!checker) {
+        MsgBoxTVL(kDamagedCopy);
+        return;
+    }
+    if (checker->LikelyBusy()) {
+        if (!silent)
+            MsgBoxTVL(kBusy);
+        return;
+    }
+    if (Services().softwareUpdateProgress)
+        Services().softwareUpdateProgress(0, 100, true, QStringLiteral("Checking..."));
+    checker->SetShowAllNotices(!silent);
+    const QString url = Services().updateCheckURL ? Services().updateCheckURL() : QString();
+    if (url.isEmpty()) {
+        DebugLogTVL(QStringLiteral("Update check: no update-check address is available."));
+        return;
+    }
+    checker->Get(url);
+}
+
+void AskToRate()
+{
+    using namespace CorePreferences;
+    if (GetPrefsBoolValue(QStringLiteral("AppStoreRateDontAskAgain")))
+        return;
+    if (GetPrefsBoolValue(QStringLiteral("HasRated")))
+        return;
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime lastAsk = GetPrefsDateValue(QStringLiteral("AppStoreRateLastAsk"));
+    QDateTime due;
+    if (!lastAsk.isValid()) {
+        const QDateTime firstUse = GetPrefsDateValue(QStringLiteral("FirstUseDate"));
+        if (!firstUse.isValid())
+            return;
+        due = firstUse.addDays(14);
+    } else {
+        due = lastAsk.addDays(14);
+    }
+    if (!(now > due))
+        return;
+    if (!Services().newRateWindow) {
+        DebugLogTVL(QStringLiteral("Rating prompt: the rating window is not available."));
+        return;
+    }
+    if (QWidget* window = Services().newRateWindow()) {
+        window->show();
+        window->raise();
+        SetPrefsValue(QStringLiteral("AppStoreRateLastAsk"), QDateTime::currentDateTime());
+    }
+}
+
+void ActivateApplication()
+{
+    QWidget* front = QApplication::activeWindow();
+    if (!front) {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->isVisible() && w->isWindow()) {
+                front = w;
+                break;
+            }
+        }
+    }
+    if (front) {
+        front->raise();
+        front->activateWindow();
+    }
+}
+
+void DebugLogShow()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (dynamic_cast<DebugLogWindowInterface*>(w) && w->isVisible()) {
+            w->show();
+            w->raise();
+            w->activateWindow();
+            return;
+        }
+    }
+    if (!Services().newDebugLogWindow) {
+        DebugLogTVL(QStringLiteral("Debug log: the debug log window is not available."));
+        return;
+    }
+    QWidget* w = Services().newDebugLogWindow();
+    auto* window = dynamic_cast<DebugLogWindowInterface*>(w);
+    if (!window)
+        return;
+    window->ConfigureControls();
+    // Every waiting line is already in the list just loaded.
+    TakePendingDebugLogLines();
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
+void ShowAboutWindow()
+{
+    DebugLogTVL(QStringLiteral("About: the About window is not available yet."));
+}
+
+} // namespace CoreBasicUI

@@ -1,0 +1,262 @@
+#include "platform/PlistDomain.h"
+
+#include "core/DebugLog.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace PlistDomain {
+namespace {
+
+struct Domain {
+    bool loaded = false;
+    bool dirty = false;
+    // Set when a file we could not read could not be moved aside either: we
+    // must not write over it, so changes then stay in memory.
+    bool blocked = false;
+    PlistValue::Dictionary values;
+    QDateTime fileModified;
+    qint64 fileSize = -1;
+};
+
+QHash<QString, Domain>& domains()
+{
+    static QHash<QString, Domain> d;
+    return d;
+}
+
+void log(const QString& line)
+{
+    CoreBasicUI::DebugLogTVL(line);
+}
+
+void rememberFileStamp(Domain& d, const QString& path)
+{
+    const QFileInfo info(path);
+    d.fileModified = info.exists() ? info.lastModified() : QDateTime();
+    d.fileSize = info.exists() ? info.size() : -1;
+}
+
+bool fileChangedSinceRead(const Domain& d, const QString& path)
+{
+    const QFileInfo info(path);
+    const QDateTime modified = info.exists() ? info.lastModified() : QDateTime();
+    const qint64 size = info.exists() ? info.size() : -1;
+    return modified != d.fileModified || size != d.fileSize;
+}
+
+void moveAside(Domain& d, const QString& path, const QString& reason)
+{
+    const QString stamp = QDateTime::currentDateTimeUtc().toString("yyyyMMddTHHmmssZ");
+    QString aside = path + ".corrupt-" + stamp;
+    for (int n = 2; QFileInfo::exists(aside); ++n)
+        aside = path + ".corrupt-" + stamp + "-" + QString::number(n);
+    if (::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) == 0) {
+        log(QStringLiteral("Preferences: %1 could not be read (%2); it was renamed to %3 and the defaults are used.")
+                .arg(path, reason, aside));
+        d.blocked = false;
+    } else {
+        log(QStringLiteral("Preferences: %1 could not be read (%2) nor renamed aside (%3); changes are kept in memory only.")
+                .arg(path, reason, QString::fromLocal8Bit(std::strerror(errno))));
+        d.blocked = true;
+    }
+}
+
+void readFile(Domain& d, const QString& path)
+{
+    d.values.clear();
+    d.blocked = false;
+    d.loaded = true;
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        rememberFileStamp(d, path);
+        return;
+    }
+    const PlistValue::Limits limits;
+    QFile file(path);
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
+        log(QStringLiteral("Preferences: %1 cannot be opened (%2); changes are kept in memory only.")
+                .arg(path, info.isFile() ? file.errorString() : QStringLiteral("not a regular file")));
+        d.blocked = true;
+        return;
+    }
+    if (file.size() > limits.maxBytes) {
+        file.close();
+        moveAside(d, path, QStringLiteral("larger than %1 bytes").arg(limits.maxBytes));
+        rememberFileStamp(d, path);
+        return;
+    }
+    const QByteArray xml = file.readAll();
+    file.close();
+    QString error;
+    const PlistValue root = PlistValue::fromXml(xml, &error, limits);
+    if (root.kind() != PlistValue::Kind::Dictionary) {
+        moveAside(d, path, root.isNull() ? error : QStringLiteral("the top level is no dictionary"));
+        rememberFileStamp(d, path);
+        return;
+    }
+    d.values = root.toDictionary();
+    rememberFileStamp(d, path);
+}
+
+Domain& domainFor(const QString& path)
+{
+    Domain& d = domains()[path];
+    if (!d.loaded)
+        readFile(d, path);
+    return d;
+}
+
+// Writes the file through a temporary file in the same folder that is renamed
+// over it, so that a crash or a full disk never leaves half a file behind.
+bool writeFile(const QString& path, const QByteArray& bytes, QString* error)
+{
+    const QFileInfo info(path);
+    if (!QDir().mkpath(info.absolutePath())) {
+        *error = QStringLiteral("cannot create the folder %1").arg(info.absolutePath());
+        return false;
+    }
+    ::chmod(QFile::encodeName(info.absolutePath()).constData(), 0700);
+    QByteArray templ = QFile::encodeName(path + ".tmp-XXXXXX");
+    const int fd = ::mkstemp(templ.data()); // created exclusively, mode 0600
+    if (fd < 0) {
+        *error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    bool ok = ::fchmod(fd, 0600) == 0;
+    const char* p = bytes.constData();
+    qsizetype left = bytes.size();
+    while (ok && left > 0) {
+        const ssize_t n = ::write(fd, p, size_t(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ok = false;
+            break;
+        }
+        p += n;
+        left -= n;
+    }
+    ok = ok && ::fsync(fd) == 0;
+    int savedErrno = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        savedErrno = errno;
+    }
+    if (ok && ::rename(templ.constData(), QFile::encodeName(path).constData()) != 0) {
+        ok = false;
+        savedErrno = errno;
+    }
+    if (!ok) {
+        ::unlink(templ.constData());
+        *error = QString::fromLocal8Bit(std::strerror(savedErrno));
+    }
+    return ok;
+}
+
+} // namespace
+
+bool IsValidDomainId(const QString& domainId)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9.-]+$"));
+    return !domainId.startsWith(u'.') && pattern.match(domainId).hasMatch();
+}
+
+QString DomainFolder()
+{
+    QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
+    // The specification of the variable says a relative path is to be ignored.
+    if (base.isEmpty() || QDir::isRelativePath(base))
+        base = QDir::homePath() + QStringLiteral("/.config");
+    return base + QStringLiteral("/tavrelsw");
+}
+
+QString DomainFilePath(const QString& domainId)
+{
+    if (!IsValidDomainId(domainId))
+        return QString();
+    return DomainFolder() + u'/' + domainId + QStringLiteral(".plist");
+}
+
+PlistValue Value(const QString& domainId, const QString& key)
+{
+    const QString path = DomainFilePath(domainId);
+    if (path.isEmpty())
+        return PlistValue();
+    return domainFor(path).values.value(key);
+}
+
+bool SetValue(const QString& domainId, const QString& key, const PlistValue& value)
+{
+    const QString path = DomainFilePath(domainId);
+    if (path.isEmpty()) {
+        log(QStringLiteral("Preferences: refused the domain id \"%1\".").arg(domainId));
+        return false;
+    }
+    if (!value.isNull() && !PlistValue(PlistValue::Dictionary{{key, value}}).isWritable()) {
+        log(QStringLiteral("Preferences: the value of \"%1\" cannot be stored in a property list; it was not set.")
+                .arg(key));
+        return false;
+    }
+    Domain& d = domainFor(path);
+    if (value.isNull()) {
+        if (d.values.remove(key) == 0)
+            return true;
+    } else {
+        auto it = d.values.find(key);
+        if (it != d.values.end() && *it == value)
+            return true;
+        d.values.insert(key, value);
+    }
+    d.dirty = true;
+    return true;
+}
+
+bool Synchronize(const QString& domainId)
+{
+    const QString path = DomainFilePath(domainId);
+    if (path.isEmpty())
+        return false;
+    Domain& d = domainFor(path);
+    if (!d.dirty) {
+        if (fileChangedSinceRead(d, path))
+            readFile(d, path);
+        return !d.blocked;
+    }
+    if (d.blocked)
+        return false;
+    QString error;
+    if (!writeFile(path, PlistValue(d.values).toXml(), &error)) {
+        log(QStringLiteral("Preferences: could not write %1 (%2); the change is kept and written again with the next change.")
+                .arg(path, error));
+        return false;
+    }
+    d.dirty = false;
+    rememberFileStamp(d, path);
+    return true;
+}
+
+PlistValue::Dictionary Contents(const QString& domainId)
+{
+    const QString path = DomainFilePath(domainId);
+    if (path.isEmpty())
+        return {};
+    return domainFor(path).values;
+}
+
+void ResetForTests()
+{
+    domains().clear();
+}
+
+} // namespace PlistDomain

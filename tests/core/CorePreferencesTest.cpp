@@ -1,0 +1,138 @@
+#include "PrefsTestFixture.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <sys/stat.h>
+
+using namespace CorePreferences;
+
+TEST_F(PrefsTest, FirstLoadWritesTheDomainFileAndSaveAddsTheVersion)
+{
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    Load();
+    EXPECT_TRUE(HasInitialized());
+    const QFileInfo info(domainFile());
+    ASSERT_TRUE(info.exists());
+    EXPECT_TRUE(info.absoluteFilePath().endsWith("/tavrelsw/com.tavrelsw.ZorvathII.plist"));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(domainFile()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    auto disk = onDisk();
+    EXPECT_EQ(disk.value("NSApplicationShowExceptions"), PlistValue(true));
+    ASSERT_EQ(disk.value("FirstUseDate").kind(), PlistValue::Kind::Text);
+    const QDateTime firstUse = QDateTime::fromString(disk.value("FirstUseDate").toText(), Qt::ISODate);
+    EXPECT_GE(firstUse, before);
+    EXPECT_FALSE(disk.contains("CheckUpdatesAtStartup")); // defaults stay in memory
+    EXPECT_TRUE(GetPrefsBoolValue("CheckUpdatesAtStartup"));
+
+    Save();
+    disk = onDisk();
+    EXPECT_EQ(disk.value("LastVersion"), PlistValue("3.3"));
+    EXPECT_EQ(disk.value("LastSKU"), PlistValue("Zorvath II"));
+}
+
+TEST_F(PrefsTest, SecondLoadChangesNothing)
+{
+    Load();
+    SetPrefsDefaultValue("Extra", 5);
+    AppRemoveKeyTVL(kOwnDomainId, "NSApplicationShowExceptions");
+    Load();
+    EXPECT_EQ(GetDefault("Extra", 0).toInt(), 5);
+    EXPECT_FALSE(onDisk().contains("NSApplicationShowExceptions"));
+}
+
+TEST_F(PrefsTest, DefaultsDictionary)
+{
+    EXPECT_EQ(GetDefault("Anything", "fallback").toString(), "fallback"); // no dictionary yet
+    Load();
+    EXPECT_EQ(GetDefault("Anything", 7).toInt(), 7);
+    EXPECT_EQ(GetDefault("SoftwareUpdateLastMsg", {}).toString(), "Not checked.");
+    SetPrefsDefaultValue("Key", 1);
+    SetPrefsDefaultValue("Key", 2);
+    EXPECT_EQ(GetDefault("Key", 0).toInt(), 2);
+}
+
+TEST_F(PrefsTest, StoredFirstUseDateIsKeptAndRewrittenAsText)
+{
+    // Legacy seconds count from 1904-01-01 on the local clock.
+    const QDateTime moment(QDate(2024, 1, 1), QTime(0, 0), Qt::LocalTime);
+    const qint64 legacy = QDateTime(QDate(1904, 1, 1), QTime(0, 0), Qt::LocalTime).secsTo(moment);
+    writeDomainFile({{"FirstUseDate", PlistValue(legacy)}});
+    Load();
+    EXPECT_EQ(onDisk().value("FirstUseDate").kind(), PlistValue::Kind::Text);
+    EXPECT_EQ(GetPrefsDateValue("FirstUseDate"), moment);
+}
+
+TEST_F(PrefsTest, UnreadableFirstUseDateIsReplacedByNow)
+{
+    writeDomainFile({{"FirstUseDate", PlistValue("not a date")}});
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    Load();
+    const QDateTime firstUse = GetPrefsDateValue("FirstUseDate");
+    ASSERT_TRUE(firstUse.isValid());
+    EXPECT_GE(firstUse, before);
+}
+
+TEST_F(PrefsTest, CorruptFileIsRenamedAsideAndDefaultsAreUsed)
+{
+    writeRaw("<plist><dict><key>ShowDebugMenu</key><true/>"); // cut short
+    CoreBasicUI::DebugLogClear();
+    Load();
+    EXPECT_FALSE(GetPrefsBoolValue("ShowDebugMenu"));
+    const QStringList aside = QDir(PlistDomain::DomainFolder()).entryList({"*.corrupt-*"}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1);
+    QFile bad(PlistDomain::DomainFolder() + "/" + aside.first());
+    ASSERT_TRUE(bad.open(QIODevice::ReadOnly));
+    EXPECT_EQ(bad.readAll(), "<plist><dict><key>ShowDebugMenu</key><true/>");
+    EXPECT_TRUE(CoreBasicUI::DebugLogLines().join("\n").contains("renamed"));
+    EXPECT_TRUE(onDisk().contains("FirstUseDate")); // a fresh, readable file
+}
+
+TEST_F(PrefsTest, FailedWriteKeepsTheValueAndIsWrittenWithTheNextChange)
+{
+    Load();
+    // A folder path that runs through a regular file makes every write fail,
+    // also as root.
+    const QString folder = PlistDomain::DomainFolder();
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    {
+        QFile blocker(folder);
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    CoreBasicUI::DebugLogClear();
+    SetPrefsValue("MusicVolume", "loud");
+    EXPECT_EQ(GetPrefsStrValue("MusicVolume"), "loud");
+    const QString log = CoreBasicUI::DebugLogLines().join("\n");
+    EXPECT_TRUE(log.contains("CFPreferencesMBS: Failed to synchronize preferences between RAM and disk."));
+
+    ASSERT_TRUE(QFile::remove(folder));
+    SetPrefsValue("PrefsTTS", true);
+    const auto disk = onDisk();
+    EXPECT_EQ(disk.value("MusicVolume"), PlistValue("loud"));
+    EXPECT_EQ(disk.value("PrefsTTS"), PlistValue(true));
+}
+
+TEST_F(PrefsTest, SaveBeforeLoadStillWrites)
+{
+    Save();
+    EXPECT_EQ(onDisk().value("LastVersion"), PlistValue("3.3"));
+    EXPECT_FALSE(HasInitialized());
+}
+
+TEST_F(PrefsTest, AppGetKeyAddressesDomains)
+{
+    QDir().mkpath(PlistDomain::DomainFolder());
+    QFile global(PlistDomain::DomainFilePath(kGlobalDomainId));
+    ASSERT_TRUE(global.open(QIODevice::WriteOnly));
+    global.write(PlistValue(PlistValue::Dictionary{{"Key", PlistValue("global")}}).toXml());
+    global.close();
+    writeDomainFile({{"Key", PlistValue("own")}});
+
+    EXPECT_EQ(AppGetKeyTVL("", "Key").toString(), "global");
+    EXPECT_EQ(AppGetKeyTVL(kGlobalDomainId, "Key").toString(), "global");
+    EXPECT_EQ(AppGetKeyTVL(kOwnDomainId, "Key").toString(), "own");
+    EXPECT_FALSE(AppGetKeyTVL(kOwnDomainId, "Missing").isValid());
+    EXPECT_TRUE(AppRemoveKeyTVL(kOwnDomainId, "Missing")); // no error
+}
