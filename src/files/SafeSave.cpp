@@ -1,0 +1,304 @@
+#include "files/FileReport.h"
+#include "files/FolderItemExtension.h"
+
+#include "core/DebugLog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace FolderItemExtension {
+
+namespace {
+
+constexpr int kRandomNameLength = 20;
+// Exclusive creation only collides when another file took the name; this many
+// collisions in a row means something else is wrong with the folder.
+constexpr int kMaxNameAttempts = 1000;
+
+QMutex& faultMutex()
+{
+    static QMutex m;
+    return m;
+}
+std::function<int(SafeSaveStep)>& faultHook()
+{
+    static std::function<int(SafeSaveStep)> f;
+    return f;
+}
+
+int injectedFault(SafeSaveStep step)
+{
+    std::function<int(SafeSaveStep)> hook;
+    {
+        QMutexLocker lock(&faultMutex());
+        hook = faultHook();
+    }
+    return hook ? hook(step) : 0;
+}
+
+QString randomName()
+{
+    static const char kAlphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    QString name = QStringLiteral("TVLTemp-");
+    for (int i = 0; i < kRandomNameLength; ++i)
+        name += QLatin1Char(kAlphabet[QRandomGenerator::global()->bounded(36)]);
+    return name;
+}
+
+// Creates a new file that did not exist before (O_EXCL), mode 0600. Returns the
+// open descriptor, or -1 with errno set.
+int createExclusiveTemp(const QString& folder, const QString& extension, QString& pathOut)
+{
+    const QString cleanExtension = CleanFileName(extension);
+    for (int attempt = 0; attempt < kMaxNameAttempts; ++attempt) {
+        const QString name = FileNameWithNewExtension(randomName(), cleanExtension);
+        const QString path = QDir::cleanPath(folder + QLatin1Char('/') + name);
+        const int fd = ::open(QFile::encodeName(path).constData(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            pathOut = path;
+            return fd;
+        }
+        if (errno != EEXIST)
+            return -1;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+bool writeAll(int fd, const char* data, qsizetype size)
+{
+    if (const int fault = injectedFault(SafeSaveStep::Write)) {
+        errno = fault;
+        return false;
+    }
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size_t(size));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
+bool flushToDisk(int fd)
+{
+    if (const int fault = injectedFault(SafeSaveStep::Flush)) {
+        errno = fault;
+        return false;
+    }
+    return ::fsync(fd) == 0;
+}
+
+mode_t currentUmask()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
+QString systemErrorText(int err)
+{
+    return QString::fromLocal8Bit(std::strerror(err));
+}
+
+} // namespace
+
+void SetSafeSaveFaultForTests(std::function<int(SafeSaveStep)> fault)
+{
+    QMutexLocker lock(&faultMutex());
+    faultHook() = std::move(fault);
+}
+
+QString GetTempFolderItemTVL(bool create, const QString& extension, const QString& folder)
+{
+    Q_UNUSED(create); // the file is always made at once: a name alone could be taken by another process
+    const QString base = folder.isEmpty() ? QDir::tempPath() : folder;
+    const QFileInfo info(base);
+    if (base.isEmpty() || !info.exists() || !info.isDir())
+        return {};
+    QString path;
+    const int fd = createExclusiveTemp(QDir::cleanPath(info.absoluteFilePath()), extension, path);
+    if (fd < 0) {
+        CoreBasicUI::DebugLogTVL(QStringLiteral("Failed to create a temporary file in ") + base
+                                 + QStringLiteral(": ") + systemErrorText(errno));
+        return {};
+    }
+    ::close(fd);
+    return path;
+}
+
+bool ApplyTempFile(const QString& source, const QString& destination, bool quiet)
+{
+    auto report = [quiet](const QString& text) {
+        ReportFileProblem(text, !quiet);
+        return false;
+    };
+    if (destination.isEmpty())
+        return report(QStringLiteral("The destination location could not be found."));
+    if (source.isEmpty())
+        return report(QStringLiteral("The source file could not be found."));
+
+    QString dest = QDir::cleanPath(QFileInfo(destination).absoluteFilePath());
+    // Saving through a symbolic link replaces the file it points to, not the link.
+    const QFileInfo destInfo(dest);
+    if (destInfo.isSymLink() && QFileInfo::exists(destInfo.canonicalFilePath()))
+        dest = destInfo.canonicalFilePath();
+    const QString src = QDir::cleanPath(QFileInfo(source).absoluteFilePath());
+
+    const QString destPath = PathTVL(dest, false);
+    const QString srcPath = PathTVL(src, false);
+    auto copyFailed = [&](int err) {
+        return report(QStringLiteral("Failed to copy temporary file to destination file.") + kEOL + kEOL
+                      + RetrieveFolderItemErrMsg(FolderItemErrorCodeFromErrno(err), false)
+                      + QStringLiteral("; ") + systemErrorText(err) + kEOL + kEOL
+                      + QStringLiteral("From: ") + srcPath + kEOL + QStringLiteral("To: ") + destPath);
+    };
+    auto replaceFailed = [&](int err) {
+        return report(QStringLiteral("Failed to delete pre-existing destination file.") + kEOL + kEOL
+                      + RetrieveFolderItemErrMsg(FolderItemErrorCodeFromErrno(err), false) + kEOL + kEOL
+                      + destPath);
+    };
+
+    const QByteArray destNative = QFile::encodeName(dest);
+    const QByteArray srcNative = QFile::encodeName(src);
+    struct stat oldStat {};
+    const bool existed = ::stat(destNative.constData(), &oldStat) == 0;
+    if (existed && S_ISDIR(oldStat.st_mode))
+        return replaceFailed(EISDIR);
+
+    struct stat srcStat {};
+    if (::stat(srcNative.constData(), &srcStat) == 0 && existed && srcStat.st_dev == oldStat.st_dev
+        && srcStat.st_ino == oldStat.st_ino)
+        return true; // already in place; deleting the "source" would delete the save
+
+    const int in = ::open(srcNative.constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return copyFailed(errno);
+
+    // The copy goes to a new file in the destination's own folder, so the final
+    // rename stays on one volume and is atomic: the old file is replaced whole or
+    // not at all.
+    QString staging;
+    const int out = createExclusiveTemp(QFileInfo(dest).absolutePath(), QString(), staging);
+    if (out < 0) {
+        const int err = errno;
+        ::close(in);
+        return copyFailed(err);
+    }
+    const QByteArray stagingNative = QFile::encodeName(staging);
+    auto abandon = [&](int err, bool closeOut) {
+        if (closeOut)
+            ::close(out);
+        ::unlink(stagingNative.constData());
+        return copyFailed(err);
+    };
+
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int err = errno;
+            ::close(in);
+            return abandon(err, true);
+        }
+        if (n == 0)
+            break;
+        if (!writeAll(out, buffer, n)) {
+            const int err = errno;
+            ::close(in);
+            return abandon(err, true);
+        }
+    }
+    ::close(in);
+
+    if (!flushToDisk(out))
+        return abandon(errno, true);
+    const mode_t mode = existed ? (oldStat.st_mode & 07777) : (0666 & ~currentUmask());
+    if (::fchmod(out, mode) != 0)
+        CoreBasicUI::DebugLogTVL(QStringLiteral("Failed to set the permissions of ") + destPath);
+    if (existed) {
+        // Only root may give a file away; for anyone else keeping their own
+        // ownership is normal and no error.
+        if (::fchown(out, oldStat.st_uid, oldStat.st_gid) != 0)
+            (void)::fchown(out, uid_t(-1), oldStat.st_gid);
+    }
+    if (::close(out) != 0)
+        return abandon(errno, false);
+
+    int renameError = injectedFault(SafeSaveStep::Rename);
+    if (renameError == 0 && ::rename(stagingNative.constData(), destNative.constData()) != 0)
+        renameError = errno;
+    if (renameError != 0) {
+        ::unlink(stagingNative.constData());
+        return existed ? replaceFailed(renameError) : copyFailed(renameError);
+    }
+    const int dirFd = ::open(QFile::encodeName(QFileInfo(dest).absolutePath()).constData(),
+                             O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+
+    if (::unlink(srcNative.constData()) != 0) {
+        const int err = errno;
+        return report(QStringLiteral("Failed to delete temp file: ")
+                      + QString::number(FolderItemErrorCodeFromErrno(err)) + QLatin1Char('(') + srcPath
+                      + QLatin1Char(')'));
+    }
+    return true;
+}
+
+bool SaveInfoToFileTVL(const QString& destination, const QString& text, bool showErrors,
+                       bool noEncodingMark, TextEncoding encoding)
+{
+    const QString temp = GetTempFolderItemTVL(false, QString(), QString());
+    if (temp.isEmpty()) {
+        if (showErrors)
+            ReportFileProblem(QStringLiteral("Failed to save out file content as the temporary folder could not be found.")
+                                  + kEOL + kEOL + QStringLiteral("Please report this error to us."),
+                              true);
+        return false;
+    }
+
+    const QByteArray tempNative = QFile::encodeName(temp);
+    int err = 0;
+    const int fd = ::open(tempNative.constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (fd < 0) {
+        err = errno;
+    } else {
+        QByteArray content = noEncodingMark ? QByteArray() : EncodingMarkTVL(encoding);
+        content += EncodeTextTVL(text, encoding);
+        if (!writeAll(fd, content.constData(), content.size()))
+            err = errno;
+        if (::close(fd) != 0 && err == 0)
+            err = errno;
+    }
+    if (err != 0) {
+        if (::unlink(tempNative.constData()) != 0 && errno != ENOENT)
+            CoreBasicUI::DebugLogTVL(QStringLiteral("Failed to remove existing folder item: ") + temp);
+        ReportFileProblem(QStringLiteral("There was en error writing to the destination file.") + kEOL + kEOL
+                              + QStringLiteral("Error Number: ") + QString::number(err) + kEOL
+                              + QStringLiteral("Error Message: ") + systemErrorText(err),
+                          showErrors);
+        return false;
+    }
+    return ApplyTempFile(temp, destination, !showErrors);
+}
+
+} // namespace FolderItemExtension
