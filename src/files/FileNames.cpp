@@ -2,6 +2,7 @@
 #include "files/FolderItemExtension.h"
 
 #include "core/DebugLog.h"
+#include "util/GlobalMethods.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -164,7 +165,7 @@ QString PathTVL(const QString& item, bool shortenHome)
     }
     if (!shortenHome)
         return path;
-    QString home = QDir::homePath();
+    QString home = GlobalMethods::UserHomeActualTVL();
     if (home.isEmpty() || !QFileInfo(home).isDir())
         return path; // without a home folder there is nothing to shorten
     home = QDir::cleanPath(home);
@@ -279,7 +280,7 @@ QString UNIXPathToAbsoluteTVL(const QString& path)
 {
     if (!path.startsWith(QLatin1Char('~')))
         return path;
-    return QDir::homePath() + path.mid(1);
+    return GlobalMethods::UserHomeActualTVL() + path.mid(1);
 }
 
 QString UNIXPathToFolderItemTVL(const QString& path)

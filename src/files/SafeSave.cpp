@@ -2,6 +2,7 @@
 #include "files/FolderItemExtension.h"
 
 #include "core/DebugLog.h"
+#include "util/GlobalMethods.h"
 
 #include <QDir>
 #include <QFile>
@@ -48,9 +49,11 @@ int injectedFault(SafeSaveStep step)
 QString randomName()
 {
     static const char kAlphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    QRandomGenerator* random = GlobalMethods::MasterRandom ? GlobalMethods::MasterRandom.get()
+                                                           : QRandomGenerator::global();
     QString name = QStringLiteral("TVLTemp-");
     for (int i = 0; i < kRandomNameLength; ++i)
-        name += QLatin1Char(kAlphabet[QRandomGenerator::global()->bounded(36)]);
+        name += QLatin1Char(kAlphabet[random->bounded(36)]);
     return name;
 }
 

@@ -2,6 +2,7 @@
 #include "files/FolderItemExtension.h"
 
 #include "core/DebugLog.h"
+#include "util/UniversalExtension.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -137,7 +138,7 @@ bool ReadContentsSmartTVL(const QString& file, QString& text, TextEncoding encod
         text.replace(QLatin1Char('\r'), QLatin1String(kEOL));
     }
     if (ensureUTF8)
-        text.remove(QChar(0));
+        text = UniversalExtension::EnsureUTF8EncodingTVL(text);
     return true;
 }
 

@@ -5,6 +5,8 @@
 #include "files/SmartFolderItemTVL.h"
 #include "files/XMLQuery.h"
 #include "files/XMLValueText.h"
+#include "util/GlobalMethods.h"
+#include "util/UniversalExtension.h"
 
 #include "core/DebugLog.h"
 
@@ -234,7 +236,7 @@ bool XMLData::GetBoolean(const QString& path, bool defaultValue) const
 {
     bool found = false;
     const QString text = GetVariable(path, found);
-    return found ? XMLValueText::TextToBoolean(text) : defaultValue;
+    return found ? GlobalMethods::CBool(text) : defaultValue;
 }
 
 QString XMLData::GetURLDecodedString(const QString& path, const QString& defaultValue, bool usePluginDecoder) const
@@ -245,7 +247,7 @@ QString XMLData::GetURLDecodedString(const QString& path, const QString& default
         return defaultValue;
     if (usePluginDecoder)
         return FolderItemExtension::DecodeTextTVL(XMLValueText::DecodeURLBytes(text), std::nullopt);
-    return XMLValueText::DecodeURLText(text);
+    return UniversalExtension::DecodingFromURLTVL(text);
 }
 
 QByteArray XMLData::GetURLDecodedBytes(const QString& path, const QByteArray& defaultValue) const
@@ -358,7 +360,7 @@ QStringList XMLData::GetArray(const QString& path, const QString& elementName, b
         if (decode)
             value = usePluginDecoder
                 ? FolderItemExtension::DecodeTextTVL(XMLValueText::DecodeURLBytes(value), std::nullopt)
-                : XMLValueText::DecodeURLText(value);
+                : UniversalExtension::DecodingFromURLTVL(value);
         list.append(value);
     }
     return list;

@@ -3,6 +3,9 @@
 #include "files/SmartFolderItemTVL.h"
 #include "files/XMLData.h"
 #include "files/XMLValueText.h"
+#include "util/ExtensionDate.h"
+#include "util/GlobalMethods.h"
+#include "util/UniversalExtension.h"
 
 #include <QBuffer>
 #include <QColor>
@@ -85,7 +88,7 @@ bool ToXMLStringTVL_ProcessDataType(QDomNode parent, const QString& name, const 
         setScalar(doc, element, XMLValueText::ColorToText(value.value<QColor>()), "Color");
         return true;
     case QMetaType::QDateTime:
-        setScalar(doc, element, XMLValueText::DateToText(value.toDateTime()), "ISO8601TimeStampTVL");
+        setScalar(doc, element, ExtensionDate::ISO8601TimeStampTVL(value.toDateTime()), "ISO8601TimeStampTVL");
         return true;
     case QMetaType::Double:
         // The shortest text that reads back as exactly this double.
@@ -145,7 +148,7 @@ bool ToXMLStringTVL_ProcessDataType(QDomNode parent, const QString& name, const 
         return true;
     }
     if (isSequence(value)) {
-        const QSequentialIterable items = value.value<QSequentialIterable>();
+        const QVariantList items = UniversalExtension::ArrayValueTVL(value);
         int index = 0;
         for (const QVariant& item : items) {
             if (!ToXMLStringTVL_ProcessDataType(element, QStringLiteral("array_") + QString::number(index), item,
@@ -178,12 +181,12 @@ QVariant ToDictionaryFromXMLTVL_ParseNode(const QDomNode& node, int depth)
     const QString text = firstChildText(node);
 
     if (is("Boolean"))
-        return XMLValueText::TextToBoolean(text);
+        return GlobalMethods::CBool(text);
     if (is("Color"))
         return XMLValueText::ColorFromText(text).value_or(QColor(0, 0, 0));
     if (is("SQLDateTime") || is("GMTTimeStampTVL") || is("ISO8601TimeStampTVL")) {
-        const std::optional<QDateTime> date = XMLValueText::DateFromText(text);
-        return date ? QVariant(*date) : QVariant();
+        const QDateTime date = ExtensionDate::ParseTimeStampTVL(text);
+        return date.isValid() ? QVariant(date) : QVariant();
     }
     if (is("Double"))
         return XMLValueText::LeadingDouble(text);
@@ -209,7 +212,7 @@ QVariant ToDictionaryFromXMLTVL_ParseNode(const QDomNode& node, int depth)
     if (is("Single"))
         return float(XMLValueText::LeadingDouble(text));
     if (is("String"))
-        return XMLValueText::DecodeURLText(text);
+        return UniversalExtension::DecodingFromURLTVL(text);
     if (is("Array")) {
         QList<std::pair<qint64, QVariant>> items;
         for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling()) {

@@ -1,8 +1,5 @@
 #include "files/XMLValueText.h"
 
-#include "files/FolderItemExtension.h"
-
-#include <QTimeZone>
 
 #include <cmath>
 #include <limits>
@@ -97,20 +94,6 @@ qint64 LeadingInteger(const QString& text)
     return qint64(d);
 }
 
-bool TextToBoolean(const QString& text)
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return false;
-    if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0
-        || t.compare(QLatin1String("no"), Qt::CaseInsensitive) == 0
-        || t.compare(QLatin1String("off"), Qt::CaseInsensitive) == 0)
-        return false;
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    return !(ok && v == 0.0);
-}
-
 QString ColorToText(const QColor& color)
 {
     const QRgb rgb = color.rgba();
@@ -148,39 +131,6 @@ std::optional<QColor> ColorFromText(const QString& text)
     return std::nullopt;
 }
 
-QString DateToText(const QDateTime& date)
-{
-    const QString stamp = date.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));
-    const int offset = date.offsetFromUtc();
-    if (offset == 0)
-        return stamp + QLatin1Char('Z');
-    const int minutes = std::abs(offset) / 60;
-    return stamp + (offset < 0 ? QLatin1Char('-') : QLatin1Char('+'))
-        + QStringLiteral("%1:%2").arg(minutes / 60, 2, 10, QLatin1Char('0')).arg(minutes % 60, 2, 10, QLatin1Char('0'));
-}
-
-std::optional<QDateTime> DateFromText(const QString& text)
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return std::nullopt;
-    if (t.contains(QLatin1Char('T'))) {
-        QDateTime d = QDateTime::fromString(t, Qt::ISODate);
-        if (d.isValid())
-            return d;
-    }
-    for (const char* format : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-dd"}) {
-        QDateTime d = QDateTime::fromString(t, QString::fromLatin1(format));
-        if (d.isValid())
-            return d;
-    }
-    bool ok = false;
-    const double seconds = t.toDouble(&ok);
-    if (ok && std::isfinite(seconds) && std::fabs(seconds) < 1e14)
-        return QDateTime::fromMSecsSinceEpoch(qint64(std::llround(seconds * 1000.0)), QTimeZone::utc()).toLocalTime();
-    return std::nullopt;
-}
-
 QString EncodeURL(const QByteArray& bytes)
 {
     return QString::fromLatin1(bytes.toPercentEncoding());
@@ -194,13 +144,6 @@ QString EncodeURL(const QString& text)
 QByteArray DecodeURLBytes(const QString& text)
 {
     return QByteArray::fromPercentEncoding(text.toUtf8());
-}
-
-QString DecodeURLText(const QString& text)
-{
-    QString decoded = FolderItemExtension::DecodeTextTVL(DecodeURLBytes(text), std::nullopt);
-    decoded.remove(QChar(0));
-    return decoded;
 }
 
 } // namespace XMLValueText

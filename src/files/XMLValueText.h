@@ -5,7 +5,6 @@
 
 #include <QByteArray>
 #include <QColor>
-#include <QDateTime>
 #include <QString>
 
 #include <optional>
@@ -18,29 +17,16 @@ double LeadingDouble(const QString& text);
 // never through a double.
 qint64 LeadingInteger(const QString& text);
 
-// False for an empty text, "false", "no", "off" (any case) and a number equal to
-// 0; True for any other text.
-bool TextToBoolean(const QString& text);
-
 // "&h" and eight hexadecimal digits AARRGGBB, where AA counts transparency
 // (00 = opaque), so that the text reads back as the same colour.
 QString ColorToText(const QColor& color);
 // Reads "&h" + hexadecimal digits, or "&c" + RRGGBB[AA]; no value for anything else.
 std::optional<QColor> ColorFromText(const QString& text);
 
-// ISO 8601 to the second: "2026-12-17T19:28:56Z" or with "+HH:MM"/"-HH:MM".
-QString DateToText(const QDateTime& date);
-// Reads the ISO form, an SQL date or date-time, or a number of seconds since
-// 1970; no value for anything else.
-std::optional<QDateTime> DateFromText(const QString& text);
-
 // Percent escapes of the text's UTF-8 bytes (every byte but A-Z a-z 0-9 - . _ ~).
 QString EncodeURL(const QString& text);
 QString EncodeURL(const QByteArray& bytes);
 // The bytes behind percent escapes, unchanged.
 QByteArray DecodeURLBytes(const QString& text);
-// Percent escapes undone and the bytes read as UTF-8 (Latin-1 when they are not
-// UTF-8), without NUL characters.
-QString DecodeURLText(const QString& text);
 
 } // namespace XMLValueText
