@@ -17,4 +17,7 @@ void ItemMouseDown(wndMain& w, int slot);
 // A key typed in the game window; returns true when the key was handled.
 bool KeyDown(wndMain& w, const QString& key);
 
+// The fight timer ran out.
+void FightTimerFired(wndMain& w);
+
 } // namespace SceneDispatch

@@ -1,0 +1,186 @@
+#include "game/CoreEngine.h"
+
+#include "game/GameCompat.h"
+#include "game/wndMain.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QAudioDevice>
+#include <QMediaDevices>
+#include <QSoundEffect>
+#include <QUrl>
+
+namespace {
+
+const QString kReinstall = QStringLiteral(
+    "Please reinstall Zorvath II. If the problem persists, contact Tavrel Software to report a bug.");
+
+QString& CurrentMusicStorage()
+{
+    static QString name;
+    return name;
+}
+
+std::function<void(const QString&)>& SoundSeam()
+{
+    static std::function<void(const QString&)> seam;
+    return seam;
+}
+
+// The media file at (folder, name), or empty when it is missing or cannot be
+// opened for reading.
+QString OpenMedia(const QString& folder, const QString& name)
+{
+    const QString file = GameCompat::ResourceFile({folder, name});
+    if (file.isEmpty())
+        return {};
+    QFile probe(file);
+    if (!probe.exists() || !probe.open(QIODevice::ReadOnly))
+        return {};
+    return file;
+}
+
+void PlaySoundFile(const QString& file)
+{
+    if (SoundSeam()) {
+        SoundSeam()(file);
+        return;
+    }
+    if (QMediaDevices::audioOutputs().isEmpty()) {
+        static bool logged = false;
+        if (!logged) {
+            logged = true;
+            CoreBasicUI::DebugLogTVL(QStringLiteral("Sound effects are silent: no audio output device."));
+        }
+        return;
+    }
+    // The effect must outlive this call until it has played: it is parented
+    // to the application and deletes itself once it stops.
+    auto* effect = new QSoundEffect(QCoreApplication::instance());
+    QObject::connect(effect, &QSoundEffect::playingChanged, effect, [effect] {
+        if (!effect->isPlaying() && effect->status() != QSoundEffect::Loading)
+            effect->deleteLater();
+    });
+    QObject::connect(effect, &QSoundEffect::statusChanged, effect, [effect] {
+        if (effect->status() == QSoundEffect::Error) {
+            CoreBasicUI::DebugLogTVL("Sound effect failed: " + effect->source().toLocalFile());
+            effect->deleteLater();
+        } else if (effect->status() == QSoundEffect::Ready && !effect->isPlaying()) {
+            effect->play();
+        }
+    });
+    effect->setSource(QUrl::fromLocalFile(file));
+    if (effect->status() == QSoundEffect::Ready)
+        effect->play();
+}
+
+} // namespace
+
+namespace CoreEngine {
+
+QString CurrentMusic()
+{
+    return CurrentMusicStorage();
+}
+
+QList<wndMain*> GameWindows()
+{
+    QList<wndMain*> windows;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* game = qobject_cast<wndMain*>(w);
+        if (game && !game->IsClosing())
+            windows << game;
+    }
+    return windows;
+}
+
+void LoadMusic(const QString& file, const QString& name)
+{
+    const QString movie = OpenMedia(QStringLiteral("Music"), file);
+    if (movie.isEmpty()) {
+        GameCompat::ShowMessage("Cannot find the music file: " + file + "\n\n" + kReinstall);
+        return;
+    }
+    CurrentMusicStorage() = name;
+    for (wndMain* w : GameWindows()) {
+        MoviePlayer* player = w->movMusic();
+        player->Stop();
+        player->SetMovie(QString());
+        player->SetMovie(movie);
+        player->SetVolume(GetVolumeLevel());
+        player->SetRepeat(true);
+        player->SetRate(1.0);
+        player->SetPosition(0.0);
+        player->Play();
+    }
+}
+
+void StopMusic()
+{
+    for (wndMain* w : GameWindows()) {
+        w->movMusic()->Stop();
+        w->movMusic()->SetMovie(QString());
+        w->movVoiceActing()->Stop();
+        w->movVoiceActing()->SetMovie(QString());
+    }
+}
+
+void GetPlaySound(qint64 number)
+{
+    const QString name = QString::number(number) + QStringLiteral(".wav");
+    const QString file = OpenMedia(QStringLiteral("Sounds"), name);
+    if (file.isEmpty()) {
+        GameCompat::ShowMessage("Cannot find the sound file: " + name + "\n\n" + kReinstall);
+        return;
+    }
+    PlaySoundFile(file);
+}
+
+int GetVolumeLevel()
+{
+    const QString level = GameCompat::PrefString(QStringLiteral("MusicVolume"), QStringLiteral("normal"));
+    if (level.compare(QLatin1String("quiet"), Qt::CaseInsensitive) == 0)
+        return 20;
+    if (level.compare(QLatin1String("loud"), Qt::CaseInsensitive) == 0)
+        return 100;
+    return 40;
+}
+
+bool LoadSpeech(const QString& file)
+{
+    if (!GameCompat::PrefBool(QStringLiteral("SpeechEnabled"), true))
+        return false;
+    if (GameCompat::PrefBool(QStringLiteral("PrefsTTS"), false))
+        return false;
+    const QString movie = OpenMedia(QStringLiteral("VoiceActing"), file);
+    if (movie.isEmpty()) {
+        GameCompat::ShowMessage("Cannot find the voice acting file: " + file + "\n\n" + kReinstall);
+        return false;
+    }
+    for (wndMain* w : GameWindows()) {
+        MoviePlayer* player = w->movVoiceActing();
+        if (player->HasMovie()) {
+            player->Stop();
+            player->SetMovie(QString());
+        }
+        player->SetMovie(movie);
+        player->SetVolume(100);
+        player->SetRepeat(false);
+        player->SetRate(1.0);
+        player->SetPosition(0.0);
+        player->Play();
+    }
+    return true;
+}
+
+void SetSoundPlayerForTests(std::function<void(const QString& file)> player)
+{
+    SoundSeam() = std::move(player);
+}
+
+void ResetForTests()
+{
+    CurrentMusicStorage().clear();
+}
+
+} // namespace CoreEngine

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class wndMain;
+
+// The game's audio: looping music, one-shot sound effects and recorded voice
+// lines. Music and voices play in the hidden players of every open game window;
+// sound effects play on their own. Resource files are looked up in the
+// "Music", "Sounds" and "VoiceActing" folders.
+namespace CoreEngine {
+
+// The track name of the last LoadMusic whose file could be opened.
+QString CurrentMusic();
+
+// Plays Music/<file> looping in every game window and records `name`.
+void LoadMusic(const QString& file, const QString& name);
+// Stops and empties the music and voice players of every game window.
+void StopMusic();
+// Plays Sounds/<number>.wav once.
+void GetPlaySound(qint64 number);
+// The music volume for "MusicVolume": 20 quiet, 100 loud, 40 otherwise.
+int GetVolumeLevel();
+// Plays VoiceActing/<file> once in every game window; False when speech is
+// off, text-to-speech is preferred or the file is missing.
+bool LoadSpeech(const QString& file);
+
+// Every open game window that is not closing, in the application's order;
+// a window not yet shown counts.
+QList<wndMain*> GameWindows();
+
+// Test seam: receives each sound effect's file instead of playing it.
+void SetSoundPlayerForTests(std::function<void(const QString& file)> player);
+// Test seam: forget CurrentMusic.
+void ResetForTests();
+
+} // namespace CoreEngine

@@ -1,0 +1,295 @@
+#include "game/SavedGame.h"
+
+#include "game/CoreEngine.h"
+#include "game/GameCompat.h"
+#include "game/wndMain.h"
+
+#if __has_include("files/XMLData.h")
+#include "files/XMLData.h"
+#define ZV_GAME_HAS_XMLDATA 1
+#endif
+
+#include <QFileDialog>
+
+#include <QDomDocument>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QUrl>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+using GS = GameState;
+
+// The reader applies these after reading: a bubble time must be positive and
+// health lies between 0 and 100.
+constexpr qint64 kDefaultTextSpeed = 12000;
+
+// The framework's Val: the leading number (sign, digits, fraction, exponent)
+// of the text, 0 when it does not begin with one; truncated toward zero and
+// clamped to the 64-bit range.
+[[maybe_unused]] qint64 ValToInteger(const QString& text)
+{
+    static const QRegularExpression number(
+        QStringLiteral("^\\s*([+-]?)(\\d*)(\\.\\d*)?([eE][+-]?\\d+)?"));
+    const QRegularExpressionMatch m = number.match(text);
+    if (!m.hasMatch() || (m.capturedLength(2) == 0 && m.capturedLength(3) <= 1))
+        return 0;
+    const bool negative = m.captured(1) == QLatin1String("-");
+    if (m.capturedLength(3) == 0 && m.capturedLength(4) == 0) {
+        bool ok = false;
+        const qint64 v = m.captured(0).trimmed().toLongLong(&ok);
+        if (ok)
+            return v;
+        return negative ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
+    }
+    const double d = m.captured(0).trimmed().toDouble();
+    if (std::isnan(d))
+        return 0;
+    if (d >= 9.2233720368547758e18)
+        return std::numeric_limits<qint64>::max();
+    if (d <= -9.2233720368547758e18)
+        return std::numeric_limits<qint64>::min();
+    return qint64(std::trunc(d));
+}
+
+QString DisplayName(const QString& file)
+{
+    return QFileInfo(file).fileName();
+}
+
+std::function<QString()>& SaveDialogSeam()
+{
+    static std::function<QString()> seam;
+    return seam;
+}
+
+QString AskForSaveFile(QWidget* parent)
+{
+    QString file = QFileDialog::getSaveFileName(parent, QStringLiteral("Save Game"),
+                                                QStringLiteral("Saved Game.zv2"),
+                                                QStringLiteral("Zorvath II Saved Game (*.zv2)"));
+    if (!file.isEmpty() && !file.endsWith(QLatin1String(".zv2"), Qt::CaseInsensitive))
+        file += QStringLiteral(".zv2");
+    return file;
+}
+
+void RefuseNoGameData(const QString& file)
+{
+    GameCompat::ShowMessage("No game data existed in the file \"" + DisplayName(file) + "\".\n\n"
+                            + QStringLiteral("It has not been loaded."));
+}
+
+} // namespace
+
+namespace SavedGame {
+
+const std::vector<Field>& Fields()
+{
+    static const std::vector<Field> fields = {
+        {"ClickBurnt", &GS::ClickBurnt},
+        {"ClickFight", &GS::ClickFight},
+        {"ClickHammerGlass", &GS::ClickHammerGlass},
+        {"ClickHike", &GS::ClickHike},
+        {"ClickLightBeam", &GS::ClickLightBeam},
+        {"ClickOoze", &GS::ClickOoze},
+        {"ClickSeawater", &GS::ClickSeawater},
+        {"ClickTidalPool", &GS::ClickTidalPool},
+        {"ClickTouchBeam", &GS::ClickTouchBeam},
+        {"EngineCode", &GS::EngineCode},
+        {"saveAccessedComputer", &GS::saveAccessedComputer},
+        {"saveAlienMoved", &GS::saveAlienMoved},
+        {"saveAlreadyFilledMug", &GS::saveAlreadyFilledMug},
+        {"saveBeenFortress", &GS::saveBeenFortress},
+        {"saveBothKilled", &GS::saveBothKilled},
+        {"saveBotsDisabled", &GS::saveBotsDisabled},
+        {"saveCarFixed", &GS::saveCarFixed},
+        {"saveCorrodedDoor", &GS::saveCorrodedDoor},
+        {"saveCutPower", &GS::saveCutPower},
+        {"saveFightingTvar", &GS::saveFightingTvar},
+        {"saveHasBeenCave", &GS::saveHasBeenCave},
+        {"saveHealth", &GS::saveHealth},
+        {"saveIQPoints", &GS::saveIQPoints},
+        {"saveKilledSecurity", &GS::saveKilledSecurity},
+        {"saveKnowElectric", &GS::saveKnowElectric},
+        {"saveKnowLiquid", &GS::saveKnowLiquid},
+        {"saveNoAccomplish", &GS::saveNoAccomplish},
+        {"savePosioned", &GS::savePosioned},
+        {"saveSeenEmptyRoom", &GS::saveSeenEmptyRoom},
+        {"saveUsedDevice", &GS::saveUsedDevice},
+        {"saveUsedTeleporter", &GS::saveUsedTeleporter},
+        {"SceneID", &GS::SceneID},
+        {"TextSpeed", &GS::TextSpeed},
+        {"VortexShutdownCode", &GS::VortexShutdownCode},
+    };
+    return fields;
+}
+
+QString InventoryElement(int slot)
+{
+    return QStringLiteral("inventoryitem") + QString::number(slot + 1);
+}
+
+QByteArray Write(const GameState& state)
+{
+    QDomDocument doc;
+    doc.appendChild(doc.createProcessingInstruction(QStringLiteral("xml"),
+                                                    QStringLiteral("version=\"1.0\" encoding=\"UTF-8\"")));
+    QDomElement root = doc.createElement(QStringLiteral("gamedata"));
+    doc.appendChild(root);
+    auto add = [&](const QString& name, const QString& text) {
+        QDomElement e = doc.createElement(name);
+        if (!text.isEmpty())
+            e.appendChild(doc.createTextNode(text));
+        root.appendChild(e);
+    };
+    auto encoded = [](const QString& text) {
+        return QString::fromLatin1(QUrl::toPercentEncoding(text));
+    };
+    for (const Field& f : Fields()) {
+        const QString name = QString::fromLatin1(f.element);
+        std::visit(
+            [&](auto member) {
+                const auto& value = state.*member;
+                using T = std::decay_t<decltype(value)>;
+                if constexpr (std::is_same_v<T, qint64>)
+                    add(name, QString::number(value));
+                else if constexpr (std::is_same_v<T, bool>)
+                    add(name, value ? QStringLiteral("True") : QStringLiteral("False"));
+                else
+                    add(name, encoded(value));
+            },
+            f.member);
+    }
+    for (int slot = 0; slot < GameState::kItemSlots; ++slot)
+        add(InventoryElement(slot), encoded(state.saveItem[slot]));
+    return doc.toByteArray(2);
+}
+
+bool IsGameScene(qint64 id)
+{
+    if (id == 0)
+        return false;
+    QString stem = QStringLiteral("imgSceneID") + QString::number(id);
+    stem.replace(QLatin1Char('-'), QLatin1Char('_'));
+    for (const char* ext : {".png", ".jpg"}) {
+        const QString file = GameCompat::ResourceFile({QStringLiteral("Scenes"), stem + QLatin1String(ext)});
+        if (!file.isEmpty() && QFileInfo(file).isFile())
+            return true;
+    }
+    return false;
+}
+
+std::optional<GameState> Read(const QString& file)
+{
+#ifndef ZV_GAME_HAS_XMLDATA
+    RefuseNoGameData(file);
+    return std::nullopt;
+#else
+    const XMLData data = XMLData::CreateFromFile(file, true);
+    if (!data.Exists() || !data.HasValue(QStringLiteral("SceneID"))) {
+        RefuseNoGameData(file);
+        return std::nullopt;
+    }
+
+    GameState state;
+    for (const Field& f : Fields()) {
+        const QString name = QString::fromLatin1(f.element);
+        std::visit(
+            [&](auto member) {
+                auto& value = state.*member;
+                using T = std::decay_t<decltype(value)>;
+                if constexpr (std::is_same_v<T, qint64>) {
+                    const QString text = data.GetRawString(name);
+                    value = text.isEmpty() ? 0 : ValToInteger(text);
+                } else if constexpr (std::is_same_v<T, bool>) {
+                    value = data.GetBoolean(name, false);
+                } else {
+                    value = data.GetURLDecodedString(name, QString());
+                }
+            },
+            f.member);
+    }
+    for (int slot = 0; slot < GameState::kItemSlots; ++slot)
+        state.saveItem[slot] = data.GetURLDecodedString(InventoryElement(slot), QString());
+
+    if (!IsGameScene(state.SceneID)) {
+        RefuseNoGameData(file);
+        return std::nullopt;
+    }
+    if (state.TextSpeed <= 0)
+        state.TextSpeed = kDefaultTextSpeed;
+    state.saveHealth = std::clamp<qint64>(state.saveHealth, 0, 100);
+    return state;
+#endif
+}
+
+wndMain* OpenDocument(const QString& file)
+{
+    if (file.isEmpty()) {
+        GameCompat::ShowMessage(QStringLiteral("Could not open game file due to low memory."));
+        return nullptr;
+    }
+    const QList<wndMain*> windows = CoreEngine::GameWindows();
+    std::optional<GameState> state = Read(file);
+    if (!state)
+        return nullptr;
+
+    wndMain* target = windows.isEmpty() ? nullptr : windows.last();
+    if (!target) {
+        target = new wndMain;  // a top-level window: deleted when it closes
+        target->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    target->LoadGameState(*state);
+    target->thisFile = file;
+    target->RedrawGame();
+    target->RedrawToolbar();
+    CoreEngine::LoadMusic(QStringLiteral("Splash.mp3"), QStringLiteral("Splash"));
+    target->show();
+    target->raise();
+    target->activateWindow();
+    return target;
+}
+
+void SetSaveDialogForTests(std::function<QString()> dialog)
+{
+    SaveDialogSeam() = std::move(dialog);
+}
+
+} // namespace SavedGame
+
+// ---------------------------------------------------------------------------
+// The game window's side: loading a state, and File > Save / Save As.
+
+void wndMain::LoadGameState(const GameState& state)
+{
+    // A fight or a bubble of the game being replaced must not act on the
+    // opened one.
+    fightTimer_->SetRunMode(GameTimer::Mode::Off);
+    speechTimer_->SetRunMode(GameTimer::Mode::Off);
+    CurrentSpeech.reset();
+    ++speechLine_;
+    speech_->update();
+
+    const QString compass = CompassDir;  // not saved: the next redraw sets it
+    static_cast<GameState&>(*this) = state;
+    CompassDir = compass;
+}
+
+void wndMain::SaveDocument(bool askForFile)
+{
+    if (SceneID == 0) {
+        GameCompat::ShowMessage(QStringLiteral("You have died and cannot save your game!"));
+        return;
+    }
+    QString target = thisFile;
+    if (askForFile || target.isEmpty())
+        target = SaveDialogSeam() ? SaveDialogSeam()() : AskForSaveFile(this);
+    if (target.isEmpty())
+        return;
+    const QByteArray xml = SavedGame::Write(*this);
+    if (GameCompat::SaveTextFile(target, QString::fromUtf8(xml)))
+        thisFile = target;
+}

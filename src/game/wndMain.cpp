@@ -1,0 +1,345 @@
+#include "game/wndMain.h"
+
+#include "game/CoreEngine.h"
+#include "game/GameCompat.h"
+#include "game/scenes/SceneDispatch.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+// ---------------------------------------------------------------------------
+// GameCanvas
+
+GameCanvas::GameCanvas(QWidget* parent, const QString& name) : QWidget(parent)
+{
+    setObjectName(name);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAutoFillBackground(false);
+    setFocusPolicy(Qt::NoFocus);
+    setMouseTracking(true);
+}
+
+void GameCanvas::paintEvent(QPaintEvent*)
+{
+    if (!Paint)
+        return;
+    QPainter p(this);
+    Paint(p);
+}
+
+void GameCanvas::mousePressEvent(QMouseEvent* e)
+{
+    // A canvas with a handler keeps its clicks, handled or not: the framework
+    // gives a click to the control under the pointer only.
+    if (!MouseDown) {
+        e->ignore();
+        return;
+    }
+    e->accept();
+    const QPoint pos = e->position().toPoint();
+    MouseDown(pos.x(), pos.y());
+}
+
+// ---------------------------------------------------------------------------
+// Layout: rectangles in window coordinates (points).
+
+namespace {
+
+constexpr QRect kMainBackdrop(0, 0, 800, 600);
+constexpr QRect kSpeech(79, 14, 642, 33);
+constexpr QRect kGameBackdrop(79, 59, 642, 482);
+constexpr QRect kGame(119, 78, 587, 383);
+constexpr QRect kHealth(97, 78, 10, 383);
+constexpr QRect kToolbar(80, 478, 640, 62);
+constexpr QRect kTurnLeft(348, 498, 54, 22);
+constexpr QRect kTurnRight(409, 498, 54, 22);
+constexpr QRect kScore(143, 478, 121, 12);
+constexpr QRect kItems[GameState::kShownItemSlots] = {
+    {85, 493, 88, 13}, {85, 508, 88, 13}, {85, 523, 88, 13},
+    {176, 493, 88, 13}, {176, 508, 88, 13}, {176, 523, 88, 13},
+};
+constexpr QRect kVoicePlayer(88, -75, 32, 32);
+constexpr QRect kMusicPlayer(0, -75, 32, 32);
+constexpr QRect kMoviePlayer(44, -75, 32, 32);
+
+} // namespace
+
+wndMain::wndMain()
+{
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    // Window settings: the title, an 800 x 600 content area, black around the
+    // game area in full screen. No fixed size: that would block full screen.
+    setWindowTitle(QStringLiteral("Zorvath II"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                   | Qt::WindowMinimizeButtonHint);
+    setMinimumSize(64, 64);
+    setMaximumSize(32000, 32000);
+    auto* central = new QWidget(this);
+    central->setObjectName(QStringLiteral("GameArea"));
+    central->setAutoFillBackground(true);
+    QPalette pal = central->palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    central->setPalette(pal);
+    central->setMouseTracking(true);
+    setCentralWidget(central);
+    setFocusPolicy(Qt::StrongFocus);
+    resize(800, 600);
+
+    CreateControls();
+    Event_Opening();
+}
+
+wndMain::~wndMain()
+{
+    if (s)
+        s->StopSpeaking();
+}
+
+GameCanvas* wndMain::MakeCanvas(QWidget* parent, const QString& name, QRect windowRect)
+{
+    auto* canvas = new GameCanvas(parent, name);
+    QPoint origin;
+    if (parent != centralWidget())
+        origin = parent->mapTo(centralWidget(), QPoint(0, 0));
+    canvas->setGeometry(QRect(windowRect.topLeft() - origin, windowRect.size()));
+    return canvas;
+}
+
+void wndMain::CreateControls()
+{
+    const GameServices& services = GameServices::Current();
+    QPointer<wndMain> self(this);
+
+    // Timers hold the window only weakly: a closed window is not kept alive.
+    fightTimer_ = services.makeTimer();
+    fightTimer_->SetPeriod(5000);
+    fightTimer_->Action = [self] {
+        if (self)
+            SceneDispatch::FightTimerFired(*self);
+    };
+    speechTimer_ = services.makeTimer();
+    speechTimer_->SetPeriod(0);
+    speechTimer_->Action = [self] {
+        if (self)
+            self->tmrSpeech_Action();
+    };
+
+    QWidget* area = centralWidget();
+    mainBackdrop_ = MakeCanvas(area, QStringLiteral("cvsMainBackdrop"), kMainBackdrop);
+    mainBackdrop_->Paint = [this](QPainter& p) {
+        if (backdrop_.isNull())
+            return;
+        p.drawImage(QRect(QPoint(0, 0), mainBackdrop_->size()), backdrop_);
+    };
+    mainBackdrop_->MouseDown = [this](int x, int y) { return cvsMainBackdrop_MouseDown(x, y); };
+
+    speech_ = MakeCanvas(mainBackdrop_, QStringLiteral("cvsSpeech"), kSpeech);
+    speech_->Paint = [this](QPainter& p) { PaintBuffer(p, CurrentSpeech); };
+
+    gameBackdrop_ = MakeCanvas(mainBackdrop_, QStringLiteral("cvsGameBackdrop"), kGameBackdrop);
+    gameBackdrop_->Paint = [this](QPainter& p) {
+        // Black at 221 of 255 opacity with a one-point green outline; the scene
+        // view and the health bar lie on it.
+        const QRect r(QPoint(0, 0), gameBackdrop_->size());
+        p.fillRect(r, QColor(0, 0, 0, 221));
+        p.setPen(QPen(QColor(0, 255, 0), 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(r.adjusted(0, 0, -1, -1));
+    };
+    gameBackdrop_->MouseDown = [this](int x, int y) { return cvsGameBackdrop_MouseDown(x, y); };
+
+    game_ = MakeCanvas(gameBackdrop_, QStringLiteral("cvsGame"), kGame);
+    game_->Paint = [this](QPainter& p) { PaintBuffer(p, CurrentPicture); };
+    game_->MouseDown = [this](int x, int y) { return cvsGame_MouseDown(x, y); };
+
+    health_ = MakeCanvas(gameBackdrop_, QStringLiteral("cvsHealth"), kHealth);
+    health_->Paint = [this](QPainter& p) { PaintBuffer(p, CurrentHealth); };
+
+    toolbar_ = MakeCanvas(gameBackdrop_, QStringLiteral("cvsToolbar"), kToolbar);
+    toolbar_->Paint = [this](QPainter& p) { PaintBuffer(p, CurrentToolbar); };
+
+    turnLeft_ = MakeCanvas(toolbar_, QStringLiteral("cvsTurnLeft"), kTurnLeft);
+    turnLeft_->MouseDown = [this](int x, int y) { return cvsTurnLeft_MouseDown(x, y); };
+    turnRight_ = MakeCanvas(toolbar_, QStringLiteral("cvsTurnRight"), kTurnRight);
+    turnRight_->MouseDown = [this](int x, int y) { return cvsTurnRight_MouseDown(x, y); };
+
+    for (int i = 0; i < GameState::kShownItemSlots; ++i) {
+        items_[i] = MakeCanvas(toolbar_, QStringLiteral("cvsItem"), kItems[i]);
+        items_[i]->setProperty("Index", i);
+        items_[i]->MouseDown = [this, i](int x, int y) { return cvsItem_MouseDown(i, x, y); };
+    }
+    score_ = MakeCanvas(toolbar_, QStringLiteral("cvsScore"), kScore);
+
+    voicePlayer_ = services.makePlayer(area, PlayerKind::VoiceActing);
+    voicePlayer_->SetGeometry(kVoicePlayer);
+    voicePlayer_->PlaybackStarted = [self] {
+        if (self)
+            self->movVoiceActing_PlaybackStarted();
+    };
+    voicePlayer_->PlaybackStopped = [self] {
+        if (self)
+            self->movVoiceActing_PlaybackStopped();
+    };
+    musicPlayer_ = services.makePlayer(area, PlayerKind::Music);
+    musicPlayer_->SetGeometry(kMusicPlayer);
+    moviePlayer_ = services.makePlayer(area, PlayerKind::Movie);
+    moviePlayer_->SetGeometry(kMoviePlayer);
+    moviePlayer_->PlaybackStopped = [self] {
+        if (self)
+            self->movMovie_PlaybackStopped();
+    };
+    for (MoviePlayer* player : {voicePlayer_.get(), musicPlayer_.get(), moviePlayer_.get()}) {
+        player->SetVisible(false);
+        player->SetVolume(0);
+        player->SetRate(0);
+        player->SetPosition(0);
+        player->SetRepeat(false);
+    }
+}
+
+void wndMain::Event_Opening()
+{
+    // The synthesizer's engine is only looked up here; nothing is loaded or
+    // spoken until the first line.
+    c = GameServices::Current().speech ? GameServices::Current().speech() : nullptr;
+}
+
+GameCanvas* wndMain::cvsItem(int index) const
+{
+    if (index < 0 || index >= GameState::kShownItemSlots)
+        return nullptr;
+    return items_[index];
+}
+
+QRect wndMain::WindowRect(const QWidget* control) const
+{
+    if (!control)
+        return {};
+    return QRect(control->mapTo(centralWidget(), QPoint(0, 0)), control->size());
+}
+
+double wndMain::ScaleFactor() const
+{
+    return scaleOverride_ > 0 ? scaleOverride_ : devicePixelRatioF();
+}
+
+int wndMain::BufferScale() const
+{
+    return ScaleFactor() == 1.0 ? 1 : 2;
+}
+
+// ---------------------------------------------------------------------------
+// Clicks and keys
+
+bool wndMain::cvsGame_MouseDown(int x, int y)
+{
+    SceneDispatch::MouseDown(*this, QPoint(x, y));
+    return true;
+}
+
+bool wndMain::cvsItem_MouseDown(int index, int, int)
+{
+    SceneDispatch::ItemMouseDown(*this, index);
+    return true;
+}
+
+bool wndMain::Event_KeyDown(const QString& key)
+{
+    SceneDispatch::KeyDown(*this, key);
+    return true;
+}
+
+// The turn buttons do what the arrow keys do (character codes 28 and 29).
+bool wndMain::cvsTurnLeft_MouseDown(int, int)
+{
+    SceneDispatch::KeyDown(*this, QString(QChar(28)));
+    return false;
+}
+
+bool wndMain::cvsTurnRight_MouseDown(int, int)
+{
+    SceneDispatch::KeyDown(*this, QString(QChar(29)));
+    return false;
+}
+
+bool wndMain::cvsMainBackdrop_MouseDown(int, int)
+{
+    if (!IsPlayingMovie)
+        return false;
+    StopMovie(false);
+    return true;
+}
+
+bool wndMain::cvsGameBackdrop_MouseDown(int x, int y)
+{
+    return cvsMainBackdrop_MouseDown(x, y);
+}
+
+bool wndMain::Event_MouseDown(int x, int y)
+{
+    return cvsMainBackdrop_MouseDown(x, y);
+}
+
+void wndMain::keyPressEvent(QKeyEvent* e)
+{
+    QString key;
+    switch (e->key()) {
+    case Qt::Key_Left: key = QString(QChar(28)); break;
+    case Qt::Key_Right: key = QString(QChar(29)); break;
+    case Qt::Key_Up: key = QString(QChar(30)); break;
+    case Qt::Key_Down: key = QString(QChar(31)); break;
+    default: key = e->text(); break;
+    }
+    if (key.isEmpty()) {
+        WindowTVL::keyPressEvent(e);
+        return;
+    }
+    e->accept();
+    Event_KeyDown(key);
+}
+
+void wndMain::mousePressEvent(QMouseEvent* e)
+{
+    const QPoint pos = e->position().toPoint();
+    if (Event_MouseDown(pos.x(), pos.y()))
+        e->accept();
+    else
+        WindowTVL::mousePressEvent(e);
+}
+
+// ---------------------------------------------------------------------------
+// Voice player events: the music ducks while a voice line plays.
+
+void wndMain::movVoiceActing_PlaybackStarted()
+{
+    musicPlayer_->SetVolume(10);
+}
+
+void wndMain::movVoiceActing_PlaybackStopped()
+{
+    musicPlayer_->SetVolume(CoreEngine::GetVolumeLevel());
+}
+
+// ---------------------------------------------------------------------------
+// Menu commands
+
+bool wndMain::_FileSave_Action()
+{
+    SaveDocument(false);
+    return false;
+}
+
+bool wndMain::_FileSaveGameAs_Action()
+{
+    SaveDocument(true);
+    return false;
+}
+
+bool wndMain::_ViewFullScreen_Action()
+{
+    ToggleFullScreen();
+    return true;
+}

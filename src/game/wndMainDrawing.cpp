@@ -1,0 +1,231 @@
+// Drawing the scene view, the compass, the health bar and the toolbar into the
+// window's picture buffers; the canvases only copy a finished buffer.
+#include "game/wndMain.h"
+
+#include "game/GameCompat.h"
+#include "game/ScenePictureCache.h"
+
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QPainter>
+
+namespace {
+
+const QString kReinstall = QStringLiteral(
+    "Please reinstall Zorvath II. If the problem persists, contact Tavrel Software to report a bug.");
+
+// Overlays of items that lie in a scene until taken: drawn while the slot
+// holds none of the names.
+struct ItemOverlay {
+    int pictureId;
+    qint64 sceneId;
+    int slot;
+    QStringList takenNames;
+};
+
+const ItemOverlay kItemOverlays[] = {
+    {101, 1004, 0, {QStringLiteral("Hammer")}},
+    {201, 4004, 1, {QStringLiteral("Alien Device")}},
+    {301, 9002, 2, {QStringLiteral("Empty Mug"), QStringLiteral("Filled Mug")}},
+    {401, 11013, 3, {QStringLiteral("Gun"), QStringLiteral("Loaded Gun")}},
+    {501, 11013, 3, {QStringLiteral("Loaded Gun")}},
+    {601, 32001, 5, {QStringLiteral("Key Card")}},
+};
+
+QFont GameFont(int pixelSize)
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("Lucida Grande"), QStringLiteral("DejaVu Sans")});
+    font.setPixelSize(pixelSize);
+    font.setBold(false);
+    return font;
+}
+
+QImage NewBuffer(QSize points, int scale)
+{
+    QImage img(points * scale, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    return img;
+}
+
+} // namespace
+
+QImage wndMain::GetPicture(const QVariant& id, int scale)
+{
+    const QString idText = id.toString();
+    QString stem = QStringLiteral("imgSceneID") + idText;
+    stem.replace(QLatin1Char('-'), QLatin1Char('_'));
+
+    QStringList candidates;
+    if (scale > 1)
+        candidates << stem + QStringLiteral("@2x.png") << stem + QStringLiteral("@2x.jpg");
+    candidates << stem + QStringLiteral(".png") << stem + QStringLiteral(".jpg");
+
+    for (const QString& name : candidates) {
+        const QString file = GameCompat::ResourceFile({QStringLiteral("Scenes"), name});
+        if (file.isEmpty())
+            continue;
+        const QImage found = ScenePictureCache::Load(file);
+        if (found.isNull())
+            continue;
+        if (scale == 1 || name.contains(QStringLiteral("@2x")))
+            return found;
+        return found.scaled(found.size() * scale, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+
+    GameCompat::ShowMessage("Cannot find the scene file: " + idText + "\n\n" + kReinstall);
+    const QSize view = game_ ? game_->size() : QSize(587, 383);
+    return NewBuffer(view, scale);
+}
+
+std::shared_ptr<PictureTVL> wndMain::WrapBuffer(const QImage& img, int scale) const
+{
+    if (scale == 1)
+        return std::make_shared<PictureTVL>(img, QImage());
+    return std::make_shared<PictureTVL>(QImage(), img);
+}
+
+void wndMain::PaintBuffer(QPainter& p, const std::shared_ptr<PictureTVL>& buffer) const
+{
+    if (!buffer)
+        return;
+    // The 2x half, shrunk by the whole part of the scale factor, on screens of
+    // 2 and above; the 1x half at its own size otherwise.
+    const int whole = int(ScaleFactor());
+    const QImage& half = (whole >= 2 && !buffer->Pic2x.isNull()) || buffer->Pic.isNull()
+                             ? buffer->Pic2x
+                             : buffer->Pic;
+    if (half.isNull())
+        return;
+    const bool isDouble = &half == &buffer->Pic2x;
+    const QSize points = isDouble ? half.size() / 2 : half.size();
+    p.drawImage(QRect(QPoint(0, 0), points), half);
+}
+
+void wndMain::RedrawGame()
+{
+    const int s = BufferScale();
+    QImage img = NewBuffer(game_->size(), s);
+
+    if (saveKilledSecurity && SceneID == -1002)
+        SceneID = -1202;
+    if (saveBothKilled && SceneID == -2004)
+        SceneID = -2304;
+
+    {
+        QPainter p(&img);
+        p.drawImage(QPoint(0, 0), GetPicture(QVariant::fromValue(SceneID), s));
+
+        const QString digits = QString::number(SceneID);
+        const QString lastTwo = digits.right(2);
+        static const char* const kDirections[] = {"North", "East", "South", "West"};
+        static const char* const kEndings[] = {"01", "02", "03", "04"};
+        for (int i = 0; i < 4; ++i) {
+            if (lastTwo == QLatin1String(kEndings[i]))
+                CompassDir = QLatin1String(kDirections[i]);
+        }
+
+        for (const ItemOverlay& overlay : kItemOverlays) {
+            if (SceneID != overlay.sceneId)
+                continue;
+            if (overlay.takenNames.contains(saveItem[overlay.slot], Qt::CaseInsensitive))
+                continue;
+            p.drawImage(QPoint(0, 0), GetPicture(overlay.pictureId, s));
+        }
+    }
+
+    CurrentPicture = WrapBuffer(img, s);
+    game_->update();
+    RedrawHealth();
+    RedrawToolbar();
+}
+
+void wndMain::RedrawToolbar()
+{
+    const int s = BufferScale();
+    QImage img = NewBuffer(toolbar_->size(), s);
+    const int W = img.width();
+    {
+        QPainter p(&img);
+        p.drawImage(QPoint(0, 0), GetPicture(5, s));
+
+        // Compass in the top right corner; the needle points to where North
+        // lies as the player sees it.
+        const int X0 = W - 56 * s;
+        const int Y0 = 5 * s;
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setPen(QPen(QColor(0, 160, 0), 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QRectF(X0 + 0.5, Y0 + 0.5, 51 * s - 1, 51 * s - 1));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0, 0, 0));
+        p.drawEllipse(QRectF(X0 + s, Y0 + s, 49 * s, 49 * s));
+        p.setBrush(Qt::NoBrush);
+        p.setRenderHint(QPainter::Antialiasing, false);
+
+        struct Needle {
+            const char* dir;
+            int l1[4];
+            int l2[4];
+        };
+        static const Needle kNeedles[] = {
+            {"north", {26, 1, 26, 26}, {27, 1, 26, 26}},
+            {"east", {1, 25, 26, 26}, {1, 26, 26, 26}},
+            {"south", {26, 26, 25, 49}, {26, 26, 26, 49}},
+            {"west", {25, 25, 49, 25}, {25, 25, 49, 26}},
+        };
+        p.setPen(QPen(QColor(200, 0, 0), s, Qt::SolidLine, Qt::SquareCap));
+        for (const Needle& n : kNeedles) {
+            if (CompassDir.compare(QLatin1String(n.dir), Qt::CaseInsensitive) != 0)
+                continue;
+            p.drawLine(X0 + n.l1[0] * s, Y0 + n.l1[1] * s, X0 + n.l1[2] * s, Y0 + n.l1[3] * s);
+            p.drawLine(X0 + n.l2[0] * s, Y0 + n.l2[1] * s, X0 + n.l2[2] * s, Y0 + n.l2[3] * s);
+        }
+
+        const QRect bar = WindowRect(toolbar_);
+        p.setFont(GameFont(11 * s));
+        const QFontMetricsF fm(p.font());
+
+        const QString score = QStringLiteral("Score: ") + QString::number(saveIQPoints)
+                              + QStringLiteral("/1550");
+        const QRect box = WindowRect(score_);
+        const double textWidth = fm.horizontalAdvance(score);
+        const double x = s * (box.left() + box.width()) - textWidth - 4 * s - s * bar.left();
+        const double y = (s * box.height() - fm.height()) / 2 + s * (box.top() - bar.top()) + fm.ascent();
+        p.setPen(QColor(0, 0, 0));
+        p.drawText(QPointF(x, y), score);
+
+        p.setPen(QColor(0, 200, 0));
+        for (int i = 0; i < GameState::kShownItemSlots; ++i) {
+            if (saveItem[i].isEmpty())
+                continue;
+            const QRect itemBox = WindowRect(items_[i]);
+            const double ix = s * (itemBox.left() - bar.left());
+            const double iy = (s * itemBox.height() - fm.height()) / 2
+                              + s * (itemBox.top() - bar.top()) + fm.ascent();
+            p.drawText(QPointF(ix, iy), saveItem[i]);
+        }
+    }
+    CurrentToolbar = WrapBuffer(img, s);
+    toolbar_->update();
+}
+
+void wndMain::RedrawHealth()
+{
+    const int s = BufferScale();
+    QImage img = NewBuffer(health_->size(), s);
+    const int W = img.width();
+    const int H = img.height();
+    {
+        QPainter p(&img);
+        p.fillRect(QRect(0, 0, W, H), QColor(90, 0, 0));
+        // The green part hangs from the top; out-of-range health is clipped.
+        const double green = double(H) * double(saveHealth) / 100.0;
+        if (green > 0)
+            p.fillRect(QRectF(0, 0, W, std::min<double>(green, H)), QColor(0, 200, 0));
+        for (int y = 0; y <= s * health_->height(); y += 2 * s)
+            p.fillRect(QRect(0, y, W, s), QColor(0, 100, 0));
+    }
+    CurrentHealth = WrapBuffer(img, s);
+    health_->update();
+}

@@ -1,0 +1,236 @@
+// The game window as a window: centring the game area, full screen, closing,
+// and the intro movie.
+#include "game/wndMain.h"
+
+#include "game/CoreEngine.h"
+#include "game/GameCompat.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QMenuBar>
+#include <QScreen>
+
+namespace {
+
+std::function<void()>& QuitHandler()
+{
+    static std::function<void()> handler;
+    return handler;
+}
+
+QString DecimalText(double value)
+{
+    return QString::number(value, 'g', 15);
+}
+
+} // namespace
+
+void wndMain::SetQuitHandlerForTests(std::function<void()> handler)
+{
+    QuitHandler() = std::move(handler);
+}
+
+// ---------------------------------------------------------------------------
+// Window events
+
+void wndMain::resizeEvent(QResizeEvent* e)
+{
+    WindowTVL::resizeEvent(e);
+    Event_Resized();
+}
+
+void wndMain::moveEvent(QMoveEvent* e)
+{
+    WindowTVL::moveEvent(e);
+    Event_Moved();
+}
+
+void wndMain::changeEvent(QEvent* e)
+{
+    WindowTVL::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange) {
+        if (isActiveWindow())
+            Event_Activated();
+        else
+            Event_Deactivated();
+    }
+}
+
+void wndMain::closeEvent(QCloseEvent* e)
+{
+    WindowTVL::closeEvent(e);
+    if (!e->isAccepted())
+        return;
+    Event_Closing();
+}
+
+void wndMain::Event_Resized()
+{
+    if (!mainBackdrop_ || !centralWidget())
+        return;
+    // The 800 x 600 game area stays centred; in full screen black shows around it.
+    const QSize area = centralWidget()->size();
+    const int left = int((area.width() - mainBackdrop_->width()) / 2.0);
+    const int top = int((area.height() - mainBackdrop_->height()) / 2.0);
+    mainBackdrop_->move(left, top);
+    if (IsPlayingMovie) {
+        const QRect frame = WindowRect(gameBackdrop_);
+        QRect r = moviePlayer_->Geometry();
+        r.moveTopLeft(frame.topLeft() + QPoint(1, 1));
+        moviePlayer_->SetGeometry(r);
+    }
+}
+
+void wndMain::Event_Moved()
+{
+    if (!IsFullScreenTVL() || y() == 0)
+        return;
+    move(x(), 0);
+    showNormal();
+    showFullScreen();
+}
+
+void wndMain::Event_Activated()
+{
+    if (WasFullScreen && !IsFullScreenTVL())
+        ToggleFullScreen();
+}
+
+void wndMain::Event_Deactivated()
+{
+    WasFullScreen = IsFullScreenTVL();
+    if (WasFullScreen)
+        ToggleFullScreen();
+}
+
+void wndMain::Event_Closing()
+{
+    if (closingHandled_)
+        return;
+    closingHandled_ = true;
+    if (IsFullScreenTVL())
+        ToggleFullScreen();
+    fightTimer_->SetRunMode(GameTimer::Mode::Off);
+    speechTimer_->SetRunMode(GameTimer::Mode::Off);
+    if (ClosingForRespawn)
+        return;
+    if (QuitHandler())
+        QuitHandler()();
+    else
+        QCoreApplication::exit(0);
+}
+
+// ---------------------------------------------------------------------------
+// Full screen
+
+bool wndMain::IsFullScreenTVL() const
+{
+    return windowState().testFlag(Qt::WindowFullScreen);
+}
+
+void wndMain::ToggleFullScreen()
+{
+    if (IsFullScreenTVL()) {
+        if (menuBar())
+            menuBar()->setVisible(true);
+        setWindowState(windowState() & ~Qt::WindowFullScreen);
+        const int menuHeight = menuBar() && menuBar()->isVisible() ? menuBar()->sizeHint().height() : 0;
+        resize(800, 600 + menuHeight);
+        if (QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
+            const QRect avail = screen->availableGeometry();
+            const QRect frame = frameGeometry();
+            const int left = avail.left() + avail.width() / 2 - width() / 2;
+            const int frameHeight = frame.height() - height();
+            int top = avail.top() + (avail.height() - height() - frameHeight) / 3 + frameHeight;
+            top = std::max(top, avail.top() + frameHeight);
+            move(left, top);
+        }
+    } else {
+        setWindowState(windowState() | Qt::WindowFullScreen);
+        if (menuBar())
+            menuBar()->setVisible(true);
+    }
+}
+
+void wndMain::mouseMoveEvent(QMouseEvent* e)
+{
+    WindowTVL::mouseMoveEvent(e);
+    // In full screen the menu bar shows only while the pointer is at the top.
+    if (!IsFullScreenTVL() || !menuBar())
+        return;
+    const int limit = menuBar()->sizeHint().height();
+    const int y = int(e->globalPosition().y()) - (screen() ? screen()->geometry().top() : 0);
+    menuBar()->setVisible(y <= limit);
+}
+
+// ---------------------------------------------------------------------------
+// The intro movie
+
+bool wndMain::StartIntroMovie()
+{
+    const QString file = GameCompat::ResourceFile({QStringLiteral("Movies"), QStringLiteral("Intro2001.m4v")});
+    QFile probe(file);
+    if (file.isEmpty() || !probe.exists() || !probe.open(QIODevice::ReadOnly)) {
+        QApplication::beep();
+        CoreBasicUI::DebugLogTVL(QStringLiteral("Failed to load intro movie."));
+        return false;
+    }
+    probe.close();
+
+    voicePlayer_->Stop();
+    musicPlayer_->Stop();
+    // Every line being spoken stops, whichever synthesizer speaks it.
+    if (c)
+        c->StopAll();
+
+    const bool wasAssigning = assigningMovie;
+    assigningMovie = true;
+    CoreBasicUI::DebugLogTVL(QStringLiteral("movMovie.Stop() in cvsGame.MouseDown"));
+    if (moviePlayer_->HasMovie())
+        StopMovie(false);
+    CoreBasicUI::DebugLogTVL(QStringLiteral("movMovie.Movie assignment in cvsGame.MouseDown"));
+    moviePlayer_->SetMovie(file);
+
+    const QRect frame = WindowRect(gameBackdrop_);
+    moviePlayer_->SetGeometry(QRect(frame.left() + 1, frame.top() + 1, 640, 480));
+
+    CoreBasicUI::DebugLogTVL("movMovie.Position: " + DecimalText(moviePlayer_->Position()));
+    CoreBasicUI::DebugLogTVL(QStringLiteral("movMovie.Position assignment in cvsGame.MouseDown"));
+    moviePlayer_->SetPosition(0);
+    CoreBasicUI::DebugLogTVL("movMovie.Rate: " + DecimalText(moviePlayer_->Rate()));
+    CoreBasicUI::DebugLogTVL(QStringLiteral("movMovie.Rate assignment in cvsGame.MouseDown"));
+    moviePlayer_->SetRate(1.0);
+    // The movie's sound plays at the music's level.
+    moviePlayer_->SetVolume(CoreEngine::GetVolumeLevel());
+    CoreBasicUI::DebugLogTVL(QStringLiteral("movMovie->SetVisble"));
+    moviePlayer_->SetVisible(true);
+    moviePlayer_->SetEnabled(true);
+
+    assigningMovie = wasAssigning;
+    CoreBasicUI::DebugLogTVL(QStringLiteral("movMovie.Play() assignment in cvsGame.MouseDown"));
+    IsPlayingMovie = true;
+    moviePlayer_->Play();
+    return true;
+}
+
+void wndMain::StopMovie(bool alreadyStopped)
+{
+    if (!moviePlayer_->HasMovie())
+        return;
+    IsPlayingMovie = false;
+    CoreBasicUI::DebugLogTVL(QStringLiteral("movMovie.Stop() in wndMain.StopMovie()"));
+    if (!alreadyStopped)
+        moviePlayer_->Stop();
+    CoreBasicUI::DebugLogTVL(QStringLiteral("movMovie.Movie = Nil in wndMain.StopMovie()"));
+    if (moviePlayer_->HasMovie())
+        moviePlayer_->SetMovie(QString());
+    moviePlayer_->SetVisible(false);
+    moviePlayer_->SetGeometry(QRect(-1, -1, 1, 1));
+}
+
+void wndMain::movMovie_PlaybackStopped()
+{
+    if (!assigningMovie)
+        StopMovie(true);
+}
