@@ -7,7 +7,11 @@
 #include "ui/WindowTVL.h"
 #else
 #include <QMainWindow>
-using WindowTVL = QMainWindow;
+// Stand-in until the window layer's base window is in the tree.
+class WindowTVL : public QMainWindow {
+public:
+    using QMainWindow::QMainWindow;
+};
 #endif
 #if __has_include("ui/PictureTVL.h")
 #include "ui/PictureTVL.h"
