@@ -1,8 +1,14 @@
 #include "app/LocalPreferences.h"
 
+#include "core/CorePreferences.h"
+
 namespace LocalPreferences {
 
-void SetupLocalDefaults() {}
+void SetupLocalDefaults()
+{
+    CorePreferences::SetPrefsDefaultValue(kSpeechEnabled, true);
+    CorePreferences::SetPrefsDefaultValue(kMusicVolume, QStringLiteral("normal"));
+}
 
 void LoadLocalPreferences() {}
 

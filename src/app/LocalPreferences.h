@@ -1,13 +1,21 @@
 #pragma once
 
-// The game's own hooks into the preferences store.
+#include <QString>
+
+// The game's own hooks into the preferences store: CorePreferences::Load calls
+// SetupLocalDefaults and LoadLocalPreferences, CorePreferences::Save calls
+// SaveLocalPreferences.
 namespace LocalPreferences {
 
-// Registers the game's defaults; called by CorePreferences::Load.
+inline const QString kSpeechEnabled = QStringLiteral("SpeechEnabled");
+inline const QString kMusicVolume = QStringLiteral("MusicVolume");
+
+// Registers the game's defaults (nothing is written to the store, so the
+// player's own choices stay in force): SpeechEnabled true, MusicVolume "normal".
 void SetupLocalDefaults();
-// Called by CorePreferences::Load once the store is loaded.
+
+// The game reads its preferences when it uses them: nothing to load or save.
 void LoadLocalPreferences();
-// Called by CorePreferences::Save before its final synchronisation.
 void SaveLocalPreferences();
 
 } // namespace LocalPreferences

@@ -3,28 +3,26 @@
 namespace {
 
 using K = MenuItemSpec::Kind;
-using R = MenuItemSpec::Role;
 
 MenuItemSpec menu(const char* name, const char* text)
 {
-    return {name, QString::fromUtf8(text), {}, {}, K::Menu, true, R::None};
+    return {name, QString::fromUtf8(text), {}, {}, K::Menu, true};
 }
 
-MenuItemSpec submenu(const char* name, const char* text, const char* parent, bool autoEnabled,
-                     R role = R::None)
+MenuItemSpec submenu(const char* name, const char* text, const char* parent, bool autoEnabled)
 {
-    return {name, QString::fromUtf8(text), {}, parent, K::Submenu, autoEnabled, role};
+    return {name, QString::fromUtf8(text), {}, parent, K::Submenu, autoEnabled};
 }
 
 MenuItemSpec command(const char* name, const char* text, const char* shortcut, const char* parent,
-                     bool autoEnabled, R role = R::None)
+                     bool autoEnabled)
 {
-    return {name, QString::fromUtf8(text), shortcut, parent, K::Command, autoEnabled, role};
+    return {name, QString::fromUtf8(text), shortcut, parent, K::Command, autoEnabled};
 }
 
-MenuItemSpec separator(const char* name, const char* parent, R role = R::None)
+MenuItemSpec separator(const char* name, const char* parent)
 {
-    return {name, QStringLiteral("-"), {}, parent, K::Separator, false, role};
+    return {name, QStringLiteral("-"), {}, parent, K::Separator, false};
 }
 
 // Command becomes Ctrl; Full Screen is F11 so that Ctrl+F stays Find.
@@ -39,7 +37,7 @@ std::vector<MenuItemSpec> build()
         command("FileSave", "Save Game...", "Ctrl+S", "FileMenu", false),
         command("FileSaveGameAs", "Save Game As...", "Ctrl+Shift+S", "FileMenu", false),
         separator("FileDivider3", "FileMenu"),
-        command("FileQuit", "Quit", "Ctrl+Q", "FileMenu", true, R::Quit),
+        command("FileQuit", "Quit", "Ctrl+Q", "FileMenu", true),
 
         menu("EditMenu", "&Edit"),
         command("EditUndo", "&Undo", "Ctrl+Z", "EditMenu", true),
@@ -58,7 +56,7 @@ std::vector<MenuItemSpec> build()
         command("SpeechStartSpeaking", "Start Speaking", "", "EditSpeech", false),
         command("SpeechStopSpeaking", "Stop Speaking", "", "EditSpeech", false),
         separator("EditDivider2", "EditMenu"),
-        command("EditPreferences", "Preferences\u2026", "Ctrl+,", "EditMenu", false, R::Preferences),
+        command("EditPreferences", "Preferences\u2026", "Ctrl+,", "EditMenu", false),
 
         menu("ViewMenu", "&View"),
         command("ViewFullScreen", "Full Screen", "F11", "ViewMenu", false),
@@ -102,12 +100,12 @@ std::vector<MenuItemSpec> build()
         separator("HelpDividerSection1", "HelpMenu"),
         command("HelpReleaseNotes", "Version History", "", "HelpMenu", false),
         separator("HelpDividerSection2", "HelpMenu"),
-        command("HelpAbout", "About ^0", "", "HelpMenu", false, R::Application),
-        separator("HelpTavrelDivider", "HelpMenu", R::Application),
-        submenu("HelpTavrel", "Tavrel Apps", "HelpMenu", true, R::Application),
-        separator("HelpDividerSection3", "HelpMenu", R::Application),
-        command("HelpCheckForUpdates", "Check for Updates", "", "HelpMenu", false, R::Application),
-        separator("HelpDividerSection4", "HelpMenu", R::Application),
+        command("HelpAbout", "About ^0", "", "HelpMenu", false),
+        separator("HelpTavrelDivider", "HelpMenu"),
+        submenu("HelpTavrel", "Tavrel Apps", "HelpMenu", true),
+        separator("HelpDividerSection3", "HelpMenu"),
+        command("HelpCheckForUpdates", "Check for Updates", "", "HelpMenu", false),
+        separator("HelpDividerSection4", "HelpMenu"),
     };
 }
 

@@ -10,9 +10,6 @@
 // "&&" for a literal ampersand; a separator's caption is "-".
 struct MenuItemSpec {
     enum class Kind { Menu, Submenu, Command, Separator };
-    // Where the item would sit on a desktop with an application menu; kept so
-    // that the model can give these items their Qt menu role.
-    enum class Role { None, Application, Preferences, Quit };
 
     QString Name;
     QString Text;
@@ -20,7 +17,6 @@ struct MenuItemSpec {
     QString Parent;
     Kind kind = Kind::Command;
     bool AutoEnabled = false;
-    Role role = Role::None;
 };
 
 const std::vector<MenuItemSpec>& MenuBarTable();

@@ -1,6 +1,9 @@
 #include "update/WebNotices.h"
 
+#include "core/CoreBasicUI.h"
+#include "core/CorePreferences.h"
 #include "core/DebugLog.h"
+#include "util/HTTPSocketTVL.h"
 
 WebNotices::WebNotices(QObject* parent)
     : QObject(parent)
@@ -16,11 +19,16 @@ void CheckForWebNotices()
     CoreBasicUI::DebugLogTVL(QStringLiteral("Announcements are not available in this build."));
 }
 
+QString ServerBaseURL()
+{
+    const QString stored = CorePreferences::GetPrefsStrValue(kServerBaseURLKey);
+    return stored.isEmpty() ? HTTPSocketTVL::DefaultServerBaseURL() : stored;
+}
+
 QString UpdateCheckURL()
 {
-    // The stand-in checker sends nothing; the real one builds the address from
-    // the server base URL preference.
-    return QStringLiteral(ZV_SERVER_BASE_URL);
+    // The stand-in checker sends nothing; the real one adds the query.
+    return ServerBaseURL();
 }
 
 void SoftwareUpdateProgress(int value, int maximum, bool busy, const QString& status)
@@ -29,6 +37,15 @@ void SoftwareUpdateProgress(int value, int maximum, bool busy, const QString& st
     Q_UNUSED(maximum);
     Q_UNUSED(busy);
     Q_UNUSED(status);
+}
+
+void InstallUpdateServices()
+{
+    CoreBasicUI::EntryPointServices& services = CoreBasicUI::Services();
+    services.updateCheckURL = [] { return UpdateCheckURL(); };
+    services.softwareUpdateProgress = [](int value, int maximum, bool busy, const QString& status) {
+        SoftwareUpdateProgress(value, maximum, busy, status);
+    };
 }
 
 } // namespace CoreWhiteLabel

@@ -1,0 +1,22 @@
+#include "update/TimerCheckWebGlobal.h"
+
+#include "app/StartupState.h"
+#include "core/CoreBasicUI.h"
+#include "core/CorePreferences.h"
+#include "update/WebNotices.h"
+
+TimerCheckWebGlobal::TimerCheckWebGlobal(QObject* parent)
+    : QTimer(parent)
+{
+    connect(this, &QTimer::timeout, this, &TimerCheckWebGlobal::Action);
+}
+
+void TimerCheckWebGlobal::Action()
+{
+    if (!Startup::ApplicationStartupHandled)
+        return;
+    if (CorePreferences::GetPrefsBoolValue(QStringLiteral("CheckUpdatesAtStartup")))
+        CoreBasicUI::ShowCheckForUpdates(QString(), true);
+    if (!CorePreferences::GetPrefsBoolValue(QStringLiteral("WebNoticesCheckDisabled")))
+        CoreWhiteLabel::CheckForWebNotices();
+}
