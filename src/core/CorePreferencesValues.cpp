@@ -3,6 +3,7 @@
 
 #include "core/DebugLog.h"
 #include "core/PreferenceConversion.h"
+#include "util/ExtensionDate.h"
 
 namespace CorePreferences {
 namespace {
@@ -91,10 +92,10 @@ QDateTime GetPrefsDateValue(const QString& key, const QDateTime& defaultValue, c
     if (!v.isValid())
         return defaultDate(key, defaultValue);
     if (isNumeric(v))
-        return PreferenceConversion::FromLegacySeconds(v.toDouble());
+        return ExtensionDate::NewDateTimeFromLegacyDateTotalSeconds(v.toDouble());
     if (v.typeId() == QMetaType::QDateTime)
         return v.toDateTime();
-    return PreferenceConversion::ParseTimeStamp(v.toString());
+    return ExtensionDate::ParseTimeStampTVL(v.toString());
 }
 
 QByteArray GetPrefsBinaryValue(const QString& key)
@@ -143,7 +144,7 @@ void SetPrefsValue(const QString& key, const QVariant& value, bool encrypted)
         if (!date.isValid())
             AppRemoveKeyTVL(kOwnDomainId, key);
         else
-            AppSetKeyTVL(kOwnDomainId, key, PreferenceConversion::TimeStamp(date));
+            AppSetKeyTVL(kOwnDomainId, key, ExtensionDate::ISO8601TimeStampTVL(date));
         return;
     }
     case QMetaType::QByteArray:

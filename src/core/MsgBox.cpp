@@ -1,5 +1,7 @@
 #include "core/CoreBasicUI.h"
 
+#include "util/UniversalExtension.h"
+
 #include <QMessageBox>
 
 namespace CoreBasicUI {
@@ -20,7 +22,7 @@ void SetMsgBoxInterceptor(std::function<void(const QString& text)> f)
 
 MsgBoxText SplitMsgBoxText(const QString& text, bool replaceQuotes)
 {
-    QString t = text;
+    QString t = UniversalExtension::EnsureUTF8EncodingTVL(text);
     if (replaceQuotes)
         t.replace(u'\'', u'"');
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

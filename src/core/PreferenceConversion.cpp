@@ -1,8 +1,5 @@
 #include "core/PreferenceConversion.h"
 
-#include <QTimeZone>
-
-#include <cmath>
 #include <limits>
 
 namespace PreferenceConversion {
@@ -88,34 +85,6 @@ PlistValue FromVariant(const QVariant& value)
     }
     default: return PlistValue();
     }
-}
-
-QString TimeStamp(const QDateTime& date)
-{
-    if (!date.isValid())
-        return QString();
-    const int offset = date.offsetFromUtc();
-    if (offset == 0)
-        return date.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ssZ"));
-    const QDateTime shifted = date.toOffsetFromUtc(offset);
-    const int minutes = std::abs(offset) / 60;
-    return shifted.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))
-        + (offset < 0 ? u'-' : u'+')
-        + QStringLiteral("%1:%2").arg(minutes / 60, 2, 10, QLatin1Char('0')).arg(minutes % 60, 2, 10, QLatin1Char('0'));
-}
-
-QDateTime ParseTimeStamp(const QString& text)
-{
-    const QDateTime date = QDateTime::fromString(text.trimmed(), Qt::ISODate);
-    return date.isValid() ? date : QDateTime();
-}
-
-QDateTime FromLegacySeconds(double seconds)
-{
-    if (!std::isfinite(seconds))
-        return QDateTime();
-    const QDateTime epoch(QDate(1904, 1, 1), QTime(0, 0), Qt::LocalTime);
-    return epoch.addSecs(qint64(std::trunc(seconds)));
 }
 
 } // namespace PreferenceConversion
