@@ -1,0 +1,222 @@
+#include "files/FolderItemExtension.h"
+
+#include "core/CoreBasicUI.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <sys/stat.h>
+
+using namespace FolderItemExtension;
+
+namespace {
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+mode_t modeOf(const QString& path)
+{
+    struct stat st {};
+    ::stat(QFile::encodeName(path).constData(), &st);
+    return st.st_mode & 07777;
+}
+
+QStringList tempFilesIn(const QString& folder)
+{
+    return QDir(folder).entryList({"TVLTemp-*"}, QDir::Files | QDir::Hidden);
+}
+
+class SafeSaveTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CoreBasicUI::SetMsgBoxInterceptor([this](const QString& text) { shown << text; });
+    }
+    void TearDown() override
+    {
+        CoreBasicUI::SetMsgBoxInterceptor({});
+        SetSafeSaveFaultForTests({});
+    }
+    // A finished temporary file as a caller would hand it over.
+    QString makeSource(const QByteArray& content)
+    {
+        const QString source = GetTempFolderItemTVL(false, {}, sources.path());
+        writeFile(source, content);
+        return source;
+    }
+    QTemporaryDir folder;
+    QTemporaryDir sources;
+    QStringList shown;
+};
+
+} // namespace
+
+TEST_F(SafeSaveTest, TempFileIsCreatedExclusivelyAndPrivately)
+{
+    const QString a = GetTempFolderItemTVL(false, ".html", folder.path());
+    const QString b = GetTempFolderItemTVL(true, "a/b", folder.path());
+    ASSERT_FALSE(a.isEmpty());
+    EXPECT_NE(a, b);
+    EXPECT_TRUE(QFileInfo(a).fileName().contains(QRegularExpression("^TVLTemp-[a-z0-9]{20}\\.html$")));
+    // The extension is cleaned like a file name and no dot is added.
+    EXPECT_TRUE(QFileInfo(b).fileName().contains(QRegularExpression("^TVLTemp-[a-z0-9]{20}a_b$")));
+    for (const QString& path : {a, b}) {
+        EXPECT_TRUE(QFileInfo::exists(path));
+        EXPECT_EQ(QFileInfo(path).size(), 0);
+        EXPECT_EQ(modeOf(path), mode_t(0600));
+    }
+    const QString inSystemTemp = GetTempFolderItemTVL();
+    EXPECT_EQ(QFileInfo(inSystemTemp).absolutePath(), QDir(QDir::tempPath()).absolutePath());
+    QFile::remove(inSystemTemp);
+
+    writeFile(folder.path() + "/plain", "x");
+    EXPECT_TRUE(GetTempFolderItemTVL(true, {}, folder.path() + "/plain").isEmpty());
+    EXPECT_TRUE(GetTempFolderItemTVL(true, {}, folder.path() + "/missing").isEmpty());
+}
+
+TEST_F(SafeSaveTest, NewDestinationIsCreatedWithTheUsualMode)
+{
+    const QString source = makeSource("new game");
+    const QString dest = folder.path() + "/Saved Game.zv2";
+    ASSERT_TRUE(ApplyTempFile(source, dest, false));
+    EXPECT_EQ(readFile(dest), "new game");
+    EXPECT_FALSE(QFileInfo::exists(source));
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    EXPECT_EQ(modeOf(dest), mode_t(0666 & ~mask));
+    EXPECT_TRUE(tempFilesIn(folder.path()).isEmpty());
+    EXPECT_TRUE(shown.isEmpty());
+}
+
+TEST_F(SafeSaveTest, ExistingDestinationIsReplacedKeepingItsMode)
+{
+    const QString dest = folder.path() + "/game.zv2";
+    writeFile(dest, "old");
+    ASSERT_EQ(::chmod(QFile::encodeName(dest).constData(), 0640), 0);
+    ASSERT_TRUE(ApplyTempFile(makeSource("new"), dest, true));
+    EXPECT_EQ(readFile(dest), "new");
+    EXPECT_EQ(modeOf(dest), mode_t(0640));
+    EXPECT_TRUE(tempFilesIn(folder.path()).isEmpty());
+}
+
+TEST_F(SafeSaveTest, FailureMidwayLeavesTheOldFileIntact)
+{
+    struct Case {
+        SafeSaveStep step;
+        int error;
+        const char* message;
+    } cases[] = {
+        {SafeSaveStep::Write, ENOSPC, "Failed to copy temporary file to destination file.\n\nNo space left on disk (Code -34)."},
+        {SafeSaveStep::Flush, EIO, "Failed to copy temporary file to destination file.\n\nUnknown File System Error (Code 5).; "},
+        {SafeSaveStep::Rename, EACCES, "Failed to delete pre-existing destination file.\n\nAccessDenied (Code 102)."},
+    };
+    const QString dest = folder.path() + "/game.zv2";
+    for (const Case& c : cases) {
+        writeFile(dest, "old content");
+        shown.clear();
+        const QString source = makeSource("new content");
+        SetSafeSaveFaultForTests([&c](SafeSaveStep step) { return step == c.step ? c.error : 0; });
+        EXPECT_FALSE(ApplyTempFile(source, dest, false));
+        EXPECT_EQ(readFile(dest), "old content");
+        // The new content is still there to retry with, and nothing is left behind.
+        EXPECT_EQ(readFile(source), "new content");
+        EXPECT_TRUE(tempFilesIn(folder.path()).isEmpty());
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_TRUE(shown.first().startsWith(QString::fromUtf8(c.message))) << shown.first().toStdString();
+        EXPECT_TRUE(shown.first().contains(dest));
+    }
+}
+
+TEST_F(SafeSaveTest, DestinationThroughARegularFileFails)
+{
+    writeFile(folder.path() + "/plain", "x");
+    const QString source = makeSource("content");
+    const QString dest = folder.path() + "/plain/game.zv2";
+    EXPECT_FALSE(ApplyTempFile(source, dest, true));
+    EXPECT_EQ(readFile(source), "content");
+    ASSERT_FALSE(CoreBasicUI::DebugLogLines().isEmpty());
+    const QString logged = CoreBasicUI::DebugLogLines().first();
+    EXPECT_TRUE(logged.startsWith("Failed to copy temporary file to destination file.")) << logged.toStdString();
+    EXPECT_TRUE(logged.contains("From: " + QFileInfo(source).absoluteFilePath() + "\nTo: " + dest));
+    EXPECT_TRUE(shown.isEmpty());
+}
+
+TEST_F(SafeSaveTest, SourceOnAnotherVolumeIsCopiedAcross)
+{
+    struct stat shm {}, here {};
+    if (::stat("/dev/shm", &shm) != 0 || ::stat(QFile::encodeName(folder.path()).constData(), &here) != 0
+        || shm.st_dev == here.st_dev || !QFileInfo("/dev/shm").isWritable())
+        GTEST_SKIP() << "no second volume to save across";
+    const QString source = GetTempFolderItemTVL(false, {}, "/dev/shm");
+    writeFile(source, "across volumes");
+    const QString dest = folder.path() + "/game.zv2";
+    writeFile(dest, "old");
+    ASSERT_TRUE(ApplyTempFile(source, dest, false));
+    EXPECT_EQ(readFile(dest), "across volumes");
+    EXPECT_FALSE(QFileInfo::exists(source));
+}
+
+TEST_F(SafeSaveTest, MissingItemsAreReportedInOrder)
+{
+    EXPECT_FALSE(ApplyTempFile({}, {}, false));
+    EXPECT_EQ(shown, QStringList{"The destination location could not be found."});
+    shown.clear();
+    EXPECT_FALSE(ApplyTempFile({}, folder.path() + "/x", false));
+    EXPECT_EQ(shown, QStringList{"The source file could not be found."});
+}
+
+TEST_F(SafeSaveTest, SavingAFileOntoItselfKeepsIt)
+{
+    const QString dest = folder.path() + "/game.zv2";
+    writeFile(dest, "content");
+    EXPECT_TRUE(ApplyTempFile(dest, dest, false));
+    EXPECT_EQ(readFile(dest), "content");
+}
+
+TEST_F(SafeSaveTest, SaveInfoWritesTheMarkOfTheEncoding)
+{
+    struct Case {
+        TextEncoding encoding;
+        bool noMark;
+        QByteArray expected;
+    } cases[] = {
+        {QStringConverter::Utf8, false, "A\xC3\xA9"},
+        {std::nullopt, false, "A\xC3\xA9"},
+        {QStringConverter::Utf16LE, false, QByteArray("\xFF\xFE" "A\x00\xE9\x00", 6)},
+        {QStringConverter::Utf16LE, true, QByteArray("A\x00\xE9\x00", 4)},
+        {QStringConverter::Utf16BE, false, QByteArray("\xFE\xFF\x00" "A\x00\xE9", 6)},
+    };
+    const QString dest = folder.path() + "/log.txt";
+    for (const Case& c : cases) {
+        ASSERT_TRUE(SaveInfoToFileTVL(dest, QString::fromUtf8("A\xC3\xA9"), true, c.noMark, c.encoding));
+        EXPECT_EQ(readFile(dest), c.expected);
+    }
+    EXPECT_TRUE(shown.isEmpty());
+}
+
+TEST_F(SafeSaveTest, SaveInfoWriteFailureKeepsTheOldFile)
+{
+    const QString dest = folder.path() + "/log.txt";
+    writeFile(dest, "old");
+    SetSafeSaveFaultForTests([](SafeSaveStep step) { return step == SafeSaveStep::Write ? ENOSPC : 0; });
+    EXPECT_FALSE(SaveInfoToFileTVL(dest, "new", true, false));
+    EXPECT_EQ(readFile(dest), "old");
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.first().startsWith("There was en error writing to the destination file.\n\nError Number: "
+                                         + QString::number(ENOSPC) + "\nError Message: "));
+}
