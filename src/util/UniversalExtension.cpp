@@ -104,7 +104,7 @@ QList<qint64> SplitIntegerArrayTVL(const QString& text, const QString& delimiter
 
 QString EnsureUTF8EncodingTVL(const QByteArray& bytes)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(bytes);
     if (!utf8.hasError())
         return WithoutNuls(text);

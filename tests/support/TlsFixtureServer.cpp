@@ -1,0 +1,331 @@
+#include "TlsFixtureServer.h"
+
+#include <QFile>
+#include <QHostAddress>
+#include <QMutex>
+#include <QPointer>
+#include <QProcess>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
+#include <QSslSocket>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUrl>
+
+#include <memory>
+
+namespace {
+
+struct Certificates {
+    std::unique_ptr<QTemporaryDir> dir;
+    QString caCert;
+    QString serverCert;
+    QString serverKey;
+    QString error;
+    bool trusted = false;
+};
+
+bool RunOpenssl(const QString& folder, const QStringList& args, QString* error)
+{
+    QProcess p;
+    p.setWorkingDirectory(folder);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral("openssl"), args);
+    if (!p.waitForStarted(5000) || !p.waitForFinished(20000) || p.exitStatus() != QProcess::NormalExit
+        || p.exitCode() != 0) {
+        *error = QStringLiteral("openssl %1 failed: %2 %3")
+                     .arg(args.join(u' '), p.errorString(), QString::fromLocal8Bit(p.readAll()));
+        return false;
+    }
+    return true;
+}
+
+// Made once per test process: an authority valid for a day and a server
+// certificate for the address 127.0.0.1 signed by it.
+Certificates& TestCertificates()
+{
+    static Certificates certs;
+    static QMutex mutex;
+    QMutexLocker lock(&mutex);
+    if (certs.dir || !certs.error.isEmpty())
+        return certs;
+    certs.dir = std::make_unique<QTemporaryDir>();
+    const QString d = certs.dir->path();
+    QFile ext(d + QStringLiteral("/server.ext"));
+    if (!ext.open(QIODevice::WriteOnly)) {
+        certs.error = QStringLiteral("cannot write the certificate extensions");
+        return certs;
+    }
+    ext.write("basicConstraints=critical,CA:FALSE\n"
+              "keyUsage=critical,digitalSignature,keyEncipherment\n"
+              "extendedKeyUsage=serverAuth\n"
+              "subjectAltName=IP:127.0.0.1\n");
+    ext.close();
+    const QStringList ec {QStringLiteral("-newkey"), QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
+                          QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes")};
+    QString error;
+    const bool ok =
+        RunOpenssl(d, QStringList {"req", "-x509"} + ec
+                          + QStringList {"-keyout", "ca.key", "-out", "ca.crt", "-days", "1", "-subj",
+                                         "/CN=Zorvath Test Authority", "-addext",
+                                         "basicConstraints=critical,CA:TRUE", "-addext",
+                                         "keyUsage=critical,keyCertSign,cRLSign"},
+                   &error)
+        && RunOpenssl(d, QStringList {"req"} + ec
+                             + QStringList {"-keyout", "server.key", "-out", "server.csr", "-subj", "/CN=127.0.0.1"},
+                      &error)
+        && RunOpenssl(d, {"x509", "-req", "-in", "server.csr", "-CA", "ca.crt", "-CAkey", "ca.key",
+                          "-CAcreateserial", "-out", "server.crt", "-days", "1", "-extfile", "server.ext"},
+                      &error);
+    if (!ok) {
+        certs.error = error;
+        return certs;
+    }
+    certs.caCert = d + QStringLiteral("/ca.crt");
+    certs.serverCert = d + QStringLiteral("/server.crt");
+    certs.serverKey = d + QStringLiteral("/server.key");
+    return certs;
+}
+
+QList<QSslCertificate> Load(const QString& path)
+{
+    return QSslCertificate::fromPath(path, QSsl::Pem);
+}
+
+QByteArray ReasonPhrase(int status)
+{
+    switch (status) {
+    case 200: return "OK";
+    case 301: return "Moved Permanently";
+    case 302: return "Found";
+    case 303: return "See Other";
+    case 307: return "Temporary Redirect";
+    case 308: return "Permanent Redirect";
+    case 400: return "Bad Request";
+    case 403: return "Forbidden";
+    case 404: return "Not Found";
+    case 500: return "Internal Server Error";
+    case 503: return "Service Unavailable";
+    default: return "Status";
+    }
+}
+
+} // namespace
+
+QByteArray TlsFixtureServer::Received::Header(const QByteArray& name) const
+{
+    for (const auto& [k, v] : headers) {
+        if (k.compare(name, Qt::CaseInsensitive) == 0)
+            return v;
+    }
+    return {};
+}
+
+QUrlQuery TlsFixtureServer::Received::Form() const
+{
+    // Form bodies write a blank as "+" or "%20"; QUrlQuery reads only the latter.
+    QByteArray text = body;
+    text.replace('+', "%20");
+    return QUrlQuery(QString::fromUtf8(text));
+}
+
+TlsFixtureServer::TlsFixtureServer(QObject* parent)
+    : QObject(parent)
+{
+}
+
+TlsFixtureServer::~TlsFixtureServer()
+{
+    Stop();
+}
+
+QString TlsFixtureServer::CaCertificatePath(QString* error)
+{
+    const Certificates& certs = TestCertificates();
+    if (error)
+        *error = certs.error;
+    return certs.caCert;
+}
+
+bool TlsFixtureServer::Start()
+{
+    Certificates& certs = TestCertificates();
+    if (!certs.error.isEmpty()) {
+        error_ = certs.error;
+        return false;
+    }
+    QFile keyFile(certs.serverKey);
+    if (!keyFile.open(QIODevice::ReadOnly)) {
+        error_ = keyFile.errorString();
+        return false;
+    }
+    const QSslKey key(&keyFile, QSsl::Ec, QSsl::Pem);
+    const QList<QSslCertificate> chain = Load(certs.serverCert);
+    const QList<QSslCertificate> ca = Load(certs.caCert);
+    if (key.isNull() || chain.isEmpty() || ca.isEmpty()) {
+        error_ = QStringLiteral("the test certificates could not be read");
+        return false;
+    }
+    if (!certs.trusted) {
+        QSslConfiguration defaults = QSslConfiguration::defaultConfiguration();
+        defaults.addCaCertificates(ca);
+        QSslConfiguration::setDefaultConfiguration(defaults);
+        certs.trusted = true;
+    }
+
+    QSslConfiguration conf = QSslConfiguration::defaultConfiguration();
+    conf.setLocalCertificateChain(chain);
+    conf.setPrivateKey(key);
+    conf.setPeerVerifyMode(QSslSocket::VerifyNone);
+    server_ = new QSslServer(this);
+    server_->setSslConfiguration(conf);
+    connect(server_, &QSslServer::pendingConnectionAvailable, this, &TlsFixtureServer::OnNewConnection);
+    if (!server_->listen(QHostAddress::LocalHost, 0)) {
+        error_ = server_->errorString();
+        return false;
+    }
+    return true;
+}
+
+void TlsFixtureServer::Stop()
+{
+    if (!server_)
+        return;
+    server_->close();
+    for (auto it = buffers_.keyBegin(); it != buffers_.keyEnd(); ++it)
+        (*it)->abort();
+    buffers_.clear();
+    server_->deleteLater();
+    server_ = nullptr;
+}
+
+quint16 TlsFixtureServer::Port() const
+{
+    return server_ ? server_->serverPort() : 0;
+}
+
+QString TlsFixtureServer::BaseUrl() const
+{
+    return QStringLiteral("https://127.0.0.1:%1").arg(Port());
+}
+
+QString TlsFixtureServer::Url(const QString& path) const
+{
+    return BaseUrl() + path;
+}
+
+void TlsFixtureServer::Route(const QString& path, const Reply& reply)
+{
+    routes_[path] = [reply](const Received&) { return reply; };
+}
+
+void TlsFixtureServer::Route(const QString& path, Handler handler)
+{
+    routes_[path] = std::move(handler);
+}
+
+void TlsFixtureServer::Redirect(const QString& path, const QString& location, int status)
+{
+    Reply reply;
+    reply.status = status;
+    reply.headers << qMakePair(QByteArray("Location"), location.toUtf8());
+    Route(path, reply);
+}
+
+QList<TlsFixtureServer::Received> TlsFixtureServer::RequestsTo(const QString& path) const
+{
+    QList<Received> out;
+    for (const Received& r : requests_) {
+        if (r.path == path)
+            out << r;
+    }
+    return out;
+}
+
+void TlsFixtureServer::OnNewConnection()
+{
+    while (server_ && server_->hasPendingConnections()) {
+        auto* socket = qobject_cast<QSslSocket*>(server_->nextPendingConnection());
+        if (!socket)
+            continue;
+        socket->setParent(this);
+        buffers_.insert(socket, {});
+        connect(socket, &QSslSocket::readyRead, this, [this, socket] { OnReadyRead(socket); });
+        connect(socket, &QSslSocket::disconnected, this, [this, socket] {
+            buffers_.remove(socket);
+            socket->deleteLater();
+        });
+        if (socket->bytesAvailable() > 0)
+            OnReadyRead(socket);
+    }
+}
+
+void TlsFixtureServer::OnReadyRead(QSslSocket* socket)
+{
+    if (!buffers_.contains(socket))
+        return;
+    QByteArray& buffer = buffers_[socket];
+    buffer += socket->readAll();
+    const qsizetype headerEnd = buffer.indexOf("\r\n\r\n");
+    if (headerEnd < 0)
+        return;
+
+    Received req;
+    const QList<QByteArray> lines = buffer.left(headerEnd).split('\n');
+    const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
+    req.method = requestLine.value(0);
+    const QUrl target(QString::fromUtf8(requestLine.value(1)));
+    req.path = target.path();
+    req.query = target.query(QUrl::FullyEncoded);
+    qsizetype length = 0;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QByteArray line = lines[i].trimmed();
+        const qsizetype colon = line.indexOf(':');
+        if (colon <= 0)
+            continue;
+        const QByteArray name = line.left(colon).trimmed();
+        const QByteArray value = line.mid(colon + 1).trimmed();
+        req.headers << qMakePair(name, value);
+        if (name.compare("Content-Length", Qt::CaseInsensitive) == 0)
+            length = value.toLongLong();
+    }
+    if (buffer.size() < headerEnd + 4 + length)
+        return;
+    req.body = buffer.mid(headerEnd + 4, length);
+    buffer.clear();
+    requests_ << req;
+
+    const auto route = routes_.constFind(req.path);
+    Reply reply;
+    if (route != routes_.constEnd()) {
+        reply = (*route)(req);
+    } else {
+        reply.status = 404;
+        reply.body = "Not found";
+    }
+    if (reply.delay.count() > 0) {
+        QPointer<QSslSocket> guard(socket);
+        QTimer::singleShot(reply.delay, this, [this, guard, reply] {
+            if (guard)
+                Respond(guard, reply);
+        });
+    } else {
+        Respond(socket, reply);
+    }
+}
+
+void TlsFixtureServer::Respond(QSslSocket* socket, const Reply& reply)
+{
+    QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + ReasonPhrase(reply.status) + "\r\n";
+    out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+    if (!reply.contentType.isEmpty())
+        out += "Content-Type: " + reply.contentType + "\r\n";
+    for (const auto& [k, v] : reply.headers)
+        out += k + ": " + v + "\r\n";
+    out += "Connection: close\r\n\r\n";
+    out += reply.body;
+    socket->write(out);
+    socket->disconnectFromHost();
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QString>
+#include <QUrlQuery>
+
+#include <chrono>
+#include <functional>
+
+class QSslServer;
+class QSslSocket;
+
+// An HTTPS server for tests, on 127.0.0.1 only, started and stopped by the test.
+// Its certificate comes from a throw-away certificate authority made with openssl
+// when the first server starts; Start() makes that authority trusted inside this
+// test process only (the process-wide default TLS configuration), so the code
+// under test keeps checking certificates as it does in the field.
+//
+// Replies are canned per path (the query is ignored for routing); every request is
+// recorded with its method, path, query, headers and body. Unknown paths get 404.
+class TlsFixtureServer : public QObject {
+    Q_OBJECT
+public:
+    using Headers = QList<QPair<QByteArray, QByteArray>>;
+
+    struct Reply {
+        int status = 200;
+        QByteArray body;
+        QByteArray contentType = "text/plain; charset=utf-8";
+        Headers headers;
+        // Nothing is sent until this has passed (for time-outs).
+        std::chrono::milliseconds delay {0};
+    };
+
+    struct Received {
+        QByteArray method;
+        QString path;
+        QString query;
+        Headers headers;
+        QByteArray body;
+        QByteArray Header(const QByteArray& name) const;
+        // The body read as a URL-encoded form.
+        QUrlQuery Form() const;
+    };
+
+    using Handler = std::function<Reply(const Received&)>;
+
+    explicit TlsFixtureServer(QObject* parent = nullptr);
+    ~TlsFixtureServer() override;
+
+    // Listens on 127.0.0.1 at a free port; false (see ErrorString) when the
+    // certificates cannot be made or the port cannot be opened.
+    bool Start();
+    void Stop();
+    QString ErrorString() const { return error_; }
+
+    quint16 Port() const;
+    QString BaseUrl() const;               // "https://127.0.0.1:<port>"
+    QString Url(const QString& path) const; // BaseUrl() + path
+
+    void Route(const QString& path, const Reply& reply);
+    void Route(const QString& path, Handler handler);
+    void Redirect(const QString& path, const QString& location, int status = 302);
+
+    QList<Received> Requests() const { return requests_; }
+    QList<Received> RequestsTo(const QString& path) const;
+    void ClearRequests() { requests_.clear(); }
+
+    // The test authority's certificate file (PEM), made on first use; "" on failure.
+    static QString CaCertificatePath(QString* error = nullptr);
+
+private:
+    struct Connection;
+
+    void OnNewConnection();
+    void OnReadyRead(QSslSocket* socket);
+    void Respond(QSslSocket* socket, const Reply& reply);
+
+    QSslServer* server_ = nullptr;
+    QHash<QString, Handler> routes_;
+    QList<Received> requests_;
+    QHash<QSslSocket*, QByteArray> buffers_;
+    QString error_;
+};

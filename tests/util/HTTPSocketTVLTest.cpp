@@ -1,0 +1,250 @@
+#include "util/HTTPSocketTVL.h"
+
+#include "support/TlsFixtureServer.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+class HTTPSocketTVLTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.Start()) << server.ErrorString().toStdString();
+    }
+
+    // Waits for the connection's outcome: a reply or an error.
+    bool WaitForOutcome(int ms = 5000)
+    {
+        QSignalSpy* spies[] = {&content, &file, &error};
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms) {
+            for (QSignalSpy* s : spies) {
+                if (!s->isEmpty())
+                    return true;
+            }
+            content.wait(20);
+        }
+        return false;
+    }
+
+    TlsFixtureServer server;
+    HTTPSocketTVL socket;
+    QSignalSpy headers {&socket, &HTTPSocketTVL::HeadersReceived};
+    QSignalSpy content {&socket, &HTTPSocketTVL::ContentReceived};
+    QSignalSpy file {&socket, &HTTPSocketTVL::FileReceived};
+    QSignalSpy error {&socket, &HTTPSocketTVL::Error};
+};
+
+TEST(HTTPSocketTVLEnsureHTTPS, SchemesAreUpgradedOrRefusedWithoutTouchingTheRest)
+{
+    struct Case {
+        const char* in;
+        const char* out; // "" = refused
+    } cases[] = {
+        {"http://example.org/a?b=1", "https://example.org/a?b=1"},
+        {"HTTP://example.org/", "https://example.org/"},
+        {"https://example.org/x", "https://example.org/x"},
+        // A query value that itself holds an address is left as it is.
+        {"http://example.org/r?next=http://other.org/", "https://example.org/r?next=http://other.org/"},
+        {"file:///etc/passwd", ""},
+        {"data:text/plain,hello", ""},
+        {"qrc:/x", ""},
+        {"ftp://example.org/", ""},
+        {"example.org/no-scheme", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HTTPSocketTVL::EnsureHTTPS(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+}
+
+TEST(HTTPSocketTVLForm, KeysAndValuesArePercentEncodedInOrder)
+{
+    const HTTPSocketTVL::FormFields fields {{"name", "Ann Lee"}, {"a=b&c", "x&y=z"}, {"msg", "caf\u00e9 100%"}};
+    EXPECT_EQ(HTTPSocketTVL::EncodeFormData(fields), "name=Ann%20Lee&a%3Db%26c=x%26y%3Dz&msg=caf%C3%A9%20100%25");
+    EXPECT_EQ(HTTPSocketTVL::EncodeFormData({}), "");
+}
+
+TEST_F(HTTPSocketTVLTest, GetDeliversBodyAsUtf8WithStatusAndIsBusyUntilThen)
+{
+    TlsFixtureServer::Reply reply;
+    reply.body = "caf\xe9"; // Windows-1252, as some servers still send
+    server.Route("/feed", reply);
+
+    socket.Get(server.Url("/feed?v=3.3"));
+    EXPECT_TRUE(socket.LikelyBusy());
+    ASSERT_TRUE(WaitForOutcome());
+    ASSERT_EQ(error.size(), 0) << error.first().first().toString().toStdString();
+    ASSERT_EQ(content.size(), 1);
+    EXPECT_EQ(content.first().at(1).toLongLong(), 200);
+    EXPECT_EQ(content.first().at(2).toString(), QString::fromUtf8("caf\u00e9"));
+    ASSERT_EQ(headers.size(), 1);
+    EXPECT_EQ(headers.first().at(1).toLongLong(), 200);
+    EXPECT_FALSE(socket.LikelyBusy());
+    EXPECT_EQ(socket.ResponseHeader("content-type"), "text/plain; charset=utf-8");
+    ASSERT_EQ(server.Requests().size(), 1);
+    EXPECT_EQ(server.Requests().first().method, "GET");
+    EXPECT_EQ(server.Requests().first().query, "v=3.3");
+}
+
+TEST_F(HTTPSocketTVLTest, ErrorStatusesArriveAsRepliesWithTheirRealStatus)
+{
+    for (int status : {404, 500, 503}) {
+        TlsFixtureServer::Reply reply;
+        reply.status = status;
+        reply.body = "failure page";
+        server.Route("/s", reply);
+        content.clear();
+        error.clear();
+        socket.Get(server.Url("/s"));
+        ASSERT_TRUE(WaitForOutcome());
+        EXPECT_EQ(error.size(), 0) << status;
+        ASSERT_EQ(content.size(), 1) << status;
+        EXPECT_EQ(content.first().at(1).toLongLong(), status);
+        EXPECT_EQ(content.first().at(2).toString(), "failure page");
+    }
+}
+
+TEST_F(HTTPSocketTVLTest, FormPostSendsEncodedBodyAndContentType)
+{
+    server.Route("/postback/bugreporter.php", TlsFixtureServer::Reply {200, "OK", {}, {}, 0ms});
+    socket.SetFormData(HTTPSocketTVL::FormFields {{"email", "a+b@example.org"}, {"text", "line 1\nline 2 & more"}});
+    socket.Post(server.Url("/postback/bugreporter.php"));
+    ASSERT_TRUE(WaitForOutcome());
+    ASSERT_EQ(content.size(), 1);
+    ASSERT_EQ(server.Requests().size(), 1);
+    const TlsFixtureServer::Received& got = server.Requests().first();
+    EXPECT_EQ(got.method, "POST");
+    EXPECT_EQ(got.Header("Content-Type"), "application/x-www-form-urlencoded");
+    const QUrlQuery form = got.Form();
+    EXPECT_EQ(form.queryItemValue("email", QUrl::FullyDecoded), "a+b@example.org");
+    EXPECT_EQ(form.queryItemValue("text", QUrl::FullyDecoded), "line 1\nline 2 & more");
+}
+
+TEST_F(HTTPSocketTVLTest, RefusedSchemeIsAnErrorAndNothingIsSent)
+{
+    socket.Get("file:///etc/passwd");
+    ASSERT_EQ(error.size(), 1);
+    EXPECT_FALSE(socket.LikelyBusy());
+    EXPECT_EQ(content.size(), 0);
+    EXPECT_TRUE(server.Requests().isEmpty());
+}
+
+TEST_F(HTTPSocketTVLTest, RedirectsAreFollowedOverHttpsOnly)
+{
+    server.Redirect("/old", "/new", 301);
+    server.Route("/new", TlsFixtureServer::Reply {200, "moved here", {}, {}, 0ms});
+    socket.Get(server.Url("/old"));
+    ASSERT_TRUE(WaitForOutcome());
+    ASSERT_EQ(content.size(), 1);
+    EXPECT_EQ(content.first().at(2).toString(), "moved here");
+    EXPECT_EQ(headers.size(), 1); // only the final reply's
+
+    content.clear();
+    server.Redirect("/down", "http://127.0.0.1:" + QString::number(server.Port()) + "/new");
+    socket.Get(server.Url("/down"));
+    ASSERT_TRUE(WaitForOutcome());
+    EXPECT_EQ(content.size(), 0);
+    EXPECT_EQ(error.size(), 1);
+}
+
+TEST_F(HTTPSocketTVLTest, RedirectLoopStopsAfterFiveHops)
+{
+    server.Redirect("/loop", "/loop");
+    socket.Get(server.Url("/loop"));
+    ASSERT_TRUE(WaitForOutcome());
+    EXPECT_EQ(error.size(), 1);
+    EXPECT_EQ(content.size(), 0);
+    EXPECT_EQ(server.RequestsTo("/loop").size(), 6); // the first request and five hops
+    EXPECT_FALSE(socket.LikelyBusy());
+}
+
+TEST_F(HTTPSocketTVLTest, WithRedirectsOffA3xxArrivesAsItIs)
+{
+    server.Redirect("/download", "https://mirror.example.org/file.zip", 302);
+    socket.SetFollowRedirects(false);
+    socket.Get(server.Url("/download"));
+    ASSERT_TRUE(WaitForOutcome());
+    ASSERT_EQ(content.size(), 1);
+    EXPECT_EQ(content.first().at(1).toLongLong(), 302);
+    ASSERT_EQ(headers.size(), 1);
+    EXPECT_EQ(headers.first().at(1).toLongLong(), 302);
+    EXPECT_EQ(socket.ResponseHeader("Location"), "https://mirror.example.org/file.zip");
+    EXPECT_EQ(server.Requests().size(), 1);
+}
+
+TEST_F(HTTPSocketTVLTest, SilentServerTimesOut)
+{
+    TlsFixtureServer::Reply slow;
+    slow.delay = 5s;
+    server.Route("/slow", slow);
+    socket.SetTimeout(300ms);
+    socket.Get(server.Url("/slow"));
+    ASSERT_TRUE(WaitForOutcome(3000));
+    ASSERT_EQ(error.size(), 1);
+    EXPECT_TRUE(error.first().first().toString().contains("timed out"));
+    EXPECT_EQ(content.size(), 0);
+    EXPECT_FALSE(socket.LikelyBusy());
+}
+
+TEST_F(HTTPSocketTVLTest, GetIntoFileWritesTheBody)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("update.zip");
+    QByteArray body(200000, 'z');
+    server.Route("/update.zip", TlsFixtureServer::Reply {200, body, "application/zip", {}, 0ms});
+    socket.Get(server.Url("/update.zip"), path);
+    ASSERT_TRUE(WaitForOutcome());
+    ASSERT_EQ(file.size(), 1);
+    EXPECT_EQ(file.first().at(1).toLongLong(), 200);
+    EXPECT_EQ(file.first().at(2).toString(), path);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), body);
+}
+
+TEST_F(HTTPSocketTVLTest, AfterCloseNothingMoreIsEmitted)
+{
+    TlsFixtureServer::Reply slow;
+    slow.delay = 200ms;
+    slow.body = "late";
+    server.Route("/late", slow);
+    socket.Get(server.Url("/late"));
+    socket.CloseTVL();
+    EXPECT_TRUE(socket.WillBeDestroyed());
+    EXPECT_FALSE(socket.LikelyBusy());
+    EXPECT_FALSE(WaitForOutcome(600));
+    socket.Get(server.Url("/late")); // a closed connection stays closed
+    EXPECT_FALSE(WaitForOutcome(300));
+    EXPECT_EQ(headers.size(), 0);
+}
+
+TEST_F(HTTPSocketTVLTest, CertificateForAnotherHostIsRefused)
+{
+    // The test certificate names 127.0.0.1 only; the check must stay on.
+    server.Route("/x", TlsFixtureServer::Reply {});
+    socket.Get(QStringLiteral("https://localhost:%1/x").arg(server.Port()));
+    ASSERT_TRUE(WaitForOutcome());
+    EXPECT_EQ(content.size(), 0);
+    ASSERT_EQ(error.size(), 1);
+    EXPECT_TRUE(error.first().first().toString().contains("certificate", Qt::CaseInsensitive)
+                || error.first().first().toString().contains("SSL", Qt::CaseInsensitive))
+        << error.first().first().toString().toStdString();
+}
+
+TEST_F(HTTPSocketTVLTest, SynchronousGetReturnsTheBody)
+{
+    server.Route("/sync", TlsFixtureServer::Reply {200, "now", {}, {}, 0ms});
+    EXPECT_EQ(socket.Get(server.Url("/sync"), 5), "now");
+    EXPECT_EQ(socket.Get("file:///x", 5), "");
+    EXPECT_EQ(error.size(), 1);
+}
+
+} // namespace
