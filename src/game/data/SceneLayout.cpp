@@ -1,0 +1,338 @@
+#include "game/data/SceneLayout.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPainter>
+#include <QSet>
+
+namespace GameData {
+
+namespace {
+
+// Layout files are ours and small; anything larger is not a layout file.
+constexpr qint64 kMaxLayoutFileSize = 4 * 1024 * 1024;
+
+QString ValueAsId(const QJsonValue& value) {
+  if (value.isString()) return value.toString();
+  if (value.isDouble()) return QString::number(value.toInteger());
+  return {};
+}
+
+bool ReadInts(const QJsonValue& value, int count, QList<int>* out) {
+  if (!value.isArray()) return false;
+  const QJsonArray array = value.toArray();
+  if (count > 0 && array.size() != count) return false;
+  for (const QJsonValue& v : array) {
+    if (!v.isDouble() || v.toDouble() != double(v.toInteger())) return false;
+    out->append(int(v.toInteger()));
+  }
+  return true;
+}
+
+bool ReadShape(const QJsonObject& o, Hotspot* h, QString* why) {
+  const int shapes = int(o.contains("rect")) + int(o.contains("ellipse")) + int(o.contains("poly"));
+  if (shapes != 1) {
+    *why = "needs exactly one of \"rect\", \"ellipse\" and \"poly\"";
+    return false;
+  }
+  QList<int> n;
+  if (o.contains("poly")) {
+    if (!ReadInts(o.value("poly"), 0, &n) || n.size() < 6 || n.size() % 2 != 0) {
+      *why = "\"poly\" must be at least three x, y pairs of integers";
+      return false;
+    }
+    h->shape = Hotspot::Shape::Polygon;
+    for (int i = 0; i < n.size(); i += 2) h->polygon << QPoint(n[i], n[i + 1]);
+  } else {
+    const QString key = o.contains("rect") ? "rect" : "ellipse";
+    if (!ReadInts(o.value(key), 4, &n) || n[2] <= 0 || n[3] <= 0) {
+      *why = QString("\"%1\" must be x, y, width, height (integers, positive size)").arg(key);
+      return false;
+    }
+    h->shape = key == "rect" ? Hotspot::Shape::Rect : Hotspot::Shape::Ellipse;
+    h->rect = QRect(n[0], n[1], n[2], n[3]);
+  }
+  if (!QRect(0, 0, kSceneWidth, kSceneHeight).intersects(h->Bounds())) {
+    *why = "lies outside the picture";
+    return false;
+  }
+  return true;
+}
+
+bool ReadHotspot(const QJsonValue& value, bool needsColour, Hotspot* h, QString* why) {
+  if (!value.isObject()) {
+    *why = "is not an object";
+    return false;
+  }
+  const QJsonObject o = value.toObject();
+  if (needsColour) {
+    QList<int> rgb;
+    if (!ReadInts(o.value("rgb"), 3, &rgb) || rgb[0] < 0 || rgb[0] > 255 || rgb[1] < 0 ||
+        rgb[1] > 255 || rgb[2] < 0 || rgb[2] > 255) {
+      *why = "\"rgb\" must be three integers from 0 to 255";
+      return false;
+    }
+    h->colour = qRgb(rgb[0], rgb[1], rgb[2]);
+    if (h->colour == kMaskBackground) {
+      *why = "uses the mask background colour (64, 64, 64)";
+      return false;
+    }
+  } else {
+    h->colour = kItemMaskColour;
+  }
+  h->kind = o.value("kind").toString();
+  h->label = o.value("label").toString();
+  if (h->kind.isEmpty() || h->label.isEmpty()) {
+    *why = "needs a \"kind\" and a \"label\"";
+    return false;
+  }
+  return ReadShape(o, h, why);
+}
+
+}  // namespace
+
+QPainterPath Hotspot::Path() const {
+  QPainterPath path;
+  switch (shape) {
+    case Shape::Rect: path.addRect(rect); break;
+    case Shape::Ellipse: path.addEllipse(rect); break;
+    case Shape::Polygon: path.addPolygon(polygon); path.closeSubpath(); break;
+  }
+  return path;
+}
+
+QRect Hotspot::Bounds() const {
+  return shape == Shape::Polygon ? polygon.boundingRect() : rect;
+}
+
+QString SceneInfo::Facing() const { return SceneLayout::FacingForScene(id); }
+
+QString SceneLayout::FacingForScene(qint64 sceneId) {
+  const QString text = QString::number(sceneId);
+  const QString last = text.right(2);
+  if (last == "01") return "North";
+  if (last == "02") return "East";
+  if (last == "03") return "South";
+  if (last == "04") return "West";
+  return {};
+}
+
+QString SceneLayout::PictureStem(const QString& pictureId) {
+  QString id = pictureId;
+  return "imgSceneID" + id.replace('-', '_');
+}
+
+bool SceneLayout::LoadFolder(const QString& folder, QString* error) {
+  const QDir dir(folder);
+  if (folder.isEmpty() || !dir.exists()) {
+    if (error) *error = QString("The scene layout folder does not exist: %1").arg(folder);
+    return false;
+  }
+  const QStringList files = dir.entryList({"*.json"}, QDir::Files, QDir::Name);
+  if (files.isEmpty()) {
+    if (error) *error = QString("The scene layout folder holds no layout file: %1").arg(folder);
+    return false;
+  }
+  for (const QString& name : files) {
+    if (!LoadFile(dir.filePath(name), error)) return false;
+  }
+  return true;
+}
+
+bool SceneLayout::LoadFile(const QString& path, QString* error) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    if (error) *error = QString("Cannot read the scene layout %1: %2").arg(path, file.errorString());
+    return false;
+  }
+  if (file.size() > kMaxLayoutFileSize) {
+    if (error) *error = QString("The scene layout %1 is too large").arg(path);
+    return false;
+  }
+  return LoadJson(file.readAll(), path, error);
+}
+
+bool SceneLayout::LoadJson(const QByteArray& json, const QString& sourceName, QString* error) {
+  auto fail = [&](const QString& why) {
+    if (error) *error = QString("Scene layout %1: %2").arg(sourceName, why);
+    return false;
+  };
+  QJsonParseError parseError;
+  const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);
+  if (doc.isNull()) return fail(parseError.errorString());
+  if (!doc.isObject()) return fail("the top level is not an object");
+  const QJsonObject root = doc.object();
+  const QString region = root.value("region").toString();
+  if (!root.value("scenes").isArray()) return fail("\"scenes\" is not a list");
+
+  // Parse into temporaries first, so a bad file adds nothing.
+  QList<SceneInfo> newScenes;
+  QList<MaskLayout> newMasks;
+  QList<ItemOverlay> newOverlays;
+  QSet<qint64> seenScenes;
+  QSet<QString> seenMasks;
+  auto maskTaken = [&](const QString& id) { return masks_.contains(id) || seenMasks.contains(id); };
+
+  const QJsonArray scenes = root.value("scenes").toArray();
+  for (qsizetype i = 0; i < scenes.size(); ++i) {
+    const QJsonObject s = scenes.at(i).toObject();
+    const QJsonValue idValue = s.value("id");
+    if (!idValue.isDouble() || idValue.toDouble() != double(idValue.toInteger()))
+      return fail(QString("scene %1 has no integer \"id\"").arg(i + 1));
+    SceneInfo info;
+    info.id = idValue.toInteger();
+    const QString where = QString("scene %1").arg(info.id);
+    if (scenes_.contains(info.id) || seenScenes.contains(info.id))
+      return fail(where + " is listed twice");
+    info.region = region;
+    info.title = s.value("title").toString();
+    info.style = s.value("style").toString();
+    info.note = s.value("note").toString();
+    info.text = s.value("text").toString();
+    if (info.title.isEmpty() || info.style.isEmpty())
+      return fail(where + " needs a \"title\" and a \"style\"");
+    if (!s.value("masks").isArray()) return fail(where + ": \"masks\" is not a list");
+    const QJsonArray masks = s.value("masks").toArray();
+    for (qsizetype m = 0; m < masks.size(); ++m) {
+      const QJsonObject mo = masks.at(m).toObject();
+      MaskLayout mask;
+      mask.id = ValueAsId(mo.value("id"));
+      mask.sceneId = info.id;
+      if (mask.id.isEmpty()) return fail(QString("%1: mask %2 has no \"id\"").arg(where).arg(m + 1));
+      if (maskTaken(mask.id)) return fail(QString("mask %1 is listed twice").arg(mask.id));
+      const QJsonArray hotspots = mo.value("hotspots").toArray();
+      if (hotspots.isEmpty()) return fail(QString("mask %1 has no hotspots").arg(mask.id));
+      for (qsizetype h = 0; h < hotspots.size(); ++h) {
+        Hotspot spot;
+        QString why;
+        if (!ReadHotspot(hotspots.at(h), true, &spot, &why))
+          return fail(QString("mask %1, hotspot %2 %3").arg(mask.id).arg(h + 1).arg(why));
+        mask.hotspots.append(spot);
+      }
+      seenMasks.insert(mask.id);
+      info.maskIds.append(mask.id);
+      newMasks.append(mask);
+    }
+    seenScenes.insert(info.id);
+    newScenes.append(info);
+  }
+
+  const QJsonArray overlays = root.value("overlays").toArray();
+  for (qsizetype i = 0; i < overlays.size(); ++i) {
+    const QJsonObject o = overlays.at(i).toObject();
+    ItemOverlay overlay;
+    overlay.pictureId = ValueAsId(o.value("picture"));
+    overlay.maskId = ValueAsId(o.value("mask"));
+    overlay.sceneId = o.value("scene").toInteger();
+    overlay.item = o.value("item").toString();
+    const QString where = QString("overlay %1").arg(i + 1);
+    if (overlay.pictureId.isEmpty() || overlay.maskId.isEmpty() || overlay.item.isEmpty())
+      return fail(where + " needs \"picture\", \"mask\" and \"item\"");
+    if (!scenes_.contains(overlay.sceneId) && !seenScenes.contains(overlay.sceneId))
+      return fail(QString("%1 lies in scene %2, which is not listed").arg(where).arg(overlay.sceneId));
+    if (maskTaken(overlay.maskId)) return fail(QString("mask %1 is listed twice").arg(overlay.maskId));
+    QString why;
+    if (!ReadHotspot(o, false, &overlay.shape, &why)) return fail(QString("%1 %2").arg(where, why));
+    MaskLayout mask;
+    mask.id = overlay.maskId;
+    mask.sceneId = overlay.sceneId;
+    mask.itemMask = true;
+    mask.hotspots.append(overlay.shape);
+    seenMasks.insert(mask.id);
+    newMasks.append(mask);
+    newOverlays.append(overlay);
+  }
+
+  for (const SceneInfo& info : newScenes) {
+    scenes_.insert(info.id, info);
+    sceneOrder_.append(info.id);
+  }
+  for (const MaskLayout& mask : newMasks) {
+    masks_.insert(mask.id, mask);
+    maskOrder_.append(mask.id);
+  }
+  overlays_.append(newOverlays);
+  return true;
+}
+
+const SceneInfo* SceneLayout::Scene(qint64 id) const {
+  auto it = scenes_.constFind(id);
+  return it == scenes_.cend() ? nullptr : &it.value();
+}
+
+const MaskLayout* SceneLayout::Mask(const QString& id) const {
+  auto it = masks_.constFind(id);
+  return it == masks_.cend() ? nullptr : &it.value();
+}
+
+QImage SceneLayout::RenderMask(const MaskLayout& mask) {
+  QImage image(kSceneWidth, kSceneHeight, QImage::Format_RGB32);
+  image.fill(kMaskBackground);
+  QPainter painter(&image);
+  // No antialiasing: every pixel is either the background or a hotspot's exact colour.
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.setPen(Qt::NoPen);
+  for (const Hotspot& spot : mask.hotspots) {
+    painter.setBrush(QColor::fromRgb(spot.colour));
+    painter.drawPath(spot.Path());
+  }
+  painter.end();
+  return image.convertToFormat(QImage::Format_ARGB32);
+}
+
+std::optional<QPoint> SceneLayout::NearestToMiddle(const QImage& a, QRgb colour, const QImage* b,
+                                                   QRgb otherColour) const {
+  auto hit = [&](int x, int y) {
+    if ((a.pixel(x, y) & 0xffffff) != (colour & 0xffffff)) return false;
+    return !b || (b->pixel(x, y) & 0xffffff) == (otherColour & 0xffffff);
+  };
+  qint64 sumX = 0, sumY = 0, count = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x)
+      if (hit(x, y)) {
+        sumX += x;
+        sumY += y;
+        ++count;
+      }
+  if (count == 0) return std::nullopt;
+  // The pixel of the area nearest to its centroid: inside the area even where
+  // the area is not convex or is partly covered by a later hotspot.
+  const QPoint middle(int(sumX / count), int(sumY / count));
+  std::optional<QPoint> best;
+  qint64 bestDistance = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x)
+      if (hit(x, y)) {
+        const qint64 dx = x - middle.x(), dy = y - middle.y();
+        const qint64 d = dx * dx + dy * dy;
+        if (!best || d < bestDistance) {
+          best = QPoint(x, y);
+          bestDistance = d;
+        }
+      }
+  return best;
+}
+
+std::optional<QPoint> SceneLayout::ClickPoint(const QString& maskId, QRgb colour) const {
+  const MaskLayout* mask = Mask(maskId);
+  if (!mask) return std::nullopt;
+  return NearestToMiddle(RenderMask(*mask), colour, nullptr, 0);
+}
+
+std::optional<QPoint> SceneLayout::ClickPoint(const QString& maskId, QRgb colour,
+                                              const QString& otherMaskId, QRgb otherColour) const {
+  const MaskLayout* mask = Mask(maskId);
+  const MaskLayout* other = Mask(otherMaskId);
+  if (!mask || !other) return std::nullopt;
+  const QImage otherImage = RenderMask(*other);
+  return NearestToMiddle(RenderMask(*mask), colour, &otherImage, otherColour);
+}
+
+std::optional<QPoint> SceneLayout::BackgroundPoint(const QString& maskId) const {
+  return ClickPoint(maskId, kMaskBackground);
+}
+
+}  // namespace GameData
