@@ -1,9 +1,6 @@
 #include "game/scenes/SceneEngine.h"
 
-#if __has_include("game/data/VoiceScript.h")
 #include "game/data/VoiceScript.h"
-#define ZV_SCENES_HAVE_SCRIPT 1
-#endif
 
 namespace Scenes {
 
@@ -11,13 +8,7 @@ namespace Scenes {
 // script's line for that recording, so the text and the voice never differ.
 QString LineOf(const QString& voiceFile)
 {
-#ifdef ZV_SCENES_HAVE_SCRIPT
     return GameData::VoiceScript::Installed().Text(voiceFile);
-#else
-    // Until the script reader is in the tree the recording speaks alone.
-    Q_UNUSED(voiceFile);
-    return {};
-#endif
 }
 
 } // namespace Scenes
