@@ -1,6 +1,8 @@
 #include "game/CoreEngine.h"
 
-#include "game/GameCompat.h"
+#include "core/CoreBasicUI.h"
+#include "core/CorePreferences.h"
+#include "files/FolderItemExtension.h"
 #include "game/wndMain.h"
 
 #include <QApplication>
@@ -31,7 +33,7 @@ std::function<void(const QString&)>& SoundSeam()
 // opened for reading.
 QString OpenMedia(const QString& folder, const QString& name)
 {
-    const QString file = GameCompat::ResourceFile({folder, name});
+    const QString file = FolderItemExtension::GetLocalSupportFileTVL(false, {folder, name});
     if (file.isEmpty())
         return {};
     QFile probe(file);
@@ -98,7 +100,7 @@ void LoadMusic(const QString& file, const QString& name)
 {
     const QString movie = OpenMedia(QStringLiteral("Music"), file);
     if (movie.isEmpty()) {
-        GameCompat::ShowMessage("Cannot find the music file: " + file + "\n\n" + kReinstall);
+        CoreBasicUI::MsgBoxTVL("Cannot find the music file: " + file + "\n\n" + kReinstall);
         return;
     }
     CurrentMusicStorage() = name;
@@ -130,7 +132,7 @@ void GetPlaySound(qint64 number)
     const QString name = QString::number(number) + QStringLiteral(".wav");
     const QString file = OpenMedia(QStringLiteral("Sounds"), name);
     if (file.isEmpty()) {
-        GameCompat::ShowMessage("Cannot find the sound file: " + name + "\n\n" + kReinstall);
+        CoreBasicUI::MsgBoxTVL("Cannot find the sound file: " + name + "\n\n" + kReinstall);
         return;
     }
     PlaySoundFile(file);
@@ -138,7 +140,7 @@ void GetPlaySound(qint64 number)
 
 int GetVolumeLevel()
 {
-    const QString level = GameCompat::PrefString(QStringLiteral("MusicVolume"), QStringLiteral("normal"));
+    const QString level = CorePreferences::GetPrefsStrValue(QStringLiteral("MusicVolume"));
     if (level.compare(QLatin1String("quiet"), Qt::CaseInsensitive) == 0)
         return 20;
     if (level.compare(QLatin1String("loud"), Qt::CaseInsensitive) == 0)
@@ -148,13 +150,13 @@ int GetVolumeLevel()
 
 bool LoadSpeech(const QString& file)
 {
-    if (!GameCompat::PrefBool(QStringLiteral("SpeechEnabled"), true))
+    if (!CorePreferences::GetPrefsBoolValue(QStringLiteral("SpeechEnabled")))
         return false;
-    if (GameCompat::PrefBool(QStringLiteral("PrefsTTS"), false))
+    if (CorePreferences::GetPrefsBoolValue(QStringLiteral("PrefsTTS")))
         return false;
     const QString movie = OpenMedia(QStringLiteral("VoiceActing"), file);
     if (movie.isEmpty()) {
-        GameCompat::ShowMessage("Cannot find the voice acting file: " + file + "\n\n" + kReinstall);
+        CoreBasicUI::MsgBoxTVL("Cannot find the voice acting file: " + file + "\n\n" + kReinstall);
         return false;
     }
     for (wndMain* w : GameWindows()) {

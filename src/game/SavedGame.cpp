@@ -1,20 +1,19 @@
 #include "game/SavedGame.h"
 
 #include "game/CoreEngine.h"
-#include "game/GameCompat.h"
+#include "core/CoreBasicUI.h"
+#include "core/CorePreferences.h"
+#include "files/FolderItemExtension.h"
 #include "game/wndMain.h"
 
-#if __has_include("files/XMLData.h")
 #include "files/XMLData.h"
-#define ZV_GAME_HAS_XMLDATA 1
-#endif
+#include "files/XMLExtension.h"
 
 #include <QFileDialog>
 
 #include <QDomDocument>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QUrl>
 
 #include <cmath>
 #include <limits>
@@ -30,7 +29,7 @@ constexpr qint64 kDefaultTextSpeed = 12000;
 // The framework's Val: the leading number (sign, digits, fraction, exponent)
 // of the text, 0 when it does not begin with one; truncated toward zero and
 // clamped to the 64-bit range.
-[[maybe_unused]] qint64 ValToInteger(const QString& text)
+qint64 ValToInteger(const QString& text)
 {
     static const QRegularExpression number(
         QStringLiteral("^\\s*([+-]?)(\\d*)(\\.\\d*)?([eE][+-]?\\d+)?"));
@@ -78,7 +77,7 @@ QString AskForSaveFile(QWidget* parent)
 
 void RefuseNoGameData(const QString& file)
 {
-    GameCompat::ShowMessage("No game data existed in the file \"" + DisplayName(file) + "\".\n\n"
+    CoreBasicUI::MsgBoxTVL("No game data existed in the file \"" + DisplayName(file) + "\".\n\n"
                             + QStringLiteral("It has not been loaded."));
 }
 
@@ -132,22 +131,13 @@ QString InventoryElement(int slot)
     return QStringLiteral("inventoryitem") + QString::number(slot + 1);
 }
 
-QByteArray Write(const GameState& state)
+QDomDocument Write(const GameState& state)
 {
     QDomDocument doc;
     doc.appendChild(doc.createProcessingInstruction(QStringLiteral("xml"),
                                                     QStringLiteral("version=\"1.0\" encoding=\"UTF-8\"")));
     QDomElement root = doc.createElement(QStringLiteral("gamedata"));
     doc.appendChild(root);
-    auto add = [&](const QString& name, const QString& text) {
-        QDomElement e = doc.createElement(name);
-        if (!text.isEmpty())
-            e.appendChild(doc.createTextNode(text));
-        root.appendChild(e);
-    };
-    auto encoded = [](const QString& text) {
-        return QString::fromLatin1(QUrl::toPercentEncoding(text));
-    };
     for (const Field& f : Fields()) {
         const QString name = QString::fromLatin1(f.element);
         std::visit(
@@ -155,17 +145,17 @@ QByteArray Write(const GameState& state)
                 const auto& value = state.*member;
                 using T = std::decay_t<decltype(value)>;
                 if constexpr (std::is_same_v<T, qint64>)
-                    add(name, QString::number(value));
+                    XMLExtension::SetInteger(root, name, value);
                 else if constexpr (std::is_same_v<T, bool>)
-                    add(name, value ? QStringLiteral("True") : QStringLiteral("False"));
+                    XMLExtension::SetBoolean(root, name, value);
                 else
-                    add(name, encoded(value));
+                    XMLExtension::SetString(root, name, value, true);
             },
             f.member);
     }
     for (int slot = 0; slot < GameState::kItemSlots; ++slot)
-        add(InventoryElement(slot), encoded(state.saveItem[slot]));
-    return doc.toByteArray(2);
+        XMLExtension::SetString(root, InventoryElement(slot), state.saveItem[slot], true);
+    return doc;
 }
 
 bool IsGameScene(qint64 id)
@@ -175,7 +165,7 @@ bool IsGameScene(qint64 id)
     QString stem = QStringLiteral("imgSceneID") + QString::number(id);
     stem.replace(QLatin1Char('-'), QLatin1Char('_'));
     for (const char* ext : {".png", ".jpg"}) {
-        const QString file = GameCompat::ResourceFile({QStringLiteral("Scenes"), stem + QLatin1String(ext)});
+        const QString file = FolderItemExtension::GetLocalSupportFileTVL(false, {QStringLiteral("Scenes"), stem + QLatin1String(ext)});
         if (!file.isEmpty() && QFileInfo(file).isFile())
             return true;
     }
@@ -184,10 +174,6 @@ bool IsGameScene(qint64 id)
 
 std::optional<GameState> Read(const QString& file)
 {
-#ifndef ZV_GAME_HAS_XMLDATA
-    RefuseNoGameData(file);
-    return std::nullopt;
-#else
     const XMLData data = XMLData::CreateFromFile(file, true);
     if (!data.Exists() || !data.HasValue(QStringLiteral("SceneID"))) {
         RefuseNoGameData(file);
@@ -223,13 +209,12 @@ std::optional<GameState> Read(const QString& file)
         state.TextSpeed = kDefaultTextSpeed;
     state.saveHealth = std::clamp<qint64>(state.saveHealth, 0, 100);
     return state;
-#endif
 }
 
 wndMain* OpenDocument(const QString& file)
 {
     if (file.isEmpty()) {
-        GameCompat::ShowMessage(QStringLiteral("Could not open game file due to low memory."));
+        CoreBasicUI::MsgBoxTVL(QStringLiteral("Could not open game file due to low memory."));
         return nullptr;
     }
     const QList<wndMain*> windows = CoreEngine::GameWindows();
@@ -281,7 +266,7 @@ void wndMain::LoadGameState(const GameState& state)
 void wndMain::SaveDocument(bool askForFile)
 {
     if (SceneID == 0) {
-        GameCompat::ShowMessage(QStringLiteral("You have died and cannot save your game!"));
+        CoreBasicUI::MsgBoxTVL(QStringLiteral("You have died and cannot save your game!"));
         return;
     }
     QString target = thisFile;
@@ -289,7 +274,8 @@ void wndMain::SaveDocument(bool askForFile)
         target = SaveDialogSeam() ? SaveDialogSeam()() : AskForSaveFile(this);
     if (target.isEmpty())
         return;
-    const QByteArray xml = SavedGame::Write(*this);
-    if (GameCompat::SaveTextFile(target, QString::fromUtf8(xml)))
+    // Written to a temporary file that then replaces the target: a failed
+    // save leaves the old file as it was.
+    if (XMLExtension::ApplyXMLFile(SavedGame::Write(*this), target, false))
         thisFile = target;
 }

@@ -2,7 +2,7 @@
 
 #include "game/GameState.h"
 
-#include <QByteArray>
+#include <QDomDocument>
 #include <QString>
 
 #include <functional>
@@ -29,7 +29,7 @@ const std::vector<Field>& Fields();
 QString InventoryElement(int slot);
 
 // The document for a game state.
-QByteArray Write(const GameState& state);
+QDomDocument Write(const GameState& state);
 
 // Reads a saved game. A file that cannot be read, holds no game data, has no
 // "SceneID" or names no scene of the game is refused with a message (nothing

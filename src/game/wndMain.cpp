@@ -1,7 +1,9 @@
 #include "game/wndMain.h"
 
 #include "game/CoreEngine.h"
-#include "game/GameCompat.h"
+#include "core/CoreBasicUI.h"
+#include "core/CorePreferences.h"
+#include "files/FolderItemExtension.h"
 #include "game/scenes/SceneDispatch.h"
 
 #include <QApplication>

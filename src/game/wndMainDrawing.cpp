@@ -2,7 +2,9 @@
 // window's picture buffers; the canvases only copy a finished buffer.
 #include "game/wndMain.h"
 
-#include "game/GameCompat.h"
+#include "core/CoreBasicUI.h"
+#include "core/CorePreferences.h"
+#include "files/FolderItemExtension.h"
 #include "game/ScenePictureCache.h"
 
 #include <QFileInfo>
@@ -62,7 +64,7 @@ QImage wndMain::GetPicture(const QVariant& id, int scale)
     candidates << stem + QStringLiteral(".png") << stem + QStringLiteral(".jpg");
 
     for (const QString& name : candidates) {
-        const QString file = GameCompat::ResourceFile({QStringLiteral("Scenes"), name});
+        const QString file = FolderItemExtension::GetLocalSupportFileTVL(false, {QStringLiteral("Scenes"), name});
         if (file.isEmpty())
             continue;
         const QImage found = ScenePictureCache::Load(file);
@@ -73,7 +75,7 @@ QImage wndMain::GetPicture(const QVariant& id, int scale)
         return found.scaled(found.size() * scale, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
 
-    GameCompat::ShowMessage("Cannot find the scene file: " + idText + "\n\n" + kReinstall);
+    CoreBasicUI::MsgBoxTVL("Cannot find the scene file: " + idText + "\n\n" + kReinstall);
     const QSize view = game_ ? game_->size() : QSize(587, 383);
     return NewBuffer(view, scale);
 }

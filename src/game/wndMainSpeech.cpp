@@ -2,7 +2,9 @@
 #include "game/wndMain.h"
 
 #include "game/CoreEngine.h"
-#include "game/GameCompat.h"
+#include "core/CoreBasicUI.h"
+#include "core/CorePreferences.h"
+#include "files/FolderItemExtension.h"
 
 #include <QPainter>
 #include <QTextLayout>
@@ -102,7 +104,7 @@ void wndMain::SpeakCharacter(const QString& text, qint64 speaker, const QString&
     speech_->update();
     const quint64 line = ++speechLine_;
 
-    if (!GameCompat::PrefBool(QStringLiteral("SpeechEnabled"), true)) {
+    if (!CorePreferences::GetPrefsBoolValue(QStringLiteral("SpeechEnabled"))) {
         // The bubble stays until the next line; an earlier line's timer must
         // not take this one away.
         speechTimer_->SetRunMode(GameTimer::Mode::Off);
@@ -113,7 +115,7 @@ void wndMain::SpeakCharacter(const QString& text, qint64 speaker, const QString&
     speechTimer_->SetPeriod(TextSpeed);
     speechTimer_->SetRunMode(GameTimer::Mode::Single);
 
-    if (!GameCompat::PrefBool(QStringLiteral("PrefsTTS"), false) && !file.isEmpty()) {
+    if (!CorePreferences::GetPrefsBoolValue(QStringLiteral("PrefsTTS")) && !file.isEmpty()) {
         if (CoreEngine::LoadSpeech(file))
             return;
     }

@@ -3,7 +3,9 @@
 #include "game/wndMain.h"
 
 #include "game/CoreEngine.h"
-#include "game/GameCompat.h"
+#include "core/CoreBasicUI.h"
+#include "core/CorePreferences.h"
+#include "files/FolderItemExtension.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -169,7 +171,7 @@ void wndMain::mouseMoveEvent(QMouseEvent* e)
 
 bool wndMain::StartIntroMovie()
 {
-    const QString file = GameCompat::ResourceFile({QStringLiteral("Movies"), QStringLiteral("Intro2001.m4v")});
+    const QString file = FolderItemExtension::GetLocalSupportFileTVL(false, {QStringLiteral("Movies"), QStringLiteral("Intro2001.m4v")});
     QFile probe(file);
     if (file.isEmpty() || !probe.exists() || !probe.open(QIODevice::ReadOnly)) {
         QApplication::beep();
