@@ -9,6 +9,7 @@
 #include <optional>
 
 class QObject;
+class QScreen;
 class QWidget;
 class WindowTVL;
 
@@ -39,6 +40,14 @@ MsgBoxText SplitMsgBoxText(const QString& text, bool replaceQuotes);
 
 // True when the user asked for keyboard access to all controls.
 bool ButtonsAcceptFocus();
+
+// ---- Window helpers --------------------------------------------------------
+
+// The display whose full bounds hold the window's top-left corner, or nullptr.
+QScreen* ScreenTVL(const QWidget* window);
+// Whether the control and every control above it (up to its window or its
+// embedded panel) are switched on.
+bool ParentsEnabledTVL(const QWidget* control);
 
 // ---- Entry points ----------------------------------------------------------
 

@@ -1,0 +1,131 @@
+#include "core/CoreBasicUI.h"
+#include "core/TimerUpdateDebugLog.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QThread>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+using namespace CoreBasicUI;
+
+namespace {
+
+class FakeDebugLogWindow : public QWidget, public DebugLogWindowInterface {
+public:
+    void ConfigureControls() override
+    {
+        ++configured;
+        rows = DebugLogLines();
+    }
+    void AddLog(const QString& line) override
+    {
+        rows.prepend(line);
+        ++deliveries;
+    }
+    QStringList rows; // newest first, as the window's list
+    int configured = 0;
+    int deliveries = 0;
+};
+
+template <typename Pred>
+bool waitFor(Pred pred, int ms = 2000)
+{
+    QDeadlineTimer deadline(ms);
+    while (!pred() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return pred();
+}
+
+class DebugLogTimerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CreateDebugLogTimer();
+        DebugLogClear();
+        Services().newDebugLogWindow = [this] {
+            auto* w = new FakeDebugLogWindow;
+            w->setAttribute(Qt::WA_DeleteOnClose);
+            ++made;
+            window = w;
+            return w;
+        };
+    }
+    void TearDown() override
+    {
+        delete window.data();
+        Services() = EntryPointServices();
+        DebugLogClear();
+    }
+    FakeDebugLogWindow* win() { return static_cast<FakeDebugLogWindow*>(window.data()); }
+
+    QPointer<QWidget> window;
+    int made = 0;
+};
+
+} // namespace
+
+TEST_F(DebugLogTimerTest, ShowLoadsTheWholeLogOnceAndLaterLinesArriveOldestFirst)
+{
+    DebugLogTVL("before 1");
+    DebugLogTVL("before 2");
+    DebugLogShow();
+    ASSERT_TRUE(win());
+    EXPECT_EQ(win()->rows, (QStringList{"before 2", "before 1"}));
+    DebugLogShow(); // no second window, no reload
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(win()->configured, 1);
+
+    for (int i = 1; i <= 5; ++i)
+        DebugLogTVL(QString("line %1").arg(i));
+    ASSERT_TRUE(waitFor([&] { return win()->deliveries == 5; }));
+    EXPECT_EQ(win()->rows.mid(0, 6), (QStringList{"line 5", "line 4", "line 3", "line 2", "line 1", "before 2"}));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(win()->rows.size(), 7); // nothing shown twice
+}
+
+TEST_F(DebugLogTimerTest, LinesFromAnotherThreadReachTheWindow)
+{
+    DebugLogShow();
+    ASSERT_TRUE(win());
+    QThread* worker = QThread::create([] {
+        for (int i = 0; i < 50; ++i)
+            DebugLogTVL(QString("worker %1").arg(i));
+    });
+    worker->start();
+    ASSERT_TRUE(worker->wait(2000));
+    delete worker;
+    ASSERT_TRUE(waitFor([&] { return win()->deliveries == 50; }));
+    EXPECT_EQ(win()->rows.first(), "worker 49");
+    EXPECT_EQ(win()->rows.at(49), "worker 0");
+}
+
+TEST_F(DebugLogTimerTest, AStreamOfLinesDoesNotHoldDeliveryBack)
+{
+    DebugLogShow();
+    ASSERT_TRUE(win());
+    // A line every 20 ms, more often than the 100 ms delay: delivery must still
+    // happen while the stream goes on.
+    QElapsedTimer clock;
+    clock.start();
+    int sent = 0;
+    while (clock.elapsed() < 400 && win()->deliveries == 0) {
+        DebugLogTVL(QString("stream %1").arg(sent++));
+        QDeadlineTimer pause(20);
+        while (!pause.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    EXPECT_GT(win()->deliveries, 0);
+    EXPECT_LT(clock.elapsed(), 400);
+}
+
+TEST_F(DebugLogTimerTest, LinesWithoutAWindowLeaveTheQueueButStayInTheLog)
+{
+    DebugLogTVL("nobody watching");
+    ASSERT_TRUE(tmrUpdateDebugLog()->isActive());
+    ASSERT_TRUE(waitFor([] { return !tmrUpdateDebugLog()->isActive(); }));
+    EXPECT_TRUE(TakePendingDebugLogLines().isEmpty());
+    EXPECT_EQ(DebugLogLines().first(), "nobody watching");
+}
