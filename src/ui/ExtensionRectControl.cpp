@@ -1,0 +1,111 @@
+#include "ui/ExtensionRectControl.h"
+
+#include "ui/ControlInterfacesTVL.h"
+
+#include <QFontMetricsF>
+#include <QLabel>
+#include <QMetaObject>
+#include <QSet>
+#include <QWidget>
+
+#include <cmath>
+
+namespace ExtensionRectControl {
+
+bool ControlClassMatchesTVL(const QWidget* control, const QString& className)
+{
+    if (!control)
+        return false;
+    for (const QMetaObject* meta = control->metaObject(); meta; meta = meta->superClass()) {
+        if (className.compare(QLatin1String(meta->className()), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+int GetBestHeightTVL(const QLabel* label)
+{
+    if (!label)
+        return 0;
+    const QFontMetricsF metrics(label->font());
+    const QString text = label->text();
+    if (text.isEmpty())
+        return int(std::trunc(metrics.height()));
+    const QRectF oneLine = metrics.boundingRect(QRectF(0, 0, 999999, 999999), Qt::TextExpandTabs, text);
+    if (label->width() >= oneLine.width())
+        return int(std::trunc(oneLine.height()));
+    const QRectF wrapped = metrics.boundingRect(QRectF(0, 0, label->width(), 999999),
+                                                Qt::TextWordWrap | Qt::TextExpandTabs, text);
+    return int(std::trunc(wrapped.height()));
+}
+
+QString PathToControlTVL(const QWidget* control)
+{
+    if (!control)
+        return {};
+    QStringList names;
+    const QWidget* current = control;
+    while (current && !current->isWindow()) {
+        if (!current->objectName().isEmpty())
+            names.prepend(current->objectName());
+        current = current->parentWidget();
+    }
+    if (current)
+        names.prepend(QLatin1String(current->metaObject()->className()));
+    return names.join(QLatin1Char('.'));
+}
+
+namespace {
+
+// Plain grouping widgets whose children count as controls of the same window.
+bool IsGroupingWidget(const QWidget* widget)
+{
+    static const QSet<QString> grouping = {
+        QStringLiteral("QWidget"),        QStringLiteral("QFrame"),     QStringLiteral("QGroupBox"),
+        QStringLiteral("QStackedWidget"), QStringLiteral("QSplitter"),  QStringLiteral("QScrollArea"),
+        QStringLiteral("QTabWidget"),     QStringLiteral("QDockWidget"), QStringLiteral("QToolBox"),
+    };
+    return grouping.contains(QLatin1String(widget->metaObject()->className()));
+}
+
+bool IsInternal(const QWidget* widget)
+{
+    return widget->objectName().startsWith(QLatin1String("qt_"));
+}
+
+void Collect(const QWidget* parent, QList<QWidget*>& controls)
+{
+    for (QObject* child : parent->children()) {
+        auto* widget = qobject_cast<QWidget*>(child);
+        if (!widget || widget->isWindow())
+            continue;
+        if (!IsInternal(widget))
+            controls.append(widget);
+        if (IsGroupingWidget(widget))
+            Collect(widget, controls);
+    }
+}
+
+} // namespace
+
+QList<QWidget*> ControlListTVL(const QWidget* root)
+{
+    QList<QWidget*> controls;
+    if (root)
+        Collect(root, controls);
+    return controls;
+}
+
+void ResetUndoHistoriesTVL(const QList<QWidget*>& controls)
+{
+    for (QWidget* control : controls) {
+        auto* undo = dynamic_cast<UndoHistoryTVL*>(control);
+        if (!undo)
+            continue;
+        undo->ResetHistory();
+        if (auto* force = dynamic_cast<ForceCheckTextChangedTVL*>(control))
+            force->ForceCheckTextChanged();
+    }
+}
+
+} // namespace ExtensionRectControl

@@ -1,0 +1,78 @@
+#include "ui/InterfacePictures.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QImageReader>
+
+#if __has_include("files/FolderItemExtension.h")
+#include "files/FolderItemExtension.h"
+#define ZV_HAVE_FOLDER_ITEM_EXTENSION 1
+#endif
+
+namespace InterfacePictures {
+
+namespace {
+
+std::function<QString(const QString&)> g_lookup;
+
+QHash<QString, QImage>& Cache()
+{
+    static QHash<QString, QImage> cache;
+    return cache;
+}
+
+QString Locate(const QString& fileName)
+{
+    if (g_lookup)
+        return g_lookup(fileName);
+#ifdef ZV_HAVE_FOLDER_ITEM_EXTENSION
+    // The interface pictures sit in their own folder of the resources, or at the top.
+    for (const QStringList& parts : {QStringList{QStringLiteral("Interface"), fileName}, QStringList{fileName}}) {
+        const QString path = FolderItemExtension::GetLocalSupportFileTVL(false, parts);
+        if (!path.isEmpty() && QFileInfo(path).isFile())
+            return path;
+    }
+#endif
+    return {};
+}
+
+} // namespace
+
+QString FileNameFor(const QString& pictureName)
+{
+    if (pictureName.endsWith(QLatin1String("2x")))
+        return pictureName.chopped(2) + QStringLiteral("@2x.png");
+    return pictureName + QStringLiteral(".png");
+}
+
+QImage Picture(const QString& pictureName)
+{
+    const auto cached = Cache().constFind(pictureName);
+    if (cached != Cache().cend())
+        return *cached;
+    const QString path = Locate(FileNameFor(pictureName));
+    if (path.isEmpty())
+        return {};
+    QImageReader reader(path, "png");
+    const QImage image = reader.read();
+    if (!image.isNull())
+        Cache().insert(pictureName, image);
+    return image;
+}
+
+void SetLookupForTests(std::function<QString(const QString& fileName)> lookup)
+{
+    g_lookup = std::move(lookup);
+}
+
+void ClearCacheForTests()
+{
+    Cache().clear();
+}
+
+} // namespace InterfacePictures
+
+#define ZV_DEFINE_INTERFACE_PICTURE(name)                                                                \
+    QImage name() { return InterfacePictures::Picture(QStringLiteral(#name)); }
+ZV_INTERFACE_PICTURES(ZV_DEFINE_INTERFACE_PICTURE)
+#undef ZV_DEFINE_INTERFACE_PICTURE

@@ -1,0 +1,445 @@
+#include "ui/WindowTVL.h"
+
+#include "core/DebugLog.h"
+#include "ui/ExtensionRectControl.h"
+#include "ui/MenuModel.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QPainter>
+#include <QWindowStateChangeEvent>
+
+#if __has_include("core/CoreBasicUI.h")
+#include "core/CoreBasicUI.h"
+#define ZV_HAVE_CORE_BASIC_UI 1
+#endif
+
+namespace {
+
+bool g_appQuitting = false;
+qint64 g_fullScreenWaitLimitMs = TimerWindowWaitNotFullScreen::kDefaultLimitMs;
+std::function<bool()> g_isFrontmost;
+std::function<void()> g_activate;
+std::function<void(WindowTVL&)> g_modalLoop;
+
+QList<QPointer<WindowTVL>>& Registry()
+{
+    static QList<QPointer<WindowTVL>> windows;
+    return windows;
+}
+
+bool ApplicationIsFrontmost()
+{
+    if (g_isFrontmost)
+        return g_isFrontmost();
+    return QGuiApplication::applicationState() == Qt::ApplicationActive;
+}
+
+void ActivateApplication()
+{
+    if (g_activate) {
+        g_activate();
+        return;
+    }
+#ifdef ZV_HAVE_CORE_BASIC_UI
+    CoreBasicUI::ActivateApplication();
+#endif
+}
+
+bool IsFloatingWidget(const QWidget* widget)
+{
+    if (auto* window = qobject_cast<const WindowTVL*>(widget))
+        return window->IsFloatingTVL();
+    return (widget->windowFlags() & Qt::WindowType_Mask) == Qt::Tool;
+}
+
+} // namespace
+
+WindowTVL::WindowTVL(QWidget* parent)
+    : QMainWindow(parent)
+{
+    InitializeWindow();
+    setAttribute(Qt::WA_DeleteOnClose);
+    Registry().append(this);
+    AttachWindowMenuHandlers();
+    MenuModel::Main().InstallShortcutRouter(this);
+}
+
+WindowTVL::~WindowTVL()
+{
+    Registry().removeAll(QPointer<WindowTVL>());
+    Registry().removeAll(this);
+}
+
+QList<WindowTVL*> WindowTVL::OpenWindowsTVL()
+{
+    QList<WindowTVL*> windows;
+    for (const QPointer<WindowTVL>& window : std::as_const(Registry())) {
+        if (window)
+            windows.append(window);
+    }
+    return windows;
+}
+
+void WindowTVL::InitializeWindow()
+{
+    if (m_hasInitialized)
+        return;
+    m_hasInitialized = true;
+    m_tmrWindowResizeWait = new TimerWindowResizeWait(this);
+    m_tmrWindowResizeWait->xInterface = this;
+    m_tmrWindowWaitNotFullScreen = new TimerWindowWaitNotFullScreen(this);
+    m_tmrWindowWaitNotFullScreen->xInterface = this;
+    m_tmrWindowWaitNotFullScreen->LimitMs = g_fullScreenWaitLimitMs;
+    // The full-screen watcher is the window-state change handling (changeEvent).
+}
+
+void WindowTVL::SetAnimationStyle(qint64 style)
+{
+    switch (style) {
+    case 1: m_animationBehavior = 4; break;
+    case 2: m_animationBehavior = 5; break;
+    case 3: m_animationBehavior = 3; break;
+    default: break;
+    }
+}
+
+void WindowTVL::SetFrameTypeTVL(FrameType type)
+{
+    m_frameType = type;
+    Qt::WindowFlags flags = windowFlags() & ~Qt::WindowType_Mask & ~Qt::WindowStaysOnTopHint;
+    switch (type) {
+    case FrameType::Floating: flags |= Qt::Tool; break;
+    case FrameType::GlobalFloating: flags |= Qt::Tool | Qt::WindowStaysOnTopHint; break;
+    case FrameType::MovableModal:
+    case FrameType::ModalDialog:
+    case FrameType::ModelessDialog: flags |= Qt::Dialog; break;
+    case FrameType::Sheet: flags |= Qt::Sheet; break;
+    default: flags |= Qt::Window; break;
+    }
+    const bool wasVisible = isVisible();
+    setWindowFlags(flags);
+    if (type == FrameType::MovableModal || type == FrameType::ModalDialog)
+        setWindowModality(Qt::ApplicationModal);
+    if (wasVisible)
+        show();
+}
+
+bool WindowTVL::IsFloatingTVL() const
+{
+    return m_frameType == FrameType::Floating || m_frameType == FrameType::GlobalFloating;
+}
+
+void WindowTVL::EnsureOpened()
+{
+    if (m_opened)
+        return;
+    m_opened = true;
+    // The controls are checked before the subclass's Opening sees them.
+    const QList<QWidget*> controls = ExtensionRectControl::ControlListTVL(this);
+    for (QWidget* control : controls) {
+        AdjustControlHeightForWin32TVL(control);
+        DebugCheckControlHeightsMacTVL(control);
+    }
+    RebuildWindowMenu();
+    Opening();
+}
+
+void WindowTVL::RebuildWindowMenu()
+{
+#ifdef ZV_HAVE_CORE_BASIC_UI
+    CoreBasicUI::WindowMenuCreate();
+#endif
+}
+
+void WindowTVL::ShowParentless(bool activate)
+{
+    if (activate && !ApplicationIsFrontmost())
+        ActivateApplication();
+    EnsureOpened();
+    show();
+    raise();
+    activateWindow();
+}
+
+void WindowTVL::Show(const QString& caller, bool dontActivate)
+{
+    Q_UNUSED(caller);
+    ShowParentless(!dontActivate);
+}
+
+void WindowTVL::Show(QWidget* parent)
+{
+    if (HideFloatersWhenShow)
+        HideFloatingWindows();
+    if (parent && parentWidget() != parent)
+        setParent(parent, windowFlags() | Qt::Window);
+    EnsureOpened();
+    show();
+    raise();
+    activateWindow();
+}
+
+void WindowTVL::ShowModal()
+{
+    if (!ApplicationIsFrontmost())
+        ActivateApplication();
+    setWindowModality(Qt::ApplicationModal);
+    EnsureOpened();
+    QPointer<WindowTVL> self(this);
+    show();
+    raise();
+    activateWindow();
+    if (g_modalLoop) {
+        g_modalLoop(*this);
+        return;
+    }
+    QEventLoop loop;
+    connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
+    // A window that is closed but kept (no delete on close) ends the loop too.
+    while (self && self->isVisible() && !self->ClosedForSureTVL)
+        loop.processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+void WindowTVL::ShowModal(QWidget* parent)
+{
+    HideFloatingWindows();
+    if (parent && parentWidget() != parent)
+        setParent(parent, windowFlags() | Qt::Window);
+    setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+    EnsureOpened();
+    QPointer<WindowTVL> self(this);
+    show();
+    raise();
+    activateWindow();
+    if (g_modalLoop) {
+        g_modalLoop(*this);
+        return;
+    }
+    QEventLoop loop;
+    while (self && self->isVisible() && !self->ClosedForSureTVL)
+        loop.processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+void WindowTVL::HideFloatingWindows()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (auto it = windows.crbegin(); it != windows.crend(); ++it) {
+        QWidget* window = *it;
+        if (!IsFloatingWidget(window))
+            continue;
+        m_hiddenWindows.append(window);
+        window->hide();
+    }
+}
+
+void WindowTVL::SetFullScreenTVL(bool fullScreen)
+{
+    if (fullScreen)
+        setWindowState(windowState() | Qt::WindowFullScreen);
+    else
+        setWindowState(windowState() & ~Qt::WindowFullScreen);
+}
+
+QMenuBar* WindowTVL::InstallMenuBarTVL()
+{
+    if (!m_menuBar) {
+        m_menuBar = MenuModel::Main().CreateMenuBar(this);
+        setMenuBar(m_menuBar);
+    }
+    return m_menuBar;
+}
+
+bool WindowTVL::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::WindowActivate:
+        RebuildWindowMenu();
+        ActivateDeactivate();
+        Activated();
+        break;
+    case QEvent::WindowDeactivate:
+        RebuildWindowMenu();
+        ActivateDeactivate();
+        Deactivated();
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::event(event);
+}
+
+void WindowTVL::ActivateDeactivate()
+{
+    // Canvases, lists and buttons draw an active and an inactive look.
+    const QList<QWidget*> controls = ExtensionRectControl::ControlListTVL(this);
+    for (auto it = controls.crbegin(); it != controls.crend(); ++it)
+        (*it)->update();
+}
+
+void WindowTVL::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::WindowStateChange) {
+        const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+        const Qt::WindowStates before = change->oldState();
+        const Qt::WindowStates now = windowState();
+        if ((now & Qt::WindowFullScreen) && !(before & Qt::WindowFullScreen))
+            Interface_FullScreenEntered();
+        else if (!(now & Qt::WindowFullScreen) && (before & Qt::WindowFullScreen))
+            Interface_FullScreenExited();
+        if ((now & Qt::WindowMaximized) && !(before & Qt::WindowMaximized)) {
+            IsMaximizedTVL = true;
+            Maximize();
+        } else if (!(now & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
+                   && (before & (Qt::WindowMaximized | Qt::WindowMinimized))) {
+            IsMaximizedTVL = false;
+            Restored();
+        }
+    }
+    QMainWindow::changeEvent(event);
+}
+
+void WindowTVL::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    // Linux reports no live resize apart from the resize itself.
+    Resizing();
+    Resized();
+    InitializeWindow();
+}
+
+void WindowTVL::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    Moved();
+}
+
+void WindowTVL::paintEvent(QPaintEvent* event)
+{
+    QMainWindow::paintEvent(event);
+    QPainter painter(this);
+    Paint(painter);
+}
+
+void WindowTVL::showEvent(QShowEvent* event)
+{
+    EnsureOpened();
+    QMainWindow::showEvent(event);
+}
+
+void WindowTVL::closeEvent(QCloseEvent* event)
+{
+    if (Event_CancelClosing(g_appQuitting)) {
+        event->ignore();
+        return;
+    }
+    Event_Closing();
+    event->accept();
+}
+
+bool WindowTVL::Event_CancelClosing(bool appQuitting)
+{
+    if (CancelClosing(appQuitting))
+        return true;
+    if (m_tmrWindowWaitNotFullScreen && m_tmrWindowWaitNotFullScreen->isActive())
+        return true;
+    if (!m_fullScreen || m_closingAfterFullScreenWait)
+        return false;
+    SetFullScreenTVL(false);
+    m_tmrWindowWaitNotFullScreen->LimitMs = g_fullScreenWaitLimitMs;
+    m_tmrWindowWaitNotFullScreen->StartWaiting();
+    return true;
+}
+
+void WindowTVL::Event_Closing()
+{
+    // The floating windows hidden for this window come back; a plain show, so that
+    // showing one does not hide the others again.
+    for (auto it = m_hiddenWindows.crbegin(); it != m_hiddenWindows.crend(); ++it) {
+        QWidget* window = it->data();
+        if (window && window != this && !window->isVisible())
+            window->show();
+    }
+    ClosedForSureTVL = true;
+    InitializeWindow();
+    m_tmrWindowResizeWait->stop();
+    m_tmrWindowResizeWait->xInterface = nullptr;
+    m_tmrWindowWaitNotFullScreen->stop();
+    m_tmrWindowWaitNotFullScreen->xInterface = nullptr;
+    // Hidden first, so that the rebuilt Window menu no longer lists this window.
+    hide();
+    RebuildWindowMenu();
+    Closing();
+}
+
+void WindowTVL::Interface_CloseAsFullScreenExited()
+{
+    m_closingAfterFullScreenWait = true;
+    close();
+    m_closingAfterFullScreenWait = false;
+}
+
+bool WindowTVL::Interface_IsFullScreen()
+{
+    return m_fullScreen;
+}
+
+void WindowTVL::Interface_PositioningComplete()
+{
+    CoreBasicUI::DebugLogTVL(QStringLiteral("WindowTVL.PositioningComplete"));
+    PositioningComplete();
+}
+
+void WindowTVL::Interface_GetWindowRect(qint64& top, qint64& left, qint64& width, qint64& height)
+{
+    GetWindowRect(top, left, width, height);
+}
+
+void WindowTVL::Interface_FullScreenExited()
+{
+    m_fullScreen = false;
+}
+
+void WindowTVL::Interface_FullScreenEntered()
+{
+    m_fullScreen = true;
+}
+
+void WindowTVL::SetApplicationQuitting(bool quitting)
+{
+    g_appQuitting = quitting;
+}
+
+bool WindowTVL::ApplicationQuitting()
+{
+    return g_appQuitting;
+}
+
+void WindowTVL::SetActivationForTests(std::function<bool()> isFrontmost, std::function<void()> activate)
+{
+    g_isFrontmost = std::move(isFrontmost);
+    g_activate = std::move(activate);
+}
+
+void WindowTVL::SetModalLoopForTests(std::function<void(WindowTVL&)> loop)
+{
+    g_modalLoop = std::move(loop);
+}
+
+void WindowTVL::SetFullScreenWaitLimitForTests(qint64 ms)
+{
+    g_fullScreenWaitLimitMs = ms > 0 ? ms : TimerWindowWaitNotFullScreen::kDefaultLimitMs;
+}
+
+bool WindowTVL::IsWaitingForFullScreenExitTVL() const
+{
+    return m_tmrWindowWaitNotFullScreen && m_tmrWindowWaitNotFullScreen->isActive();
+}
+
+bool WindowTVL::IsWaitingForSizeTVL() const
+{
+    return m_tmrWindowResizeWait && m_tmrWindowResizeWait->isActive();
+}

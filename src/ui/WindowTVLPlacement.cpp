@@ -1,0 +1,292 @@
+// A window's frame on the screens: placement, size limits, title-bar buttons.
+#include "ui/WindowTVL.h"
+
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QScreen>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The screens with the primary one first (index 0).
+QList<QScreen*> Screens()
+{
+    QList<QScreen*> screens = QGuiApplication::screens();
+    QScreen* primary = QGuiApplication::primaryScreen();
+    if (primary && screens.removeOne(primary))
+        screens.prepend(primary);
+    return screens;
+}
+
+// What the desktop keeps at the top of the primary screen (a panel); windows carry
+// their own menu bars here, so there is no shared one.
+qint64 MenuBarHeight()
+{
+    QScreen* primary = QGuiApplication::primaryScreen();
+    if (!primary)
+        return 0;
+    return std::max(0, primary->availableGeometry().top() - primary->geometry().top());
+}
+
+void TotalScreenSize(qint64& totalWidth, qint64& totalHeight)
+{
+    totalWidth = 0;
+    totalHeight = 0;
+    for (QScreen* screen : Screens()) {
+        totalWidth += screen->geometry().width();
+        totalHeight += screen->geometry().height();
+    }
+}
+
+} // namespace
+
+qint64 WindowTVL::Top() const
+{
+    return geometry().y();
+}
+
+qint64 WindowTVL::Left() const
+{
+    return geometry().x();
+}
+
+qint64 WindowTVL::Width() const
+{
+    return width();
+}
+
+qint64 WindowTVL::Height() const
+{
+    return height();
+}
+
+void WindowTVL::SetTop(qint64 value)
+{
+    QRect frame = geometry();
+    frame.moveTop(int(value));
+    setGeometry(frame);
+}
+
+void WindowTVL::SetLeft(qint64 value)
+{
+    QRect frame = geometry();
+    frame.moveLeft(int(value));
+    setGeometry(frame);
+}
+
+void WindowTVL::SetWidth(qint64 value)
+{
+    resize(int(value), height());
+}
+
+void WindowTVL::SetHeight(qint64 value)
+{
+    resize(width(), int(value));
+}
+
+void WindowTVL::GetWindowRect(qint64& top, qint64& left, qint64& width, qint64& height) const
+{
+    top = Top();
+    left = Left();
+    width = Width();
+    height = Height();
+}
+
+void WindowTVL::PositionWindowStrTVL(const QString& top, const QString& left, const QString& width,
+                                     const QString& height)
+{
+    // Decimal integers read as themselves, fractions cut off, anything else as 0.
+    auto read = [](const QString& text) -> qint64 {
+        if (text.isEmpty())
+            return -1;
+        bool ok = false;
+        const double value = text.trimmed().toDouble(&ok);
+        return ok && std::isfinite(value) ? qint64(std::trunc(value)) : 0;
+    };
+    UniversalExtension::WindowDimensionsTVL dims{read(top), read(left), read(width), read(height)};
+    FixTopLeftTVL(dims);
+    FixWidthHeightTVL(dims);
+    InitializeWindow();
+    m_tmrWindowResizeWait->xInterface = this;
+    m_tmrWindowResizeWait->BeginWaitForSize(this, dims);
+}
+
+void WindowTVL::FixTopLeftTVL(UniversalExtension::WindowDimensionsTVL& dims) const
+{
+    qint64 totalWidth = 0, totalHeight = 0;
+    TotalScreenSize(totalWidth, totalHeight);
+    if (dims.Top < MenuBarHeight() + GetWindowFrameHeight() + 1)
+        dims.Top = -1;
+    if (dims.Left < 20 - Width())
+        dims.Left = -1;
+    if (totalHeight - 20 < dims.Top)
+        dims.Top = -1;
+    if (totalWidth - 20 < dims.Left)
+        dims.Left = -1;
+}
+
+void WindowTVL::FixWidthHeightTVL(UniversalExtension::WindowDimensionsTVL& dims) const
+{
+    qint64 totalWidth = 0, totalHeight = 0;
+    TotalScreenSize(totalWidth, totalHeight);
+    if (totalHeight < dims.Height)
+        dims.Height = totalHeight - GetWindowFrameHeight() - MenuBarHeight() - 1;
+    if (totalWidth < dims.Width)
+        dims.Width = totalWidth;
+    if (dims.Width != -1)
+        dims.Width = std::min<qint64>(std::max<qint64>(dims.Width, minimumWidth()), maximumWidth());
+    if (dims.Height != -1)
+        dims.Height = std::min<qint64>(std::max<qint64>(dims.Height, minimumHeight()), maximumHeight());
+}
+
+void WindowTVL::SetWindowCenterTVL()
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    const QRect whole = screen->geometry();
+    const qint64 frameHeight = GetWindowFrameHeight();
+    qint64 top = qint64(std::trunc(double(available.height() - Height() - frameHeight) / 3.0))
+                 + MenuBarHeight() + frameHeight + whole.top();
+    if (top < available.top() + GetWindowFrameHeight())
+        top = available.top() + GetWindowFrameHeight();
+    SetTop(top);
+    SetLeft(whole.left() + qint64(std::trunc(whole.width() / 2.0 - Width() / 2.0)));
+}
+
+void WindowTVL::MinimizeTVL()
+{
+    showMinimized();
+}
+
+void WindowTVL::MaximizeTVL()
+{
+    showMaximized();
+}
+
+bool WindowTVL::IsMinimizedTVL() const
+{
+    return isMinimized();
+}
+
+int WindowTVL::GetWindowFrameHeight() const
+{
+    return std::max(0, frameGeometry().height() - geometry().height());
+}
+
+int WindowTVL::GetWindowMenuBarHeightTVL() const
+{
+    return m_menuBar && m_menuBar->isVisible() ? m_menuBar->height() : 0;
+}
+
+QString WindowTVL::GetWindowFileTVL() const
+{
+    return m_associatedFile;
+}
+
+void WindowTVL::SetWindowFileTVL(const QString& file)
+{
+    // The title bar shows the file where the desktop supports it.
+    setWindowFilePath(file);
+    m_associatedFile = file;
+}
+
+bool WindowTVL::ResizeableTVL() const
+{
+    return m_resizeable;
+}
+
+void WindowTVL::SetResizeableTVL(bool resizeable)
+{
+    if (m_resizeable == resizeable)
+        return;
+    m_resizeable = resizeable;
+    if (resizeable) {
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    } else {
+        setFixedSize(size());
+    }
+}
+
+namespace {
+
+// Title-bar buttons are hints to the window manager; without CustomizeWindowHint
+// it shows them all.
+bool HasButtonHint(const QWidget* window, Qt::WindowType hint)
+{
+    const Qt::WindowFlags flags = window->windowFlags();
+    return !(flags & Qt::CustomizeWindowHint) || (flags & hint);
+}
+
+void SetButtonHint(QWidget* window, Qt::WindowType hint, bool on)
+{
+    Qt::WindowFlags flags = window->windowFlags();
+    if (!(flags & Qt::CustomizeWindowHint))
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                 | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint;
+    flags.setFlag(hint, on);
+    const bool wasVisible = window->isVisible();
+    window->setWindowFlags(flags);
+    if (wasVisible)
+        window->show();
+}
+
+} // namespace
+
+bool WindowTVL::HasCloseBoxTVL() const
+{
+    return HasButtonHint(this, Qt::WindowCloseButtonHint);
+}
+
+void WindowTVL::SetHasCloseBoxTVL(bool has)
+{
+    SetButtonHint(this, Qt::WindowCloseButtonHint, has);
+}
+
+bool WindowTVL::HasMinimizeBoxTVL() const
+{
+    return HasButtonHint(this, Qt::WindowMinimizeButtonHint);
+}
+
+void WindowTVL::SetHasMinimizeBoxTVL(bool has)
+{
+    SetButtonHint(this, Qt::WindowMinimizeButtonHint, has);
+}
+
+bool WindowTVL::HasMaximizeBoxTVL() const
+{
+    return HasButtonHint(this, Qt::WindowMaximizeButtonHint);
+}
+
+void WindowTVL::SetHasMaximizeBoxTVL(bool has)
+{
+    SetButtonHint(this, Qt::WindowMaximizeButtonHint, has);
+}
+
+int WindowTVL::ScreenIndexTVL() const
+{
+    const qint64 area = Width() * Height();
+    const QList<QScreen*> screens = Screens();
+    int bestIndex = -1;
+    double bestShare = 0;
+    for (int i = 0; i < screens.size(); ++i) {
+        const QRect display = screens.at(i)->geometry();
+        const qint64 relLeft = Left() - display.left();
+        const qint64 relTop = Top() - display.top();
+        const qint64 across = std::min<qint64>(display.width(), relLeft + Width()) - std::max<qint64>(0, relLeft);
+        const qint64 down = std::min<qint64>(display.height(), relTop + Height()) - std::max<qint64>(0, relTop);
+        const qint64 overlap = (across < 0 || down < 0) ? 0 : across * down;
+        if (overlap == area)
+            return i;
+        const double share = area > 0 ? double(overlap) / double(area) : 0;
+        if (share > bestShare) {
+            bestShare = share;
+            bestIndex = i;
+        }
+    }
+    return bestShare > 0 ? bestIndex : -1;
+}

@@ -1,0 +1,151 @@
+#include "ui/MenuModel.h"
+#include "ui/WindowTVL.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class MenuModelTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        MenuModel::Main().Clear();
+        file = MenuModel::Main().AddMenu(QStringLiteral("FileMenu"), QStringLiteral("&File"));
+        save = file->AddChild(QStringLiteral("FileSave"), QStringLiteral("Save Game..."),
+                              QKeySequence(QStringLiteral("Ctrl+S")));
+        file->AddSeparator(QStringLiteral("FileDivider1"));
+        quit = file->AddChild(QStringLiteral("FileQuit"), QStringLiteral("Quit"));
+    }
+    void TearDown() override { MenuModel::Main().Clear(); }
+
+    MenuModelItem* file = nullptr;
+    MenuModelItem* save = nullptr;
+    MenuModelItem* quit = nullptr;
+};
+
+QAction* ActionNamed(QMenu* menu, const QString& textStart)
+{
+    for (QAction* action : menu->actions()) {
+        if (action->text().startsWith(textStart))
+            return action;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(MenuModelTest, ItemsAreFoundByNameAndMenuBarsFollowTheirState)
+{
+    ASSERT_EQ(MenuModel::Main().Find(QStringLiteral("FileSave")), save);
+    EXPECT_EQ(MenuModel::Main().Find(QStringLiteral("Nothing")), nullptr);
+
+    QWidget window;
+    QMenuBar* bar = MenuModel::Main().CreateMenuBar(&window);
+    ASSERT_EQ(bar->actions().size(), 1);
+    QMenu* fileMenu = bar->actions().first()->menu();
+    ASSERT_NE(fileMenu, nullptr);
+    ASSERT_EQ(fileMenu->actions().size(), 3);
+    EXPECT_TRUE(fileMenu->actions().at(1)->isSeparator());
+    QAction* saveAction = ActionNamed(fileMenu, QStringLiteral("Save Game..."));
+    ASSERT_NE(saveAction, nullptr);
+
+    save->SetEnabled(false);
+    save->SetChecked(true);
+    save->SetText(QStringLiteral("Save"));
+    EXPECT_FALSE(saveAction->isEnabled());
+    EXPECT_TRUE(saveAction->isChecked());
+    EXPECT_TRUE(saveAction->text().startsWith(QStringLiteral("Save\t")));
+    quit->SetVisible(false);
+    EXPECT_FALSE(fileMenu->actions().at(2)->isVisible());
+
+    // Children added at run time appear in place; removed ones go.
+    MenuModelItem* added = file->AddChild(std::make_unique<MenuModelItem>(QStringLiteral("FileOpen"),
+                                                                          QStringLiteral("Open...")), 0);
+    EXPECT_EQ(fileMenu->actions().first()->text(), QStringLiteral("Open..."));
+    file->RemoveChild(added);
+    EXPECT_EQ(fileMenu->actions().size(), 3);
+}
+
+namespace {
+
+QAction* RouterAction(QWidget& window, const QKeySequence& sequence)
+{
+    for (QAction* action : window.actions()) {
+        if (action->shortcut() == sequence)
+            return action;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(MenuModelTest, DispatchOrderFocusWindowThenApplication)
+{
+    QWidget window;
+    auto* field = new QWidget(&window);
+    QStringList calls;
+    MenuModel& model = MenuModel::Main();
+    model.AttachAppHandler(QStringLiteral("FileSave"), [&] { calls << "app"; return true; });
+    model.AttachHandler(&window, QStringLiteral("FileSave"), [&] { calls << "window"; return false; });
+    model.AttachHandler(field, QStringLiteral("FileSave"), [&] { calls << "field"; return false; });
+    field->setFocusPolicy(Qt::StrongFocus);
+    field->setFocus();
+
+    EXPECT_TRUE(model.Dispatch(save, &window));
+    EXPECT_EQ(calls.join(','), QStringLiteral("field,window,app"));
+
+    calls.clear();
+    model.DetachAppHandler(QStringLiteral("FileSave"));
+    EXPECT_FALSE(model.Dispatch(save, &window));
+    EXPECT_EQ(calls.join(','), QStringLiteral("field,window"));
+}
+
+TEST_F(MenuModelTest, ShortcutRefreshesEnablingBeforeItRuns)
+{
+    QWidget window;
+    MenuModel& model = MenuModel::Main();
+    model.InstallShortcutRouter(&window);
+    bool allowed = false;
+    int runs = 0;
+    model.AttachHandler(&window, QStringLiteral("FileSave"), [&] { ++runs; return true; });
+    save->SetAutoEnabled(false);
+    model.AddRefreshHook([&](QWidget* front) {
+        EXPECT_EQ(front, &window);
+        save->SetEnabled(allowed);
+    });
+    save->SetEnabled(true); // stale state that the refresh must correct
+
+    QAction* action = RouterAction(window, QKeySequence(QStringLiteral("Ctrl+S")));
+    ASSERT_NE(action, nullptr);
+    action->trigger();
+    EXPECT_EQ(runs, 0);
+    allowed = true;
+    action->trigger();
+    EXPECT_EQ(runs, 1);
+
+    // A shortcut changed at run time moves with it.
+    save->SetShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+S")));
+    EXPECT_EQ(RouterAction(window, QKeySequence(QStringLiteral("Ctrl+S"))), nullptr);
+    EXPECT_NE(RouterAction(window, QKeySequence(QStringLiteral("Ctrl+Shift+S"))), nullptr);
+}
+
+TEST_F(MenuModelTest, AutoEnabledItemsFollowTheirHandlers)
+{
+    QWidget window;
+    MenuModel& model = MenuModel::Main();
+    model.RefreshEnabling(&window);
+    EXPECT_FALSE(save->Enabled());
+    model.AttachHandler(&window, QStringLiteral("FileSave"), [] { return true; });
+    model.RefreshEnabling(&window);
+    EXPECT_TRUE(save->Enabled());
+    // Another front window has no handler for it.
+    QWidget other;
+    model.RefreshEnabling(&other);
+    EXPECT_FALSE(save->Enabled());
+}
