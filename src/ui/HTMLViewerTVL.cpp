@@ -1,5 +1,6 @@
 #include "ui/HTMLViewerTVL.h"
 
+#include "core/CoreBasicUI.h"
 #include "core/DebugLog.h"
 #include "ui/MenuModel.h"
 
@@ -9,10 +10,6 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
-#if __has_include("core/CoreBasicUI.h")
-#include "core/CoreBasicUI.h"
-#define ZV_HAVE_CORE_BASIC_UI 1
-#endif
 
 namespace {
 
@@ -21,11 +18,7 @@ std::function<void(const QUrl&)> g_externalOpener;
 void ShowMessage(const QString& header, const QString& detail)
 {
     const QString text = header + QStringLiteral("\n\n") + detail;
-#ifdef ZV_HAVE_CORE_BASIC_UI
     CoreBasicUI::MsgBoxTVL(text, false, true, false, nullptr);
-#else
-    CoreBasicUI::DebugLogTVL(text);
-#endif
 }
 
 bool IsInside(const QString& folder, const QString& path)

@@ -4,10 +4,7 @@
 #include <QHash>
 #include <QImageReader>
 
-#if __has_include("files/FolderItemExtension.h")
 #include "files/FolderItemExtension.h"
-#define ZV_HAVE_FOLDER_ITEM_EXTENSION 1
-#endif
 
 namespace InterfacePictures {
 
@@ -25,14 +22,12 @@ QString Locate(const QString& fileName)
 {
     if (g_lookup)
         return g_lookup(fileName);
-#ifdef ZV_HAVE_FOLDER_ITEM_EXTENSION
     // The interface pictures sit in their own folder of the resources, or at the top.
     for (const QStringList& parts : {QStringList{QStringLiteral("Interface"), fileName}, QStringList{fileName}}) {
         const QString path = FolderItemExtension::GetLocalSupportFileTVL(false, parts);
         if (!path.isEmpty() && QFileInfo(path).isFile())
             return path;
     }
-#endif
     return {};
 }
 

@@ -165,6 +165,9 @@ signals:
     void ItemAdded(MenuModelItem* parent, MenuModelItem* child, int position);
     void ItemRemoved(MenuModelItem* parent, MenuModelItem* child);
     void ModelReset();
+    // A window opened, was activated or deactivated, or closed: the Window menu's
+    // list of windows is rebuilt from this signal.
+    void WindowListChanged();
 
 private:
     friend class MenuModelItem;

@@ -1,5 +1,6 @@
 #include "ui/WindowTVL.h"
 
+#include "core/CoreBasicUI.h"
 #include "core/DebugLog.h"
 #include "ui/ExtensionRectControl.h"
 #include "ui/MenuModel.h"
@@ -12,10 +13,6 @@
 #include <QPainter>
 #include <QWindowStateChangeEvent>
 
-#if __has_include("core/CoreBasicUI.h")
-#include "core/CoreBasicUI.h"
-#define ZV_HAVE_CORE_BASIC_UI 1
-#endif
 
 namespace {
 
@@ -44,9 +41,7 @@ void ActivateApplication()
         g_activate();
         return;
     }
-#ifdef ZV_HAVE_CORE_BASIC_UI
     CoreBasicUI::ActivateApplication();
-#endif
 }
 
 bool IsFloatingWidget(const QWidget* widget)
@@ -150,9 +145,7 @@ void WindowTVL::EnsureOpened()
 
 void WindowTVL::RebuildWindowMenu()
 {
-#ifdef ZV_HAVE_CORE_BASIC_UI
-    CoreBasicUI::WindowMenuCreate();
-#endif
+    emit MenuModel::Main().WindowListChanged();
 }
 
 void WindowTVL::ShowParentless(bool activate)

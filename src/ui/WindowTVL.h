@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/WindowDimensionsTVL.h"
+#include "util/UniversalExtension.h"
 #include "ui/WindowWaitTimers.h"
 
 #include <QList>
@@ -149,8 +149,8 @@ public:
     void SetLeft(qint64 value) override;
     void SetWidth(qint64 value) override;
     void SetHeight(qint64 value) override;
-    void FixTopLeftTVL(UniversalExtension::WindowDimensionsTVL& dims) const;
-    void FixWidthHeightTVL(UniversalExtension::WindowDimensionsTVL& dims) const;
+    void FixTopLeftTVL(WindowDimensionsTVL& dims) const;
+    void FixWidthHeightTVL(WindowDimensionsTVL& dims) const;
 
     // --- Control walks -------------------------------------------------------
     static void AdjustControlHeightForWin32TVL(QWidget* control);

@@ -1,6 +1,8 @@
 // A window's frame on the screens: placement, size limits, title-bar buttons.
 #include "ui/WindowTVL.h"
 
+#include "util/GlobalMethods.h"
+
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
@@ -20,14 +22,9 @@ QList<QScreen*> Screens()
     return screens;
 }
 
-// What the desktop keeps at the top of the primary screen (a panel); windows carry
-// their own menu bars here, so there is no shared one.
 qint64 MenuBarHeight()
 {
-    QScreen* primary = QGuiApplication::primaryScreen();
-    if (!primary)
-        return 0;
-    return std::max(0, primary->availableGeometry().top() - primary->geometry().top());
+    return GlobalMethods::GetMenuBarHeight();
 }
 
 void TotalScreenSize(qint64& totalWidth, qint64& totalHeight)
@@ -105,7 +102,7 @@ void WindowTVL::PositionWindowStrTVL(const QString& top, const QString& left, co
         const double value = text.trimmed().toDouble(&ok);
         return ok && std::isfinite(value) ? qint64(std::trunc(value)) : 0;
     };
-    UniversalExtension::WindowDimensionsTVL dims{read(top), read(left), read(width), read(height)};
+    WindowDimensionsTVL dims{read(top), read(left), read(width), read(height)};
     FixTopLeftTVL(dims);
     FixWidthHeightTVL(dims);
     InitializeWindow();
@@ -113,7 +110,7 @@ void WindowTVL::PositionWindowStrTVL(const QString& top, const QString& left, co
     m_tmrWindowResizeWait->BeginWaitForSize(this, dims);
 }
 
-void WindowTVL::FixTopLeftTVL(UniversalExtension::WindowDimensionsTVL& dims) const
+void WindowTVL::FixTopLeftTVL(WindowDimensionsTVL& dims) const
 {
     qint64 totalWidth = 0, totalHeight = 0;
     TotalScreenSize(totalWidth, totalHeight);
@@ -127,7 +124,7 @@ void WindowTVL::FixTopLeftTVL(UniversalExtension::WindowDimensionsTVL& dims) con
         dims.Left = -1;
 }
 
-void WindowTVL::FixWidthHeightTVL(UniversalExtension::WindowDimensionsTVL& dims) const
+void WindowTVL::FixWidthHeightTVL(WindowDimensionsTVL& dims) const
 {
     qint64 totalWidth = 0, totalHeight = 0;
     TotalScreenSize(totalWidth, totalHeight);

@@ -1,7 +1,7 @@
 #include "ui/WindowWaitTimers.h"
 
-#include "app/StartupState.h"
 #include "core/DebugLog.h"
+#include "util/GlobalMethods.h"
 
 TimerWindowResizeWait::TimerWindowResizeWait(QObject* parent)
     : QTimer(parent)
@@ -11,7 +11,7 @@ TimerWindowResizeWait::TimerWindowResizeWait(QObject* parent)
 }
 
 void TimerWindowResizeWait::BeginWaitForSize(TimerWindowResizeWaitInterface* window,
-                                             const UniversalExtension::WindowDimensionsTVL& dimensions)
+                                             const WindowDimensionsTVL& dimensions)
 {
     m_destination = dimensions;
     m_started.start();
@@ -39,7 +39,7 @@ void TimerWindowResizeWait::Event_Action()
     qint64 top = 0, left = 0, width = 0, height = 0;
     xInterface->Interface_GetWindowRect(top, left, width, height);
     if (!m_started.isValid() || m_started.elapsed() >= kLimitMs) {
-        if (Startup::CachedDebugMode) {
+        if (GlobalMethods::DebuggingEnabledTVL()) {
             auto line = [](const char* label, qint64 wanted, qint64 current) {
                 CoreBasicUI::DebugLogTVL(QStringLiteral("Desired/Current %1: %2/%3")
                                              .arg(QLatin1String(label))

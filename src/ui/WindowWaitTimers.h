@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/WindowDimensionsTVL.h"
+#include "util/UniversalExtension.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -52,16 +52,16 @@ public:
     TimerWindowResizeWaitInterface* xInterface = nullptr;
 
     void BeginWaitForSize(TimerWindowResizeWaitInterface* window,
-                          const UniversalExtension::WindowDimensionsTVL& dimensions);
+                          const WindowDimensionsTVL& dimensions);
     void FinishUp();
     // One check, as run on every tick.
     void Event_Action();
 
-    UniversalExtension::WindowDimensionsTVL DestinationDimensions() const { return m_destination; }
+    WindowDimensionsTVL DestinationDimensions() const { return m_destination; }
 
 private:
     QElapsedTimer m_started;
-    UniversalExtension::WindowDimensionsTVL m_destination{0, 0, 0, 0};
+    WindowDimensionsTVL m_destination{0, 0, 0, 0};
 };
 
 // Started when a window in full screen is asked to close: checks every millisecond
