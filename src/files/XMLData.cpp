@@ -120,6 +120,7 @@ QString decodeHTMLEntities(const QString& text)
 
 XMLData::XMLData(const QDomNode& node)
     : private_node(node)
+    , private_document(node.isNull() ? QDomDocument() : node.ownerDocument())
 {
 }
 

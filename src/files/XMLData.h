@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QDateTime>
+#include <QDomDocument>
 #include <QDomNode>
 #include <QString>
 #include <QStringList>
@@ -72,4 +73,7 @@ private:
     QList<QDomNode> select(const QString& path) const;
 
     QDomNode private_node;
+    // Qt's nodes do not keep their document alive: without it a view's node
+    // would lose its way up (".." and "/" paths, its owner document).
+    QDomDocument private_document;
 };

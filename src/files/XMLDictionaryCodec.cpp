@@ -238,6 +238,8 @@ QVariant ToDictionaryFromXMLTVL_ParseNode(const QDomNode& node, int depth)
 std::optional<QString> AsXMLStringTVL(const QVariantMap& dictionary)
 {
     QDomDocument doc;
+    doc.appendChild(doc.createProcessingInstruction(QStringLiteral("xml"),
+                                                    QStringLiteral("version=\"1.0\" encoding=\"UTF-8\"")));
     if (!ToXMLStringTVL_ProcessDataType(doc, QStringLiteral("root"), dictionary, 0))
         return std::nullopt;
     return doc.toString();
