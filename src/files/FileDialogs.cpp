@@ -1,0 +1,202 @@
+#include "files/FolderDialogOptionsTVL.h"
+
+#include "files/FolderItemExtension.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPointer>
+
+namespace FolderItemExtension {
+
+namespace {
+
+constexpr int kMaxFileNameLength = 255;
+
+std::function<QStringList(const FileDialogRequest&)>& answerer()
+{
+    static std::function<QStringList(const FileDialogRequest&)> a;
+    return a;
+}
+
+QString existingFolder(const QString& folder)
+{
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
+}
+
+QStringList run(const FileDialogRequest& request)
+{
+    if (answerer())
+        return answerer()(request);
+    QFileDialog dialog(QApplication::activeWindow());
+    ConfigureFileDialog(dialog, request);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    QStringList chosen;
+    for (const QString& path : dialog.selectedFiles())
+        chosen << QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    return chosen;
+}
+
+FolderDialogOptionsTVL singleFileOptions(const QString& title, const QString& prompt, const QString& startFolder,
+                                         const QList<const CoreFileTypes::FileType*>& types)
+{
+    FolderDialogOptionsTVL options;
+    options.AllowFileSelection = true;
+    options.AllowFolderSelection = false;
+    options.AllowMultipleSelection = false;
+    options.AllowOpeningPackages = false;
+    for (const CoreFileTypes::FileType* type : types)
+        if (type)
+            options.FilterExtensions.append(*type);
+    options.Prompt = prompt;
+    options.ShowInvisibleFiles = false;
+    options.StartDirectory = startFolder;
+    options.Title = title;
+    return options;
+}
+
+} // namespace
+
+QStringList AllowedFileTypes(const QList<CoreFileTypes::FileType>& types)
+{
+    QStringList allowed;
+    for (const CoreFileTypes::FileType& type : types) {
+        for (QString piece : type.Extensions.split(QLatin1Char(';'))) {
+            piece = piece.trimmed();
+            if (piece.startsWith(QLatin1Char('.')))
+                piece.remove(0, 1);
+            allowed.append(piece);
+        }
+    }
+    return allowed;
+}
+
+QString PrepareSaveFileName(const QString& name)
+{
+    QString prepared;
+    const int dot = int(name.lastIndexOf(QLatin1Char('.')));
+    if (dot >= 0) {
+        const QString extension = name.mid(dot);
+        prepared = name.left(dot).left(std::max(0, kMaxFileNameLength - int(extension.size()))) + extension;
+    } else {
+        prepared = name.left(kMaxFileNameLength);
+    }
+    return CleanFileName(prepared);
+}
+
+QStringList GetOpenMasterDialogTVL(const FolderDialogOptionsTVL& options)
+{
+    FileDialogRequest request;
+    request.kind = FileDialogRequest::Kind::Open;
+    request.title = options.Title;
+    request.setTitle = true;
+    request.prompt = options.Prompt;
+    request.setPrompt = true;
+    request.confirmText = QStringLiteral("Choose");
+    request.allowedTypes = AllowedFileTypes(options.FilterExtensions);
+    request.startFolder = existingFolder(options.StartDirectory);
+    request.canChooseFiles = options.AllowFileSelection;
+    request.canChooseDirectories = options.AllowFolderSelection;
+    request.allowsMultipleSelection = options.AllowMultipleSelection;
+    request.resolvesAliases = options.ResolveAliases;
+    request.showsHiddenFiles = options.ShowInvisibleFiles;
+    request.treatsFilePackagesAsDirectories = options.AllowOpeningPackages;
+    QStringList chosen = run(request);
+    if (!request.allowsMultipleSelection && chosen.size() > 1)
+        chosen = chosen.mid(0, 1);
+    return chosen;
+}
+
+QString GetSaveMasterDialogTVL(const FolderDialogOptionsTVL& options)
+{
+    FileDialogRequest request;
+    request.kind = FileDialogRequest::Kind::Save;
+    request.title = options.Title;
+    request.setTitle = !options.Title.isEmpty();
+    request.prompt = options.Prompt;
+    request.setPrompt = !options.Prompt.isEmpty();
+    request.confirmText = QStringLiteral("Save");
+    const QString name = PrepareSaveFileName(options.SaveFileName);
+    request.nameField = name.isEmpty() ? QStringLiteral("Untitled") : name;
+    request.allowedTypes = AllowedFileTypes(options.FilterExtensions);
+    request.startFolder = existingFolder(options.StartDirectory);
+    request.canChooseFiles = true;
+    request.canChooseDirectories = false;
+    request.showsHiddenFiles = options.ShowInvisibleFiles;
+    request.treatsFilePackagesAsDirectories = options.AllowOpeningPackages;
+    request.allowsOtherFileTypes = true;
+    const QStringList chosen = run(request);
+    return chosen.isEmpty() ? QString() : chosen.first();
+}
+
+QString GetOpenFileTVL(const QString& title, const QString& prompt, const QString& startFolder,
+                       const QList<const CoreFileTypes::FileType*>& types)
+{
+    const QStringList chosen = GetOpenMasterDialogTVL(singleFileOptions(title, prompt, startFolder, types));
+    return chosen.isEmpty() ? QString() : chosen.first();
+}
+
+QString GetSaveFileTVL(const QString& title, const QString& prompt, const QString& name, const QString& startFolder,
+                       const QList<const CoreFileTypes::FileType*>& types)
+{
+    FolderDialogOptionsTVL options = singleFileOptions(title, prompt, startFolder, types);
+    options.SaveFileName = name;
+    return GetSaveMasterDialogTVL(options);
+}
+
+void ConfigureFileDialog(QFileDialog& dialog, const FileDialogRequest& request)
+{
+    // Qt's own dialog honours every option (hidden files, the prompt line);
+    // platform dialogs may silently drop some.
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    const bool save = request.kind == FileDialogRequest::Kind::Save;
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    if (save)
+        dialog.setFileMode(QFileDialog::AnyFile);
+    else if (request.canChooseDirectories && !request.canChooseFiles)
+        dialog.setFileMode(QFileDialog::Directory);
+    else
+        dialog.setFileMode(request.allowsMultipleSelection ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::DontResolveSymlinks, !request.resolvesAliases);
+    dialog.setOption(QFileDialog::ReadOnly, !request.canCreateDirectories);
+    QDir::Filters filters = dialog.filter();
+    dialog.setFilter(request.showsHiddenFiles ? filters | QDir::Hidden : filters & ~QDir::Filters(QDir::Hidden));
+    if (request.setTitle)
+        dialog.setWindowTitle(request.title);
+    dialog.setLabelText(QFileDialog::Accept, request.confirmText);
+
+    if (!request.allowedTypes.isEmpty()) {
+        QStringList patterns;
+        for (const QString& type : request.allowedTypes)
+            patterns << QStringLiteral("*.") + type;
+        QStringList nameFilters{QStringLiteral("Files (%1)").arg(patterns.join(QLatin1Char(' ')))};
+        if (request.allowsOtherFileTypes)
+            nameFilters << QStringLiteral("All Files (*)");
+        dialog.setNameFilters(nameFilters);
+    }
+    if (!request.startFolder.isEmpty())
+        dialog.setDirectory(request.startFolder);
+    if (save)
+        dialog.selectFile(request.nameField);
+
+    if (request.setPrompt && !request.prompt.isEmpty()) {
+        if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
+            auto* label = new QLabel(request.prompt, &dialog);
+            label->setObjectName(QStringLiteral("promptLabel"));
+            label->setWordWrap(true);
+            grid->addWidget(label, grid->rowCount(), 0, 1, grid->columnCount());
+        }
+    }
+}
+
+void SetFileDialogAnswererForTests(std::function<QStringList(const FileDialogRequest&)> a)
+{
+    answerer() = std::move(a);
+}
+
+} // namespace FolderItemExtension

@@ -1,0 +1,80 @@
+#pragma once
+
+// Open and save dialogs. The dialogs are QFileDialog; everything they are asked
+// goes through one request record, so tests can answer it without a window.
+
+#include "app/CoreFileTypes.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QFileDialog;
+
+// The options of one open or save dialog.
+class FolderDialogOptionsTVL {
+public:
+    bool AllowMultipleSelection = false;
+    bool AllowFolderSelection = true;
+    bool AllowFileSelection = true;
+    bool AllowOpeningPackages = false;
+    bool ShowInvisibleFiles = false;
+    QString StartDirectory;
+    QString Title = QStringLiteral("Open");
+    QString Prompt;
+    QList<CoreFileTypes::FileType> FilterExtensions;
+    bool ResolveAliases = true;
+    QString SaveFileName;
+};
+
+// What a dialog is asked to show, as the options make it.
+struct FileDialogRequest {
+    enum class Kind { Open, Save };
+    Kind kind = Kind::Open;
+    QString title;      // set on the dialog only when `setTitle`
+    bool setTitle = false;
+    QString prompt;     // shown only when `setPrompt`
+    bool setPrompt = false;
+    QString confirmText; // "Choose" or "Save"
+    QString nameField;   // save: the prepared name, "Untitled" for none
+    QStringList allowedTypes; // extensions without dots; empty = anything
+    QString startFolder;      // an existing folder, or empty
+    bool canChooseFiles = true;
+    bool canChooseDirectories = false;
+    bool allowsMultipleSelection = false;
+    bool resolvesAliases = true;
+    bool showsHiddenFiles = false;
+    bool treatsFilePackagesAsDirectories = false;
+    bool canCreateDirectories = true;
+    bool allowsOtherFileTypes = false;
+};
+
+namespace FolderItemExtension {
+
+// The chosen items in the dialog's order; empty when cancelled.
+QStringList GetOpenMasterDialogTVL(const FolderDialogOptionsTVL& options);
+// The chosen item (which need not exist yet); empty when cancelled.
+QString GetSaveMasterDialogTVL(const FolderDialogOptionsTVL& options);
+
+// One existing file of the given types (null entries are skipped); empty when cancelled.
+QString GetOpenFileTVL(const QString& title, const QString& prompt, const QString& startFolder,
+                       const QList<const CoreFileTypes::FileType*>& types = {});
+// Where to save, suggesting `name`; empty when cancelled.
+QString GetSaveFileTVL(const QString& title, const QString& prompt, const QString& name,
+                       const QString& startFolder, const QList<const CoreFileTypes::FileType*>& types = {});
+
+// The allowed-types list: every ";"-separated extension, trimmed, without its dot.
+QStringList AllowedFileTypes(const QList<CoreFileTypes::FileType>& types);
+// The suggested save name: cut to 255 characters keeping the extension, cleaned.
+QString PrepareSaveFileName(const QString& name);
+
+// Sets a dialog up as the request says (the real dialogs use this).
+void ConfigureFileDialog(QFileDialog& dialog, const FileDialogRequest& request);
+
+// Test seam: while set, the answerer gets every request in place of a dialog and
+// returns the chosen paths (empty = cancelled).
+void SetFileDialogAnswererForTests(std::function<QStringList(const FileDialogRequest&)> answerer);
+
+} // namespace FolderItemExtension

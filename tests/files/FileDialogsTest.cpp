@@ -1,0 +1,139 @@
+#include "files/FolderDialogOptionsTVL.h"
+
+#include <QFileDialog>
+#include <QLabel>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace FolderItemExtension;
+
+namespace {
+
+CoreFileTypes::FileType fileType(const QString& extensions)
+{
+    CoreFileTypes::FileType type;
+    type.Name = "Test";
+    type.Extensions = extensions;
+    return type;
+}
+
+class FileDialogsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetFileDialogAnswererForTests([this](const FileDialogRequest& r) {
+            requests.append(r);
+            return answer;
+        });
+    }
+    void TearDown() override { SetFileDialogAnswererForTests({}); }
+    QList<FileDialogRequest> requests;
+    QStringList answer;
+};
+
+} // namespace
+
+TEST_F(FileDialogsTest, OpenAsksForOneFileOfTheGivenTypes)
+{
+    const CoreFileTypes::FileType game = fileType(".zv2");
+    answer = {"/saves/a.zv2", "/saves/b.zv2"};
+    EXPECT_EQ(GetOpenFileTVL("Choose a Game Save", "", {}, {&game, nullptr}), "/saves/a.zv2");
+    ASSERT_EQ(requests.size(), 1);
+    const FileDialogRequest& r = requests.first();
+    EXPECT_EQ(r.kind, FileDialogRequest::Kind::Open);
+    EXPECT_EQ(r.allowedTypes, QStringList{"zv2"});
+    EXPECT_TRUE(r.canChooseFiles);
+    EXPECT_FALSE(r.canChooseDirectories);
+    EXPECT_FALSE(r.allowsMultipleSelection);
+    EXPECT_TRUE(r.resolvesAliases);
+    EXPECT_FALSE(r.showsHiddenFiles);
+    EXPECT_EQ(r.confirmText, "Choose");
+    // The open dialog always takes title and prompt, also empty ones.
+    EXPECT_TRUE(r.setTitle);
+    EXPECT_TRUE(r.setPrompt);
+    EXPECT_EQ(r.title, "Choose a Game Save");
+
+    answer.clear();
+    EXPECT_TRUE(GetOpenFileTVL("t", "p", {}, {&game}).isEmpty());
+}
+
+TEST_F(FileDialogsTest, AllowedTypesAndSuggestedNames)
+{
+    EXPECT_EQ(AllowedFileTypes({fileType(".txt; .log"), fileType("zv2")}), QStringList({"txt", "log", "zv2"}));
+    EXPECT_TRUE(AllowedFileTypes({}).isEmpty());
+
+    const QString long300 = QString(300, QLatin1Char('n'));
+    struct Case {
+        QString name;
+        QString shown;
+    } cases[] = {
+        {"Saved Game.zv2", "Saved Game.zv2"},
+        {"a:b/c?d\"e.zv2", "a_b_c_d_e.zv2"},
+        {"", "Untitled"},
+        {long300 + ".txt", long300.left(251) + ".txt"},
+        {long300, long300.left(255)},
+    };
+    for (const Case& c : cases) {
+        requests.clear();
+        GetSaveFileTVL("Save Game", "Save the current game state to a file.", c.name, {});
+        ASSERT_EQ(requests.size(), 1);
+        EXPECT_EQ(requests.first().nameField, c.shown);
+    }
+}
+
+TEST_F(FileDialogsTest, SaveSetsTitleAndPromptOnlyWhenGiven)
+{
+    QTemporaryDir dir;
+    answer = {dir.path() + "/new.txt"};
+    EXPECT_EQ(GetSaveFileTVL("", "", "Debug Log.txt", dir.path()), dir.path() + "/new.txt");
+    EXPECT_FALSE(requests.last().setTitle);
+    EXPECT_FALSE(requests.last().setPrompt);
+    EXPECT_EQ(requests.last().startFolder, dir.path());
+    EXPECT_EQ(requests.last().confirmText, "Save");
+    EXPECT_TRUE(requests.last().allowsOtherFileTypes);
+
+    GetSaveFileTVL("Save Game", "Prompt", "x", dir.path() + "/missing");
+    EXPECT_TRUE(requests.last().setTitle);
+    EXPECT_TRUE(requests.last().setPrompt);
+    EXPECT_TRUE(requests.last().startFolder.isEmpty()); // a missing folder is never the dialog's folder
+}
+
+TEST(FileDialogConfiguration, TheRealDialogFollowsTheRequest)
+{
+    QTemporaryDir dir;
+    FileDialogRequest request;
+    request.kind = FileDialogRequest::Kind::Save;
+    request.title = "Save Game";
+    request.setTitle = true;
+    request.prompt = "Save the current game state to a file.";
+    request.setPrompt = true;
+    request.confirmText = "Save";
+    request.nameField = "Saved Game.zv2";
+    request.allowedTypes = {"zv2"};
+    request.allowsOtherFileTypes = true;
+    request.startFolder = dir.path();
+    request.showsHiddenFiles = true;
+
+    QFileDialog dialog;
+    ConfigureFileDialog(dialog, request);
+    EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptSave);
+    EXPECT_EQ(dialog.windowTitle(), "Save Game");
+    EXPECT_EQ(dialog.labelText(QFileDialog::Accept), "Save");
+    EXPECT_EQ(dialog.nameFilters(), QStringList({"Files (*.zv2)", "All Files (*)"}));
+    EXPECT_EQ(dialog.directory().absolutePath(), QDir(dir.path()).absolutePath());
+    EXPECT_TRUE(dialog.filter().testFlag(QDir::Hidden));
+    const QLabel* prompt = dialog.findChild<QLabel*>("promptLabel");
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_EQ(prompt->text(), request.prompt);
+
+    FileDialogRequest open;
+    open.allowsMultipleSelection = true;
+    open.resolvesAliases = false;
+    QFileDialog openDialog;
+    ConfigureFileDialog(openDialog, open);
+    EXPECT_EQ(openDialog.acceptMode(), QFileDialog::AcceptOpen);
+    EXPECT_EQ(openDialog.fileMode(), QFileDialog::ExistingFiles);
+    EXPECT_TRUE(openDialog.testOption(QFileDialog::DontResolveSymlinks));
+    EXPECT_EQ(openDialog.findChild<QLabel*>("promptLabel"), nullptr);
+}
