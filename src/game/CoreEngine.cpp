@@ -88,9 +88,8 @@ QString CurrentMusic()
 QList<wndMain*> GameWindows()
 {
     QList<wndMain*> windows;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        auto* game = qobject_cast<wndMain*>(w);
-        if (game && !game->IsClosing())
+    for (wndMain* game : wndMain::OpenWindows()) {
+        if (!game->IsClosing())
             windows << game;
     }
     return windows;

@@ -69,8 +69,24 @@ constexpr QRect kMoviePlayer(44, -75, 32, 32);
 
 } // namespace
 
+namespace {
+
+QList<wndMain*>& Registry()
+{
+    static QList<wndMain*> windows;
+    return windows;
+}
+
+} // namespace
+
+QList<wndMain*> wndMain::OpenWindows()
+{
+    return Registry();
+}
+
 wndMain::wndMain()
 {
+    Registry().append(this);
     setAttribute(Qt::WA_DeleteOnClose, false);
     // Window settings: the title, an 800 x 600 content area, black around the
     // game area in full screen. No fixed size: that would block full screen.
@@ -96,6 +112,7 @@ wndMain::wndMain()
 
 wndMain::~wndMain()
 {
+    Registry().removeAll(this);
     if (s)
         s->StopSpeaking();
 }

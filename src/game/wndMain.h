@@ -120,6 +120,8 @@ public:
     void StopMovie(bool alreadyStopped);
     void ToggleFullScreen();
     bool IsFullScreenTVL() const;
+    // Every game window that exists, oldest first (shown or not).
+    static QList<wndMain*> OpenWindows();
     // True once the window's closing has begun (the audio engine skips it).
     bool IsClosing() const { return closingHandled_; }
 
