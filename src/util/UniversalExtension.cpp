@@ -182,6 +182,12 @@ QString Double2StrTVL(double value, bool thousandsSeparators, int decimals)
     return out;
 }
 
+PlistValue ToCFArrayTVL(const QString& text)
+{
+    PlistValue parsed = PlistValue::fromXml(text.toUtf8());
+    return parsed.kind() == PlistValue::Kind::Array ? parsed : PlistValue();
+}
+
 QVariantList ArrayValueTVL(const QVariant& value)
 {
     QVariantList out;

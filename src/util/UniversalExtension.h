@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/PlistValue.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -38,6 +40,9 @@ QString ToEnglishTVL(bool value);
 // exactly that many; below 1 (other than -1): rounded to a whole number. Thousands
 // separators "," only where a fraction is written or decimals are fixed.
 QString Double2StrTVL(double value, bool thousandsSeparators = false, int decimals = -1);
+
+// The property-list array that an XML text holds; a null value for any other text.
+PlistValue ToCFArrayTVL(const QString& text);
 
 // The elements of a value holding a list (any sequential container but texts and
 // byte arrays), in order; nested lists become nested QVariantLists. A value that
