@@ -21,7 +21,7 @@ QString ActionText(const MenuModelItem* item)
 
 bool IsMenu(const MenuModelItem* item, const MenuModelItem* root)
 {
-    return item->ParentItem() == root || item->ChildCount() > 0;
+    return item->ParentItem() == root || item->IsSubmenu();
 }
 
 class MenuBarBinding : public QObject
@@ -120,8 +120,24 @@ private:
 
     void OnChanged(MenuModelItem* item)
     {
-        if (QAction* action = m_actions.value(item))
+        QAction* action = m_actions.value(item);
+        if (!action)
+            return;
+        if (bool(action->menu()) != IsMenu(item, m_model.Root()))
+            Replace(item);
+        else
             Apply(item, action);
+    }
+
+    // Rebuilds an item whose kind changed (a command that became a submenu).
+    void Replace(MenuModelItem* item)
+    {
+        MenuModelItem* parent = item->ParentItem();
+        if (!parent)
+            return;
+        RemoveSubtree(item);
+        if (QWidget* container = ContainerOf(parent))
+            AddItem(item, container, ActionBefore(parent, parent->IndexOfChild(item)));
     }
 
     void OnAdded(MenuModelItem* parent, MenuModelItem* child, int position)
@@ -129,13 +145,7 @@ private:
         QWidget* container = ContainerOf(parent);
         if (!container && m_actions.contains(parent)) {
             // A command that now has children becomes a submenu.
-            MenuModelItem* grand = parent->ParentItem();
-            if (!grand)
-                return;
-            RemoveSubtree(parent);
-            QWidget* outer = ContainerOf(grand);
-            if (outer)
-                AddItem(parent, outer, ActionBefore(grand, grand->IndexOfChild(parent)));
+            Replace(parent);
             return;
         }
         if (container)

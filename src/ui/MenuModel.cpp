@@ -79,6 +79,14 @@ void MenuModelItem::SetIcon(const QIcon& icon)
     NotifyChanged();
 }
 
+void MenuModelItem::SetSubmenu(bool submenu)
+{
+    if (m_submenu == submenu)
+        return;
+    m_submenu = submenu;
+    NotifyChanged();
+}
+
 MenuModelItem* MenuModelItem::ChildAt(int index) const
 {
     return index >= 0 && index < m_children.size() ? m_children.at(index) : nullptr;
@@ -254,7 +262,7 @@ void MenuModel::RefreshEnabling(QWidget* frontWindow)
 {
     std::function<void(MenuModelItem*)> autoEnable = [&](MenuModelItem* item) {
         for (MenuModelItem* child : item->Children()) {
-            if (child->ChildCount() > 0)
+            if (child->IsSubmenu())
                 autoEnable(child);
             else if (child->AutoEnabled() && !child->IsSeparator())
                 child->SetEnabled(HasHandlerFor(child, frontWindow));

@@ -52,6 +52,10 @@ public:
     void SetIndex(int index) { m_index = index; }
     QIcon Icon() const { return m_icon; }
     void SetIcon(const QIcon& icon);
+    // A submenu shows as a menu even while it has no children yet; an item with
+    // children always does.
+    bool IsSubmenu() const { return m_submenu || !m_children.isEmpty(); }
+    void SetSubmenu(bool submenu);
 
     MenuModelItem* ParentItem() const { return m_parentItem; }
     const QList<MenuModelItem*>& Children() const { return m_children; }
@@ -93,6 +97,7 @@ private:
     bool m_checked = false;
     bool m_visible = true;
     bool m_autoEnabled = true;
+    bool m_submenu = false;
     MenuModelItem* m_parentItem = nullptr;
     MenuModel* m_model = nullptr;
     QList<MenuModelItem*> m_children;

@@ -1,3 +1,4 @@
+#include "UiTestSupport.h"
 #include "ui/MenuModel.h"
 #include "ui/WindowTVL.h"
 

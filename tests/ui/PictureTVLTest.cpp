@@ -1,3 +1,4 @@
+#include "UiTestSupport.h"
 #include "ui/ExtensionGraphics.h"
 #include "ui/PictureTVL.h"
 
