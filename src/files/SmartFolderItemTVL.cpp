@@ -43,7 +43,7 @@ QString itemFromRelativeData(const QByteArray& data)
 // Each reader gives no value for a text it cannot take as its form.
 std::optional<QString> itemFromURL(const QString& text)
 {
-    const QUrl url(text, QUrl::StrictMode);
+    const QUrl url(text, QUrl::TolerantMode);
     if (!url.isValid() || !url.isLocalFile() || url.toLocalFile().isEmpty())
         return std::nullopt;
     return QDir::cleanPath(url.toLocalFile());
@@ -211,7 +211,7 @@ void SmartFolderItemTVL::UpdateFromFile(const QString& item)
     StartAccessing();
     LocateRelativeData = RelativeDataFor(item);
     LocateShellPath = ShellPathFor(item);
-    LocateURLPath = QUrl::fromLocalFile(item).toString();
+    LocateURLPath = QUrl::fromLocalFile(item).toString(QUrl::FullyEncoded);
     LocatePath = FolderItemExtension::PathTVL(item, false);
     BackupFileName = QFileInfo(item).fileName();
 }
