@@ -2,6 +2,7 @@
 
 #include "app/StartupState.h"
 #include "core/DebugLog.h"
+#include "files/FolderItemExtension.h"
 #include "platform/SystemInfo.h"
 #include "util/ThreadTVL.h"
 #include "util/UniversalExtension.h"
@@ -9,7 +10,6 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QMetaObject>
@@ -102,10 +102,10 @@ QString UserHomeActualTVL()
     QString home;
     if (IsSandboxed()) {
         // Inside a sandbox $HOME points into the container; the password database
-        // still names the real folder.
-        const QString real = SystemInfo::PasswdHomeFolder();
-        if (!real.isEmpty() && QFileInfo(real).isDir())
-            home = QDir::cleanPath(real);
+        // still names the real folder, walked down from the root folder.
+        const QStringList parts = SystemInfo::PasswdHomeFolder().split(u'/', Qt::SkipEmptyParts);
+        if (!parts.isEmpty())
+            home = FolderItemExtension::GetSubFolderItemTVL(QStringLiteral("/"), parts);
     } else {
         home = QDir::homePath();
     }

@@ -352,8 +352,10 @@ void HTTPSocketTVL::OnFinished()
     if (!request_ || !request_->reply)
         return;
     QNetworkReply* reply = request_->reply;
+    // The progress handler may close or even delete this connection.
+    const QPointer<HTTPSocketTVL> guard(this);
     OnReadyRead();
-    if (!request_ || request_->reply != reply)
+    if (!guard || !request_ || request_->reply != reply)
         return;
     Request& req = *request_;
     if (req.timer)

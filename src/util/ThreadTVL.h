@@ -29,7 +29,9 @@ public:
     struct Stopped {};
 
     explicit ThreadTVL(QObject* parent = nullptr);
-    // Asks the worker to stop and waits for it to end.
+    // Asks the worker to stop and waits for it to end. A subclass whose Run() uses
+    // its own members does the same (Stop(); wait();) in its own destructor, since
+    // those members are gone by the time this one runs.
     ~ThreadTVL() override;
 
     // Fields for subclasses and their windows. The worker writes them before it

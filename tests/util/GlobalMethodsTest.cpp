@@ -2,6 +2,7 @@
 
 #include "app/StartupState.h"
 #include "core/DebugLog.h"
+#include "platform/SystemInfo.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -92,6 +93,11 @@ TEST(GlobalMethods, HomeFolderIsFoundOnceAndKept)
     GlobalMethods::xHomeStatic.clear();
     EXPECT_EQ(GlobalMethods::UserHomeActualTVL(), QDir::homePath());
     EXPECT_EQ(GlobalMethods::xHomeStatic, QDir::homePath());
+    // In a sandbox $HOME is the container; the real folder comes from the login.
+    qputenv("APP_SANDBOX_CONTAINER_ID", "x");
+    GlobalMethods::xHomeStatic.clear();
+    EXPECT_EQ(GlobalMethods::UserHomeActualTVL(), SystemInfo::PasswdHomeFolder());
+    qunsetenv("APP_SANDBOX_CONTAINER_ID");
     GlobalMethods::xHomeStatic = "/srv/bookmarked-home";
     EXPECT_EQ(GlobalMethods::UserHomeActualTVL(), "/srv/bookmarked-home");
     GlobalMethods::xHomeStatic.clear();
