@@ -17,16 +17,15 @@
 #include <QTimeZone>
 #include <QXmlStreamReader>
 
+#include <cmath>
+
 namespace {
 
 // Checks a document before it is built: DTDs are refused outright (no entity
 // can then be declared, so none can expand), and size and depth are bounded.
 // Gives 0, or the parser's error number.
-int vetDocument(const QByteArray& data)
+int vetDocument(QXmlStreamReader& reader)
 {
-    if (data.size() > XMLData::kMaxDocumentBytes)
-        return int(QXmlStreamReader::CustomError);
-    QXmlStreamReader reader(data);
     int depth = 0;
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
@@ -47,10 +46,16 @@ int vetDocument(const QByteArray& data)
     return reader.hasError() ? int(reader.error()) : 0;
 }
 
-// Parses into `doc`; gives 0 or an error number.
-int parseDocument(const QByteArray& data, QDomDocument& doc)
+// Parses into `doc`; gives 0 or an error number. A text is parsed as the
+// characters it holds (an encoding declaration inside it does not apply); bytes
+// are decoded as their declaration says.
+template <typename Source>
+int parseDocument(const Source& data, QDomDocument& doc)
 {
-    if (const int err = vetDocument(data))
+    if (data.size() > XMLData::kMaxDocumentBytes)
+        return int(QXmlStreamReader::CustomError);
+    QXmlStreamReader reader(data);
+    if (const int err = vetDocument(reader))
         return err;
     if (!doc.setContent(data, false))
         return int(QXmlStreamReader::NotWellFormedError);
@@ -129,8 +134,7 @@ XMLData XMLData::CreateFromString(const QString& xml, bool showErrors)
     if (xml.isEmpty())
         return {};
     QDomDocument doc;
-    const QByteArray data = xml.toUtf8();
-    if (const int err = parseDocument(data, doc)) {
+    if (const int err = parseDocument(xml, doc)) {
         FolderItemExtension::ReportFileProblem(QStringLiteral("The string could not be parsed as XML.")
                                                    + FolderItemExtension::kEOL + FolderItemExtension::kEOL
                                                    + QStringLiteral("Defaults will be used if applicable.")
@@ -280,8 +284,11 @@ QDateTime XMLData::GetDate(const QString& path, const QDateTime& defaultValue) c
     const QString text = GetVariable(path, found);
     if (!found)
         return defaultValue;
-    const double seconds = XMLValueText::LeadingDouble(text);
-    return QDateTime::fromMSecsSinceEpoch(qint64(seconds * 1000.0), QTimeZone::utc()).toLocalTime();
+    const double milliseconds = XMLValueText::LeadingDouble(text) * 1000.0;
+    // Beyond what a date can hold (about 285,000 years either way) there is no date to give.
+    if (!(std::fabs(milliseconds) < 8.64e18))
+        return defaultValue;
+    return QDateTime::fromMSecsSinceEpoch(qint64(milliseconds), QTimeZone::utc()).toLocalTime();
 }
 
 std::shared_ptr<SmartFolderItemTVL> XMLData::GetSmartFile(const QString& path,

@@ -73,6 +73,16 @@ TEST_F(XMLDataTest, TypedGettersReadTheirText)
     EXPECT_EQ(x.GetRawStrings("dup"), QStringList({"1", "2"}));
 }
 
+TEST_F(XMLDataTest, TextIsReadAsTheCharactersItHolds)
+{
+    const XMLData x = XMLData::CreateFromString(
+        QString::fromUtf8("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r><v>\xC3\xA9t\xC3\xA9</v><d>1e300</d></r>"),
+        false);
+    EXPECT_EQ(x.GetRawString("v", ""), QString::fromUtf8("\xC3\xA9t\xC3\xA9"));
+    const QDateTime fallback(QDate(2000, 1, 1), QTime(0, 0));
+    EXPECT_EQ(x.GetDate("d", fallback), fallback); // no date that far out
+}
+
 TEST_F(XMLDataTest, BooleanWords)
 {
     const XMLData x = view("<r f=\"\"><a>false</a><b>FALSE</b><c>No</c><d>off</d><e>0</e><g>0.0</g>"
