@@ -1,12 +1,63 @@
+#include "app/App.h"
+#include "app/CoreFileTypes.h"
+#include "app/MenuAccessors.h"
+#include "app/ProductText.h"
+
 #include <QApplication>
-#include <QMainWindow>
+#include <QTimer>
+
+#include <exception>
+
+namespace {
+
+// Qt cannot carry an exception through its event loop: one that escapes an
+// event handler is caught here and handed to the application object's crash
+// handling, which ends the process.
+class ZorvathApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const std::exception& e) {
+            crashed(QString::fromLocal8Bit(e.what()));
+        } catch (...) {
+            crashed(QStringLiteral("unknown exception"));
+        }
+        return false;
+    }
+
+private:
+    static void crashed(const QString& what)
+    {
+        if (App* app = App::instance())
+            app->Event_UnhandledException(QStringLiteral("RuntimeException"), what);
+        std::terminate();
+    }
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle("Zorvath II");
-    window.resize(800, 600);
-    window.show();
-    return app.exec();
+    ZorvathApplication qapp(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("tavrelsw"));
+    QApplication::setApplicationName(QStringLiteral("ZorvathII"));
+    QApplication::setApplicationDisplayName(ProductText::kTitle);
+    QApplication::setApplicationVersion(App::Version());
+    QApplication::setDesktopFileName(ProductText::kApplicationId);
+
+    // The file types exist before the application object; the handlers are
+    // attached once the object and its menu bar exist.
+    CoreFileTypes::_Initialize();
+    App app;
+    _ApplicationAddMenuHandlers();
+
+    // Documents named on the command line wait until start-up has finished.
+    app.OpenCommandLineDocuments(QApplication::arguments().mid(1));
+    QObject::connect(&qapp, &QCoreApplication::aboutToQuit, &app, [&app] { app.Event_Closing(); });
+    QTimer::singleShot(0, &app, &App::Event_Opening);
+    return QApplication::exec();
 }

@@ -1,0 +1,401 @@
+#include "app/App.h"
+
+#include "app/CoreFileTypes.h"
+#include "app/CoreWhiteLabel.h"
+#include "app/LocalPreferences.h"
+#include "app/MenuAccessors.h"
+#include "app/ProductText.h"
+#include "app/Startup.h"
+#include "bugreport/BugReporter.h"
+#include "core/CoreBasicUI.h"
+#include "core/CorePreferences.h"
+#include "game/CoreEngine.h"
+#include "game/SavedGame.h"
+#include "game/wndMain.h"
+#include "preferences/PreferencesWindow.h"
+#include "update/TimerCheckWebGlobal.h"
+#include "update/WebNotices.h"
+#include "ui/WindowTVL.h"
+#include "util/GlobalMethods.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPointer>
+#include <QTimeZone>
+#include <QWidget>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+App* theApp = nullptr;
+
+// 2025-12-10 11:25:55 UTC.
+constexpr qint64 kBuildTimeStamp = 1765365955;
+
+const QString& kMusicVolumeKey = LocalPreferences::kMusicVolume;
+
+bool playTrack(const QString& file, const QString& name)
+{
+    CoreEngine::LoadMusic(file, name);
+    return true;
+}
+
+bool setVolume(App& app, const QString& value)
+{
+    CorePreferences::SetPrefsValue(kMusicVolumeKey, value);
+    app.AssignMusicVolume(-1);
+    return true;
+}
+
+} // namespace
+
+App::App(QObject* parent)
+    : QObject(parent)
+{
+    Q_ASSERT(!theApp);
+    theApp = this;
+    exitProcess = [](int code) {
+        std::fflush(nullptr);
+        std::_Exit(code);
+    };
+    openURL = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    chooseGameFile = [] {
+        return QFileDialog::getOpenFileName(nullptr, QStringLiteral("Choose a Game Save"), QString(),
+                                            CoreFileTypes::GameFile()->NameFilter());
+    };
+    loadSavedGame = [](const QString& file) { SavedGame::OpenDocument(file); };
+    MenuBarMain();
+}
+
+App::~App()
+{
+    Startup::xTimerCheckGlobalWeb.reset();
+    if (closingHandled)
+        WindowTVL::SetApplicationQuitting(false);
+    if (theApp == this)
+        theApp = nullptr;
+}
+
+App* App::instance()
+{
+    return theApp;
+}
+
+QString App::Version()
+{
+    return QStringLiteral(ZV_APP_VERSION);
+}
+
+QString App::Description()
+{
+    return ProductText::kTitle;
+}
+
+QString App::Copyright()
+{
+    return QStringLiteral("Copyright \u00A9 2025 ") + ProductText::kCompany + QStringLiteral(" All rights reserved.");
+}
+
+QString App::ExecutableFile()
+{
+    return QCoreApplication::applicationFilePath();
+}
+
+MenuModel* App::MenuBar() const
+{
+    return MenuBarMain();
+}
+
+QUrl App::ManualURL()
+{
+    QUrl url(CoreWhiteLabel::ServerBaseURL());
+    url.setScheme(QStringLiteral("https"));
+    url.setPath(QStringLiteral("/products/zorvathii/manual.php"));
+    return url;
+}
+
+// ---- start-up -------------------------------------------------------------
+
+void App::Event_Opening()
+{
+    StartupOptionsTVL options;
+    options.CheckInventory = true;
+    options.HasOnlineHelp = true;
+    options.UpdateCheckingAllowed = true;
+    options.WebNoticeCheckingAllowed = true;
+
+    if (!Startup::LoadEssentials(options)) {
+        AppInitFailed(QString());
+        return;
+    }
+    if (!Startup::StandardInitialize()) {
+        AppInitFailed(QString());
+        return;
+    }
+    NewGameWindow();
+    Startup::Finalize();
+}
+
+void App::AppInitFailed(const QString& message)
+{
+    if (!message.isEmpty()) {
+        qWarning("%s", qPrintable(message));
+        CoreBasicUI::MsgBoxTVL(message, false, true, false, nullptr);
+    }
+    GlobalMethods::ForceQuit();
+}
+
+void App::NewGameWindow()
+{
+    for (wndMain* old : CoreEngine::GameWindows()) {
+        old->ClosingForRespawn = true;
+        old->close();
+    }
+
+    auto* game = new wndMain();
+    game->saveHealth = 100;
+    game->SceneID = 2;
+    game->saveIQPoints = 50;
+    game->TextSpeed = 12000;
+    game->RedrawGame();
+    game->RedrawToolbar();
+    game->movMusic()->SetVolume(CoreEngine::GetVolumeLevel());
+    CoreEngine::LoadSpeech(QStringLiteral("DornIntro.m4a"));
+    game->SetWindowCenterTVL();
+    game->Show(QString(), false);
+}
+
+void App::EventLoadedPrefs()
+{
+    // Copied: opening a document must not see the list change under it.
+    const QStringList held = Startup::HaltedDocuments;
+    for (const QString& file : held) {
+        if (!file.isEmpty())
+            OpenDocument(file);
+    }
+}
+
+// ---- documents ------------------------------------------------------------
+
+void App::OpenDocument(const QString& file)
+{
+    Event_DocumentOpened(file);
+}
+
+void App::OpenCommandLineDocuments(const QStringList& arguments)
+{
+    for (const QString& argument : arguments) {
+        if (argument.isEmpty())
+            continue;
+        const QUrl url(argument);
+        QString path = (url.isLocalFile() && argument.startsWith(QLatin1String("file:"))) ? url.toLocalFile() : argument;
+        OpenDocument(QFileInfo(path).absoluteFilePath());
+    }
+}
+
+void App::Event_DocumentOpened(const QString& file)
+{
+    if (!Startup::ApplicationStartupHandled) {
+        Startup::HaltedDocuments.append(file);
+        return;
+    }
+    loadSavedGame(file);
+}
+
+// ---- quitting -------------------------------------------------------------
+
+void App::Quit()
+{
+    if (quitting)
+        return;
+    quitting = true;
+    if (Event_CancelClosing()) {
+        quitting = false;
+        return;
+    }
+    Event_Closing();
+    QCoreApplication::exit(0);
+}
+
+bool App::Event_CancelClosing()
+{
+    return false;
+}
+
+void App::Event_Closing()
+{
+    if (closingHandled)
+        return;
+    closingHandled = true;
+    WindowTVL::SetApplicationQuitting(true);
+    PerformAlmostQuit();
+}
+
+void App::PerformAlmostQuit()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible())
+            continue;
+        if (auto* window = qobject_cast<WindowTVL*>(w)) {
+            QPointer<WindowTVL> guard(window);
+            window->close();
+            if (guard && !guard->ClosedForSureTVL) {
+                guard->setWindowModified(false);
+                guard->close();
+            }
+        } else {
+            w->close();
+        }
+    }
+    if (!QuitWithoutSaving)
+        CorePreferences::Save();
+}
+
+bool App::Event_UnhandledException(const QString& typeName, const QString& what)
+{
+    Q_UNUSED(typeName);
+    BugReporter::HandleCrash(QStringLiteral("RuntimeException"), what, QString(), QString());
+    exitProcess(1);
+    return true;
+}
+
+// ---- menus ----------------------------------------------------------------
+
+void App::Event_MenuBarSelected()
+{
+    for (MenuModelItem* item : {FileOpen(), FileNewGame(), EditPreferences()}) {
+        if (item)
+            item->SetEnabled(true);
+    }
+
+    const QList<wndMain*> games = CoreEngine::GameWindows();
+    const struct {
+        MenuModelItem* item;
+        const char* track;
+    } tracks[] = {
+        {MusicAbyss(), "Abyss"},   {MusicAction(), "Action"}, {MusicCityscape(), "Cityscape"},
+        {MusicCredits(), "Credits"}, {MusicDunes(), "Dunes"},   {MusicRevov(), "Revov"},
+        {MusicSpooky(), "Spooky"},
+    };
+    for (const auto& t : tracks) {
+        if (!t.item)
+            continue;
+        t.item->SetEnabled(true);
+        if (!games.isEmpty())
+            t.item->SetChecked(CoreEngine::CurrentMusic().compare(QLatin1String(t.track), Qt::CaseInsensitive) == 0);
+    }
+    if (MenuModelItem* stop = MusicStop())
+        stop->SetEnabled(true);
+
+    const QString volume = CorePreferences::GetPrefsStrValue(kMusicVolumeKey);
+    const bool quiet = volume.compare(QLatin1String("quiet"), Qt::CaseInsensitive) == 0;
+    const bool loud = !quiet && volume.compare(QLatin1String("loud"), Qt::CaseInsensitive) == 0;
+    if (MenuModelItem* item = VolumeQuiet())
+        item->SetChecked(quiet);
+    if (MenuModelItem* item = VolumeLoud())
+        item->SetChecked(loud);
+    if (MenuModelItem* item = VolumeNormal())
+        item->SetChecked(!quiet && !loud);
+
+    for (MenuModelItem* item : {HelpDebugLog(), EditPreferences(), WindowBringAlltoFront()}) {
+        if (item)
+            item->SetEnabled(true);
+    }
+    CoreWhiteLabel::EnableMenus_AppHelp();
+}
+
+void App::AssignMusicVolume(int volume)
+{
+    const int level = volume == -1 ? CoreEngine::GetVolumeLevel() : volume;
+    for (wndMain* game : CoreEngine::GameWindows())
+        game->movMusic()->SetVolume(level);
+}
+
+bool App::_EditPreferences_Action()
+{
+    CoreWhiteLabel::ShowPreferencesWindow();
+    return true;
+}
+
+bool App::_WindowBringAlltoFront_Action()
+{
+    CoreBasicUI::ActivateApplication();
+    return true;
+}
+
+bool App::_HelpCheckForUpdates_Action()
+{
+    CoreBasicUI::ShowCheckForUpdates(QString(), false);
+    return true;
+}
+
+bool App::_HelpAbout_Action()
+{
+    CoreBasicUI::ShowAboutWindow();
+    return true;
+}
+
+bool App::_HelpHelp_Action()
+{
+    openURL(ManualURL());
+    return true;
+}
+
+bool App::_MusicAbyss_Action() { return playTrack(QStringLiteral("Abyss.mp3"), QStringLiteral("Abyss")); }
+bool App::_MusicAction_Action() { return playTrack(QStringLiteral("Action.mp3"), QStringLiteral("Action")); }
+bool App::_MusicCityscape_Action() { return playTrack(QStringLiteral("Cityscape.mp3"), QStringLiteral("Cityscape")); }
+bool App::_MusicCredits_Action() { return playTrack(QStringLiteral("Credits.mp3"), QStringLiteral("Credits")); }
+bool App::_MusicDunes_Action() { return playTrack(QStringLiteral("Dunes.mp3"), QStringLiteral("Dunes")); }
+bool App::_MusicRevov_Action() { return playTrack(QStringLiteral("Revov.mp3"), QStringLiteral("Revov")); }
+bool App::_MusicSpooky_Action() { return playTrack(QStringLiteral("Spooky.mp3"), QStringLiteral("Spooky")); }
+
+bool App::_MusicStop_Action()
+{
+    CoreEngine::StopMusic();
+    return true;
+}
+
+bool App::_FileOpen_Action()
+{
+    const QString file = chooseGameFile();
+    if (!file.isEmpty())
+        OpenDocument(file);
+    return true;
+}
+
+bool App::_FileNewGame_Action()
+{
+    NewGameWindow();
+    return true;
+}
+
+bool App::_HelpReleaseNotes_Action()
+{
+    CoreWhiteLabel::ShowReleaseNotes();
+    return true;
+}
+
+bool App::_HelpReportaBug_Action()
+{
+    BugReporter::ShowInteractiveBugReporter();
+    return true;
+}
+
+bool App::_VolumeLoud_Action() { return setVolume(*this, QStringLiteral("loud")); }
+bool App::_VolumeNormal_Action() { return setVolume(*this, QStringLiteral("normal")); }
+bool App::_VolumeQuiet_Action() { return setVolume(*this, QStringLiteral("quiet")); }
+
+bool App::_HelpDebugLog_Action()
+{
+    CoreBasicUI::DebugLogShow();
+    return true;
+}
+
+QDateTime BuildDateTime()
+{
+    return QDateTime::fromSecsSinceEpoch(kBuildTimeStamp, Qt::UTC).toLocalTime();
+}

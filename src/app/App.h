@@ -1,0 +1,115 @@
+#pragma once
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+
+class MenuModel;
+
+// The program's application object: one instance, made at launch after the
+// QApplication and reached through App::instance(). It runs the start-up,
+// handles the application-level menu commands, opens documents, quits in order
+// and is the last resort for uncaught exceptions. It owns no game window: game
+// windows are found among the application's top-level windows.
+class App : public QObject {
+    Q_OBJECT
+public:
+    // Makes the application object and gives it the menu bar. Only one may exist.
+    explicit App(QObject* parent = nullptr);
+    ~App() override;
+
+    // The single application object; nullptr before it is made or after it is gone.
+    static App* instance();
+
+    // Version data, fixed for this release.
+    static constexpr int MajorVersion = 3;
+    static constexpr int MinorVersion = 3;
+    static constexpr int BugVersion = 0;
+    static constexpr int NonReleaseVersion = 0;
+    static constexpr int StageCode = 3;
+    static QString Version();     // "3.3"
+    static QString Description(); // "Zorvath II"
+    static QString Copyright();
+    // The running executable (absolute path; empty when unknown).
+    static QString ExecutableFile();
+
+    // The application's menu bar (the one MenuBarMain).
+    MenuModel* MenuBar() const;
+
+    // When true, an orderly quit does not save the preferences.
+    bool QuitWithoutSaving = false;
+
+    // Events of the application.
+    void Event_Opening();
+    void Event_MenuBarSelected();
+    // The saved-game reader: while start-up runs it only queues the file.
+    void Event_DocumentOpened(const QString& file);
+    // Hands the exception to the crash reporter, then ends the process with code 1.
+    bool Event_UnhandledException(const QString& typeName, const QString& what);
+    bool Event_CancelClosing();
+    void Event_Closing();
+
+    // Raises Event_DocumentOpened for the file.
+    void OpenDocument(const QString& file);
+    // Opens documents named on the command line (paths or file: URLs), queued
+    // until start-up has finished.
+    void OpenCommandLineDocuments(const QStringList& arguments);
+
+    // The orderly quit (File > Quit, closing the game window): runs at most once;
+    // a second request while one runs is ignored.
+    void Quit();
+    bool IsQuitting() const { return quitting; }
+
+    // Ends a failed start-up: shows the message, if any, then force-quits.
+    void AppInitFailed(const QString& message);
+
+    void NewGameWindow();
+    void EventLoadedPrefs();
+    void PerformAlmostQuit();
+    // Sets the music volume of every game window; -1 means the preference's level.
+    void AssignMusicVolume(int volume);
+
+    // Menu command handlers, attached by item name; true when handled.
+    bool _EditPreferences_Action();
+    bool _WindowBringAlltoFront_Action();
+    bool _HelpCheckForUpdates_Action();
+    bool _HelpAbout_Action();
+    bool _HelpHelp_Action();
+    bool _MusicAbyss_Action();
+    bool _MusicAction_Action();
+    bool _MusicCityscape_Action();
+    bool _MusicCredits_Action();
+    bool _MusicStop_Action();
+    bool _MusicDunes_Action();
+    bool _MusicSpooky_Action();
+    bool _MusicRevov_Action();
+    bool _FileOpen_Action();
+    bool _FileNewGame_Action();
+    bool _HelpReleaseNotes_Action();
+    bool _HelpReportaBug_Action();
+    bool _VolumeLoud_Action();
+    bool _VolumeNormal_Action();
+    bool _VolumeQuiet_Action();
+    bool _HelpDebugLog_Action();
+
+    // The online manual's address on the maker's server (https).
+    static QUrl ManualURL();
+
+    // Seams, replaced by tests: the process exit after a crash, opening a URL in
+    // the browser, choosing a saved game to open (an empty path is a cancel) and
+    // loading a saved game once start-up has finished.
+    std::function<void(int code)> exitProcess;
+    std::function<void(const QUrl&)> openURL;
+    std::function<QString()> chooseGameFile;
+    std::function<void(const QString&)> loadSavedGame;
+
+private:
+    bool quitting = false;
+    bool closingHandled = false;
+};
+
+// The build time stamp, 2025-12-10 11:25:55 UTC, as a new local date-time.
+QDateTime BuildDateTime();

@@ -1,0 +1,68 @@
+#include "app/Startup.h"
+
+#include "app/App.h"
+#include "bugreport/BugReporter.h"
+#include "core/CoreBasicUI.h"
+#include "core/CorePreferences.h"
+#include "core/TimerUpdateDebugLog.h"
+#include "update/TimerCheckWebGlobal.h"
+#include "update/WebNotices.h"
+#include "util/GlobalMethods.h"
+
+
+namespace Startup {
+
+std::unique_ptr<TimerCheckWebGlobal> xTimerCheckGlobalWeb;
+
+// Twelve hours: how often the running program repeats the web checks.
+constexpr int kWebCheckPeriodMs = 43200000;
+
+bool LoadEssentials(const StartupOptionsTVL& options)
+{
+    xStartupOptions = std::make_unique<StartupOptionsTVL>(options);
+    // Forced: the store is not loaded yet, so the stored value is read directly.
+    CachedDebugMode = CorePreferences::GetPrefsBoolValue(QStringLiteral("ShowDebugMenu"), QString(), true);
+    GlobalMethods::MasterRandom = std::make_unique<QRandomGenerator>(QRandomGenerator::securelySeeded());
+    // The debug log needs its timer before the first line is written.
+    CoreBasicUI::CreateDebugLogTimer();
+    BugReporter::Initialize();
+    return true;
+}
+
+void Finalize()
+{
+    const StartupOptionsTVL options = xStartupOptions ? *xStartupOptions : StartupOptionsTVL{};
+
+    xTimerCheckGlobalWeb = std::make_unique<TimerCheckWebGlobal>();
+
+    if (options.UpdateCheckingAllowed
+        && CorePreferences::GetPrefsBoolValue(QStringLiteral("CheckUpdatesAtStartup")))
+        CoreBasicUI::ShowCheckForUpdates(QString(), true);
+
+    if (options.AllowAskToRate)
+        CoreBasicUI::AskToRate();
+
+    if (options.WebNoticeCheckingAllowed
+        && !CorePreferences::GetPrefsBoolValue(QStringLiteral("WebNoticesCheckDisabled"))) {
+        CoreWhiteLabel::CheckForWebNotices();
+        xTimerCheckGlobalWeb->setInterval(kWebCheckPeriodMs);
+        xTimerCheckGlobalWeb->setSingleShot(false);
+        xTimerCheckGlobalWeb->start();
+    }
+
+    ApplicationStartupHandled = true;
+    if (App* app = App::instance())
+        app->EventLoadedPrefs();
+}
+
+void ResetForTests()
+{
+    CachedDebugMode = false;
+    ApplicationStartupHandled = false;
+    HaltedDocuments.clear();
+    xStartupOptions.reset();
+    xTimerCheckGlobalWeb.reset();
+    ResetEnvironment();
+}
+
+} // namespace Startup

@@ -1,0 +1,126 @@
+#include "AppTestSupport.h"
+
+#include "game/wndMain.h"
+#include "ui/WindowTVL.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QTimer>
+
+using AppTest = AppFixture;
+
+TEST_F(AppTest, OneApplicationObjectWithTheReleaseVersion)
+{
+    EXPECT_EQ(App::instance(), app.get());
+    EXPECT_EQ(App::Version(), "3.3");
+    EXPECT_EQ(QString("%1.%2.%3").arg(App::MajorVersion).arg(App::MinorVersion).arg(App::BugVersion), "3.3.0");
+    EXPECT_EQ(App::Description(), "Zorvath II");
+    EXPECT_EQ(app->MenuBar(), MenuBarMain());
+    app.reset();
+    EXPECT_EQ(App::instance(), nullptr);
+    EXPECT_EQ(HelpMenu(), nullptr) << "no application object, no menu bar to look in";
+}
+
+TEST_F(AppTest, BuildDateIsTheSameInstantWhateverTheTimeZone)
+{
+    const QDateTime a = BuildDateTime();
+    const QDateTime b = BuildDateTime();
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(a.toUTC(), QDateTime(QDate(2025, 12, 10), QTime(11, 25, 55), Qt::UTC));
+    EXPECT_EQ(a.timeSpec(), Qt::LocalTime);
+}
+
+// Documents that arrive during start-up (here: named on the command line) wait
+// until start-up has finished and are then opened in arrival order, each once;
+// an empty entry is skipped.
+TEST_F(AppTest, DocumentsQueuedDuringStartUpOpenAfterItInOrder)
+{
+    QStringList opened;
+    app->loadSavedGame = [&](const QString& file) { opened << file; };
+    const QString cwd = QDir::currentPath();
+
+    app->OpenCommandLineDocuments({"/saves/one.zv2", "file:///saves/two%20words.zv2", "three.zv2"});
+    app->OpenDocument(QString());
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(Startup::HaltedDocuments,
+              (QStringList{"/saves/one.zv2", "/saves/two words.zv2", cwd + "/three.zv2", QString()}));
+
+    app->Event_Opening();
+    EXPECT_EQ(opened, (QStringList{"/saves/one.zv2", "/saves/two words.zv2", cwd + "/three.zv2"}));
+    EXPECT_EQ(Startup::HaltedDocuments.size(), 4) << "the queue is kept";
+
+    // Once start-up is handled a document opens at once.
+    app->OpenDocument(QStringLiteral("/saves/later.zv2"));
+    EXPECT_EQ(opened.last(), "/saves/later.zv2");
+    EXPECT_EQ(opened.size(), 4);
+}
+
+TEST_F(AppTest, NewGameReplacesTheOldGameWindowWithoutQuitting)
+{
+    app->Event_Opening();
+    ASSERT_EQ(openWindows<wndMain>().size(), 1);
+    wndMain* first = openWindows<wndMain>().first();
+    first->SceneID = 2001;
+    first->saveHealth = 40;
+
+    ASSERT_TRUE(MenuBarMain()->Trigger(QStringLiteral("FileNewGame"), nullptr));
+
+    const QList<wndMain*> games = openWindows<wndMain>();
+    ASSERT_EQ(games.size(), 1);
+    EXPECT_NE(games[0], first);
+    EXPECT_EQ(games[0]->SceneID, 2);
+    EXPECT_EQ(games[0]->saveHealth, 100);
+    EXPECT_FALSE(app->IsQuitting());
+    EXPECT_EQ(forcedQuits, 0);
+}
+
+namespace {
+
+// A window that refuses its first close, as one with unsaved changes would.
+class StubbornWindow : public WindowTVL {
+public:
+    explicit StubbornWindow(int& requests) : closeRequests(requests) {}
+
+protected:
+    bool CancelClosing(bool appQuitting) override
+    {
+        Q_UNUSED(appQuitting);
+        return ++closeRequests == 1;
+    }
+
+private:
+    int& closeRequests;
+};
+
+} // namespace
+
+// Quit closes every window (asking a refusing one twice), saves the preferences
+// once, and a second request while it runs is ignored; the event loop ends with 0.
+TEST_F(AppTest, QuitFromTheMenuRunsOnceAndEndsWithCodeZero)
+{
+    CorePreferences::Load();
+    CorePreferences::SetPrefsValue(QStringLiteral("LastVersion"), QVariant());
+    int closeRequestsSeen = 0;
+    auto* stubborn = new StubbornWindow(closeRequestsSeen);  // deletes itself once closed
+    QPointer<StubbornWindow> guard(stubborn);
+    stubborn->show();
+
+    QTimer::singleShot(0, [] {
+        MenuBarMain()->Trigger(QStringLiteral("FileQuit"), nullptr);
+        MenuBarMain()->Trigger(QStringLiteral("FileQuit"), nullptr);
+    });
+    QTimer::singleShot(5000, [] { QCoreApplication::exit(99); });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+
+    EXPECT_TRUE(app->IsQuitting());
+    EXPECT_TRUE(!guard || !guard->isVisible());
+    EXPECT_EQ(closeRequestsSeen, 2);
+    EXPECT_EQ(CorePreferences::GetPrefsStrValue(QStringLiteral("LastVersion")), "3.3");
+}
+
+TEST_F(AppTest, AnUncaughtExceptionIsReportedAndEndsWithCodeOne)
+{
+    EXPECT_TRUE(app->Event_UnhandledException(QStringLiteral("std::runtime_error"), QStringLiteral("boom")));
+    EXPECT_EQ(exitCodes, QList<int>{1});
+    EXPECT_TRUE(CoreBasicUI::DebugLogLines().join("\n").contains("boom"));
+}

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "app/App.h"
+#include "app/MenuAccessors.h"
+#include "app/Startup.h"
+#include "core/CoreBasicUI.h"
+#include "core/CorePreferences.h"
+#include "core/DebugLog.h"
+#include "files/FolderItemExtension.h"
+#include "update/WebNotices.h"
+#include "util/GlobalMethods.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+// A fresh application object over a fresh preference domain, with the start-up
+// checks that would reach the network turned off through the preferences, every
+// message box and forced quit recorded instead of shown, and no other of the
+// maker's apps installed.
+class AppFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qputenv("XDG_DATA_DIRS", dataDirs.path().toUtf8());
+        CorePreferences::ResetForTests();
+        for (const char* key : {"GlobalHomeBookmark", "ShowDebugMenu", "MusicVolume", "ServerBaseURL"})
+            CorePreferences::SetPrefsValue(QString::fromLatin1(key), QVariant());
+        CorePreferences::SetPrefsValue(QStringLiteral("CheckUpdatesAtStartup"), false);
+        CorePreferences::SetPrefsValue(QStringLiteral("WebNoticesCheckDisabled"), true);
+        CorePreferences::SetPrefsValue(QStringLiteral("SpeechEnabled"), false);
+        // Never the maker's real server, even if a check ran.
+        CorePreferences::SetPrefsValue(CoreWhiteLabel::kServerBaseURLKey, QStringLiteral("https://127.0.0.1:9"));
+        CorePreferences::ResetForTests();
+
+        // The title screen and its frame, so that a new game window finds what it draws.
+        QDir().mkpath(resources.filePath("Scenes"));
+        QImage title(587, 383, QImage::Format_RGB32);
+        title.fill(Qt::darkBlue);
+        title.save(resources.filePath("Scenes/imgSceneID2.png"));
+        title.save(resources.filePath("Scenes/imgSceneID5.png"));
+        FolderItemExtension::SetResourcesFolderForTests(resources.path());
+
+        Startup::ResetForTests();
+        GlobalMethods::xHomeStatic.clear();
+        CoreWhiteLabel::xWebNoticeChecker.reset();
+        forgetUpdateChecker();
+        MenuModel::Main().Clear();
+        CoreBasicUI::DebugLogClear();
+        CoreBasicUI::SetMsgBoxInterceptor([this](const QString& text) { messages << text; });
+        GlobalMethods::SetForceQuitHandlerForTests([this] { ++forcedQuits; });
+
+        app = std::make_unique<App>();
+        _ApplicationAddMenuHandlers();
+        app->exitProcess = [this](int code) { exitCodes << code; };
+        app->openURL = [this](const QUrl& url) { openedURLs << url; };
+        app->chooseGameFile = [] { return QString(); };
+    }
+
+    void TearDown() override
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        app.reset();
+        forgetUpdateChecker();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        MenuModel::Main().Clear();
+        Startup::ResetForTests();
+        CoreBasicUI::SetMsgBoxInterceptor({});
+        GlobalMethods::SetForceQuitHandlerForTests({});
+        FolderItemExtension::SetResourcesFolderForTests(QString());
+        CorePreferences::ResetForTests();
+    }
+
+    // The open, not yet closed top-level windows of a class.
+    template <typename W>
+    QList<W*> openWindows() const
+    {
+        QList<W*> found;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* typed = qobject_cast<W*>(w); typed && typed->isVisible())
+                found << typed;
+        }
+        return found;
+    }
+
+    static void forgetUpdateChecker()
+    {
+        if (QObject* checker = CoreBasicUI::xUpdateChecker.data())
+            checker->deleteLater();
+        CoreBasicUI::xUpdateChecker = nullptr;
+    }
+
+    bool logHas(const QString& line) const { return CoreBasicUI::DebugLogLines().contains(line); }
+
+    QTemporaryDir dataDirs;
+    QTemporaryDir resources;
+    std::unique_ptr<App> app;
+    QStringList messages;
+    int forcedQuits = 0;
+    QList<int> exitCodes;
+    QList<QUrl> openedURLs;
+};

@@ -1,0 +1,203 @@
+#include "AppTestSupport.h"
+
+#include "app/ProductText.h"
+#include "bugreport/BugReporter.h"
+#include "game/wndMain.h"
+#include "platform/SecurityScopedBookmark.h"
+#include "update/LegacyUpdateEngine.h"
+#include "update/TimerCheckWebGlobal.h"
+
+#include <QDir>
+
+using StartupTest = AppFixture;
+
+TEST_F(StartupTest, ASuccessfulStartOpensTheTitleScreenAndMarksStartUpHandled)
+{
+    app->Event_Opening();
+
+    EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join("|"));
+    EXPECT_EQ(forcedQuits, 0);
+    EXPECT_TRUE(Startup::ApplicationStartupHandled);
+    ASSERT_TRUE(Startup::xStartupOptions);
+    EXPECT_TRUE(Startup::xStartupOptions->CheckInventory);
+    EXPECT_TRUE(logHas("Debugging Enabled: Zorvath II"));
+
+    const QList<wndMain*> games = openWindows<wndMain>();
+    ASSERT_EQ(games.size(), 1);
+    EXPECT_EQ(games[0]->SceneID, 2);
+    EXPECT_EQ(games[0]->saveHealth, 100);
+    EXPECT_EQ(games[0]->saveIQPoints, 50);
+    EXPECT_EQ(games[0]->TextSpeed, 12000);
+
+    ASSERT_TRUE(HelpAbout() && HelpHelp());
+    EXPECT_EQ(HelpAbout()->Text(), "About Zorvath II");
+    EXPECT_EQ(HelpHelp()->Text(), "Zorvath II Help");
+    EXPECT_TRUE(CoreWhiteLabel::xWebNoticeChecker);
+    EXPECT_TRUE(qobject_cast<LegacyUpdateEngine*>(CoreBasicUI::xUpdateChecker.data()));
+    // With the announcements check turned off the 12-hour timer exists but never runs.
+    ASSERT_TRUE(Startup::xTimerCheckGlobalWeb);
+    EXPECT_FALSE(Startup::xTimerCheckGlobalWeb->isActive());
+    EXPECT_TRUE(GlobalMethods::MasterRandom);
+    EXPECT_EQ(GlobalMethods::xHomeStatic, QDir::homePath());
+    EXPECT_EQ(GlobalMethods::xHomeURL, QUrl::fromLocalFile(QDir::homePath()));
+}
+
+TEST_F(StartupTest, TheWebCheckTimerRunsOnlyWhenAnnouncementsAreChecked)
+{
+    CorePreferences::SetPrefsValue(QStringLiteral("WebNoticesCheckDisabled"), false);
+    CorePreferences::ResetForTests();
+    app->Event_Opening();
+    ASSERT_TRUE(Startup::xTimerCheckGlobalWeb);
+    EXPECT_TRUE(Startup::xTimerCheckGlobalWeb->isActive());
+    EXPECT_FALSE(Startup::xTimerCheckGlobalWeb->isSingleShot());
+    EXPECT_EQ(Startup::xTimerCheckGlobalWeb->interval(), 43200000);
+}
+
+TEST_F(StartupTest, DebuggingModeIsReadFromTheStoreBeforeItIsLoaded)
+{
+    CorePreferences::SetPrefsValue(QStringLiteral("ShowDebugMenu"), true);
+    CorePreferences::ResetForTests();
+    ASSERT_FALSE(CorePreferences::HasInitialized());
+    Startup::LoadEssentials(StartupOptionsTVL{});
+    EXPECT_TRUE(Startup::CachedDebugMode);
+    EXPECT_TRUE(GlobalMethods::DebuggingEnabledTVL());
+    EXPECT_TRUE(BugReporter::xBugReporterBuffer);
+}
+
+// Each failing check shows its own one message (a header, a blank line, a
+// detail), App.AppInitFailed adds none, and the program quits without a game
+// window and without opening the documents that were waiting.
+TEST_F(StartupTest, AFailingCheckShowsItsOneMessageAndQuitsWithoutAGameWindow)
+{
+    const struct {
+        const char* what;
+        std::function<void(Startup::Environment&)> breakIt;
+        QString message;
+        QString logLine;
+    } cases[] = {
+        {"free space",
+         [](Startup::Environment& env) {
+             env.FreeBytes = [] { return qint64(99999999); };
+             env.VolumeName = [] { return QStringLiteral("Data"); };
+         },
+         "A minium of 100 MB of free hard drive space is required on the startup disk \"Data\" to use Zorvath II."
+         "\n\nPlease free up disk space and try again.",
+         "Failed to launch: Insufficient boot volume free disk space!"},
+        {"executable",
+         [](Startup::Environment& env) { env.ExecutableFile = [] { return QStringLiteral("/nonexistent/zorvath2"); }; },
+         "This application was unable to find the executable file from where it was launched.\n\nPlease report "
+         "this error to Tavrel Software, Inc. along with details about the installation of this application.",
+         "This application was unable to find the executable file from where it was launched."},
+        {"build date",
+         [](Startup::Environment& env) { env.BuildDate = [] { return QDateTime(); }; },
+         "Unable to determine build date for this application.\n\nPlease redownload this program.",
+         "Unable to determine build date for this application."},
+        {"home folder",
+         [](Startup::Environment& env) { env.HomeFolder = [] { return QString(); }; },
+         "Zorvath II  could not launch as the user home folder could not be found.\n\nPlease check the security "
+         "perferences to ensure this app has permission to access the home folder.",
+         QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Startup::ResetForTests();
+        CoreWhiteLabel::xWebNoticeChecker.reset();
+        CoreBasicUI::DebugLogClear();
+        messages.clear();
+        forcedQuits = 0;
+        c.breakIt(Startup::CurrentEnvironment());
+        app->OpenDocument(QStringLiteral("/tmp/waiting.zv2"));
+
+        app->Event_Opening();
+
+        EXPECT_EQ(messages, QStringList{c.message});
+        EXPECT_EQ(forcedQuits, 1);
+        EXPECT_TRUE(openWindows<wndMain>().isEmpty());
+        EXPECT_FALSE(Startup::ApplicationStartupHandled);
+        EXPECT_EQ(Startup::HaltedDocuments, QStringList{"/tmp/waiting.zv2"});
+        if (c.logLine.isEmpty()) {
+            EXPECT_FALSE(CoreBasicUI::DebugLogLines().join("\n").contains("home folder"));
+        } else {
+            EXPECT_TRUE(logHas(c.logLine));
+        }
+    }
+    // The free-space check stops before the announcements checker is made.
+    Startup::ResetForTests();
+    CoreWhiteLabel::xWebNoticeChecker.reset();
+    Startup::CurrentEnvironment().FreeBytes = [] { return qint64(99999999); };
+    app->Event_Opening();
+    EXPECT_FALSE(CoreWhiteLabel::xWebNoticeChecker);
+}
+
+TEST_F(StartupTest, ExactlyTheMinimumFreeSpaceIsEnough)
+{
+    Startup::CurrentEnvironment().FreeBytes = [] { return Startup::kMinimumFreeBytes; };
+    app->Event_Opening();
+    EXPECT_EQ(messages, QStringList());
+    EXPECT_TRUE(Startup::ApplicationStartupHandled);
+}
+
+TEST_F(StartupTest, AStoredHomeBookmarkReplacesTheHomeFolder)
+{
+    QTemporaryDir elsewhere;
+    std::optional<SecurityScopedBookmark::Error> error;
+    const QByteArray bookmark = SecurityScopedBookmark::CreateBookmarkData(elsewhere.path(), error);
+    ASSERT_FALSE(bookmark.isEmpty());
+    CorePreferences::SetPrefsValue(QStringLiteral("GlobalHomeBookmark"), bookmark);
+    CorePreferences::ResetForTests();
+
+    app->Event_Opening();
+
+    EXPECT_EQ(messages, QStringList());
+    EXPECT_EQ(QFileInfo(GlobalMethods::xHomeStatic).canonicalFilePath(), QFileInfo(elsewhere.path()).canonicalFilePath());
+    EXPECT_EQ(GlobalMethods::xHomeURL, QUrl::fromLocalFile(GlobalMethods::xHomeStatic));
+    EXPECT_EQ(CorePreferences::GetPrefsBinaryValue(QStringLiteral("GlobalHomeBookmark")), bookmark);
+}
+
+// A bookmark that does not resolve (garbage, or its folder is gone) is removed
+// and logged, and the real home folder is used: the start-up goes on, and the
+// next launch does not meet it again.
+TEST_F(StartupTest, ABookmarkThatDoesNotResolveIsDroppedOnce)
+{
+    QByteArray gone;
+    {
+        QTemporaryDir vanished;
+        std::optional<SecurityScopedBookmark::Error> error;
+        gone = SecurityScopedBookmark::CreateBookmarkData(vanished.path(), error);
+    }
+    for (const QByteArray& bad : {QByteArray("\x00\x01 not a bookmark", 19), gone}) {
+        CorePreferences::ResetForTests();
+        CorePreferences::SetPrefsValue(QStringLiteral("GlobalHomeBookmark"), bad);
+        CorePreferences::ResetForTests();
+        Startup::ResetForTests();
+        CoreBasicUI::DebugLogClear();
+
+        app->Event_Opening();
+
+        EXPECT_EQ(messages, QStringList());
+        EXPECT_TRUE(Startup::ApplicationStartupHandled);
+        EXPECT_EQ(GlobalMethods::xHomeStatic, QDir::homePath());
+        EXPECT_TRUE(CorePreferences::GetPrefsBinaryValue(QStringLiteral("GlobalHomeBookmark")).isEmpty());
+        EXPECT_EQ(CoreBasicUI::DebugLogLines().filter("bookmark").size(), 1);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            w->close();
+    }
+}
+
+TEST_F(StartupTest, OptionsRemoveTheHelpItemsTheyExclude)
+{
+    StartupOptionsTVL options;
+    options.HasOnlineHelp = false;
+    options.UpdateCheckingAllowed = false;
+    ASSERT_TRUE(Startup::LoadEssentials(options));
+    // Without the divider the online-help removal still goes on.
+    HelpMenu()->RemoveChild(HelpDividerSection4());
+    ASSERT_TRUE(Startup::StandardInitialize());
+
+    EXPECT_EQ(HelpHelp(), nullptr);
+    EXPECT_EQ(HelpDividerSection4(), nullptr);
+    EXPECT_EQ(HelpCheckForUpdates(), nullptr);
+    EXPECT_FALSE(CoreBasicUI::xUpdateChecker);
+    EXPECT_TRUE(CoreWhiteLabel::xWebNoticeChecker) << "made whatever the options say";
+    EXPECT_EQ(HelpAbout()->Text(), "About Zorvath II");
+}
