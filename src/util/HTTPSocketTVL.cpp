@@ -88,7 +88,9 @@ QString HTTPSocketTVL::DefaultServerBaseURL()
 
 QString HTTPSocketTVL::EnsureHTTPS(const QString& url)
 {
-    QUrl parsed(url.trimmed(), QUrl::StrictMode);
+    // Tolerant: a blank or other character a caller left unencoded is encoded,
+    // not a reason to refuse the address.
+    QUrl parsed(url.trimmed(), QUrl::TolerantMode);
     if (!parsed.isValid() || parsed.host().isEmpty())
         return {};
     const QString scheme = parsed.scheme().toLower();
@@ -250,7 +252,7 @@ void HTTPSocketTVL::Send(const QByteArray& method, const QString& url, const QSt
 
     auto req = std::make_unique<Request>();
     req->method = method;
-    req->url = QUrl(address, QUrl::StrictMode);
+    req->url = QUrl::fromEncoded(address.toLatin1());
     req->body = method == "POST" ? content_ : QByteArray();
     req->timeout = timeout;
     req->filePath = file;

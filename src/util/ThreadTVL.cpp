@@ -1,13 +1,17 @@
 #include "util/ThreadTVL.h"
 
-#include "core/DebugLog.h"
+#include "bugreport/BugReporter.h"
 
 #include <QCoreApplication>
 #include <QDebug>
 #include <QMetaObject>
 
 #include <chrono>
+#include <cxxabi.h>
+#include <cstdlib>
+#include <memory>
 #include <stdexcept>
+#include <typeinfo>
 
 namespace {
 
@@ -25,14 +29,24 @@ QMutex& HandlerMutex()
     return m;
 }
 
-QString Describe(const std::exception_ptr& ep)
+QString Demangled(const std::type_info& type)
+{
+    int status = 0;
+    std::unique_ptr<char, decltype(&std::free)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                     &std::free);
+    return QString::fromLatin1(status == 0 && name ? name.get() : type.name());
+}
+
+// The exception's type name and message.
+QPair<QString, QString> Describe(const std::exception_ptr& ep)
 {
     try {
         std::rethrow_exception(ep);
     } catch (const std::exception& e) {
-        return QString::fromLocal8Bit(e.what());
+        return {Demangled(typeid(e)), QString::fromLocal8Bit(e.what())};
     } catch (...) {
-        return QStringLiteral("unknown exception");
+        const std::type_info* type = abi::__cxa_current_exception_type();
+        return {type ? Demangled(*type) : QStringLiteral("unknown"), QStringLiteral("unknown exception")};
     }
 }
 
@@ -167,8 +181,9 @@ void ThreadTVL::run()
         // Asked to stop: the thread just ends, with Finished left False.
     } catch (...) {
         const std::exception_ptr ep = std::current_exception();
-        const QString description = Describe(ep);
-        auto report = [ep, description] {
+        const auto [typeName, description] = Describe(ep);
+        const QString worker = QString::fromLatin1(metaObject()->className());
+        auto report = [ep, typeName, description, worker] {
             UnhandledExceptionHandler handler;
             {
                 QMutexLocker lock(&HandlerMutex());
@@ -177,7 +192,8 @@ void ThreadTVL::run()
             if (handler)
                 handler(ep, description);
             else
-                CoreBasicUI::DebugLogTVL(QStringLiteral("Unhandled exception in a worker thread: ") + description);
+                BugReporter::HandleCrash(typeName, description, QString(),
+                                         QStringLiteral("Raised in the worker thread ") + worker + u'.');
         };
         if (QCoreApplication::instance())
             QMetaObject::invokeMethod(QCoreApplication::instance(), report, Qt::QueuedConnection);

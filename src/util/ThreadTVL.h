@@ -83,7 +83,7 @@ public:
     static ThreadTVL* Current();
 
     // Where an exception that escapes a worker's Run() is reported, on the main
-    // thread. Without a handler it goes to the debug log.
+    // thread. Without a handler it goes to the crash path (BugReporter::HandleCrash).
     using UnhandledExceptionHandler = std::function<void(std::exception_ptr, const QString& description)>;
     static void SetUnhandledExceptionHandler(UnhandledExceptionHandler handler);
 

@@ -54,6 +54,7 @@ TEST(HTTPSocketTVLEnsureHTTPS, SchemesAreUpgradedOrRefusedWithoutTouchingTheRest
         {"https://example.org/x", "https://example.org/x"},
         // A query value that itself holds an address is left as it is.
         {"http://example.org/r?next=http://other.org/", "https://example.org/r?next=http://other.org/"},
+        {"http://example.org/a b?q=x y", "https://example.org/a%20b?q=x%20y"},
         {"file:///etc/passwd", ""},
         {"data:text/plain,hello", ""},
         {"qrc:/x", ""},
