@@ -148,6 +148,18 @@ TEST_F(HTTPSocketTVLTest, RedirectsAreFollowedOverHttpsOnly)
     EXPECT_EQ(content.first().at(2).toString(), "moved here");
     EXPECT_EQ(headers.size(), 1); // only the final reply's
 
+    // After a POST, 303 continues as a GET without the body.
+    content.clear();
+    server.Redirect("/submit", "/done", 303);
+    server.Route("/done", TlsFixtureServer::Reply {200, "thanks", {}, {}, 0ms});
+    socket.SetFormData(HTTPSocketTVL::FormFields {{"a", "1"}});
+    socket.Post(server.Url("/submit"));
+    ASSERT_TRUE(WaitForOutcome());
+    ASSERT_EQ(server.RequestsTo("/done").size(), 1);
+    EXPECT_EQ(server.RequestsTo("/done").first().method, "GET");
+    EXPECT_TRUE(server.RequestsTo("/done").first().body.isEmpty());
+    EXPECT_EQ(server.RequestsTo("/submit").first().body, "a=1");
+
     content.clear();
     server.Redirect("/down", "http://127.0.0.1:" + QString::number(server.Port()) + "/new");
     socket.Get(server.Url("/down"));
@@ -193,6 +205,15 @@ TEST_F(HTTPSocketTVLTest, SilentServerTimesOut)
     EXPECT_TRUE(error.first().first().toString().contains("timed out"));
     EXPECT_EQ(content.size(), 0);
     EXPECT_FALSE(socket.LikelyBusy());
+
+    // A download that times out leaves no partial file behind.
+    QTemporaryDir dir;
+    error.clear();
+    socket.Get(server.Url("/slow"), dir.filePath("partial.zip"));
+    ASSERT_TRUE(WaitForOutcome(3000));
+    EXPECT_EQ(error.size(), 1);
+    EXPECT_EQ(file.size(), 0);
+    EXPECT_FALSE(QFile::exists(dir.filePath("partial.zip")));
 }
 
 TEST_F(HTTPSocketTVLTest, GetIntoFileWritesTheBody)
