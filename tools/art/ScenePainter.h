@@ -1,0 +1,20 @@
+#pragma once
+
+// Draws a scene picture from the layout: a place in the scene's style, every
+// hotspot of its masks as a labelled shape, its text, a large title and the
+// facing direction. Drawing is in 1x coordinates; the caller scales the painter
+// for the 2x picture.
+
+#include "game/data/SceneLayout.h"
+
+#include <QPainter>
+
+namespace ScenePainter {
+
+void DrawScene(QPainter& p, const GameData::SceneInfo& scene,
+               const QList<const GameData::MaskLayout*>& masks);
+// An item overlay: only the item, on a transparent picture.
+void DrawOverlayItem(QPainter& p, const GameData::ItemOverlay& overlay);
+void DrawHotspot(QPainter& p, const GameData::Hotspot& spot, const QString& style);
+
+}  // namespace ScenePainter

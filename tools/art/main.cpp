@@ -1,0 +1,153 @@
+// zv_artgen: draws the game's pictures into the resources folder.
+//   zv_artgen scenes <layout.json> <Scenes folder>   scene pictures, masks, item overlays
+//   zv_artgen toolbar <Scenes folder>                 toolbar background, picture 5
+//   zv_artgen interface <pictures.json> <folder>      interface pictures
+//   zv_artgen movie-frames <folder> <frames>          frames of the intro movie
+
+#include "ArtKit.h"
+#include "InterfacePainter.h"
+#include "ScenePainter.h"
+#include "game/data/SceneLayout.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cstdio>
+#include <cstdlib>
+
+using GameData::SceneLayout;
+
+namespace {
+
+int Fail(const QString& message) {
+  std::fprintf(stderr, "zv_artgen: %s\n", qPrintable(message));
+  return 1;
+}
+
+QImage NewPicture(int width, int height, int scale, bool transparent) {
+  QImage image(width * scale, height * scale,
+               transparent ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+  image.fill(transparent ? Qt::transparent : Qt::black);
+  return image;
+}
+
+template <typename Draw>
+QImage Paint(int width, int height, int scale, bool transparent, Draw draw) {
+  QImage image = NewPicture(width, height, scale, transparent);
+  QPainter p(&image);
+  p.scale(scale, scale);
+  draw(p);
+  p.end();
+  return transparent ? image.convertToFormat(QImage::Format_ARGB32) : image;
+}
+
+int MakeScenes(const QString& layoutPath, const QString& outDir) {
+  SceneLayout layout;
+  QString error;
+  if (!layout.LoadFile(layoutPath, &error)) return Fail(error);
+  const QDir dir(outDir);
+  for (qint64 id : layout.SceneIds()) {
+    const GameData::SceneInfo& scene = *layout.Scene(id);
+    QList<const GameData::MaskLayout*> masks;
+    for (const QString& maskId : scene.maskIds) masks.append(layout.Mask(maskId));
+    const QString stem = SceneLayout::PictureStem(id);
+    for (int scale : {1, 2}) {
+      const QImage picture = Paint(GameData::kSceneWidth, GameData::kSceneHeight, scale, false,
+                                   [&](QPainter& p) { ScenePainter::DrawScene(p, scene, masks); });
+      const QString name = stem + (scale == 2 ? "@2x.png" : ".png");
+      if (!ArtKit::SavePng(picture, dir.filePath(name), &error)) return Fail(error);
+    }
+  }
+  for (const QString& maskId : layout.MaskIds()) {
+    const QImage mask = SceneLayout::RenderMask(*layout.Mask(maskId));
+    if (!ArtKit::SavePng(mask.convertToFormat(QImage::Format_RGB32),
+                         dir.filePath(SceneLayout::PictureStem(maskId) + ".png"), &error))
+      return Fail(error);
+  }
+  for (const GameData::ItemOverlay& overlay : layout.Overlays()) {
+    const QString stem = SceneLayout::PictureStem(overlay.pictureId);
+    for (int scale : {1, 2}) {
+      const QImage picture = Paint(GameData::kSceneWidth, GameData::kSceneHeight, scale, true,
+                                   [&](QPainter& p) { ScenePainter::DrawOverlayItem(p, overlay); });
+      if (!ArtKit::SavePng(picture, dir.filePath(stem + (scale == 2 ? "@2x.png" : ".png")), &error))
+        return Fail(error);
+    }
+  }
+  return 0;
+}
+
+int MakeToolbar(const QString& outDir) {
+  QString error;
+  for (int scale : {1, 2}) {
+    const QImage picture = Paint(GameData::kToolbarWidth, GameData::kToolbarHeight, scale, true,
+                                 [](QPainter& p) { InterfacePainter::DrawToolbar(p); });
+    const QString name = SceneLayout::PictureStem("5") + (scale == 2 ? "@2x.png" : ".png");
+    if (!ArtKit::SavePng(picture, QDir(outDir).filePath(name), &error)) return Fail(error);
+  }
+  return 0;
+}
+
+int MakeInterface(const QString& listPath, const QString& outDir) {
+  QFile file(listPath);
+  if (!file.open(QIODevice::ReadOnly)) return Fail("Cannot read " + listPath);
+  const QJsonArray pictures = QJsonDocument::fromJson(file.readAll()).object().value("pictures").toArray();
+  if (pictures.isEmpty()) return Fail(listPath + " lists no pictures");
+  QString error;
+  for (const QJsonValue& value : pictures) {
+    const QJsonObject o = value.toObject();
+    const QString name = o.value("name").toString();
+    const QJsonArray size = o.value("size").toArray();
+    const int width = size.at(0).toInt(), height = size.at(1).toInt();
+    const QString art = o.value("art").toString();
+    if (name.isEmpty() || width <= 0 || height <= 0) return Fail(listPath + ": a picture lacks its name or size");
+    const bool opaque = art == "background";
+    for (int scale : {1, 2}) {
+      if (scale == 1 && o.value("only2x").toBool()) continue;
+      const QImage picture = Paint(width, height, scale, !opaque, [&](QPainter& p) {
+        InterfacePainter::DrawInterfacePicture(p, art, QSizeF(width, height));
+      });
+      const QString fileName = name + (scale == 2 ? "@2x.png" : ".png");
+      if (!ArtKit::SavePng(picture, QDir(outDir).filePath(fileName), &error)) return Fail(error);
+    }
+  }
+  return 0;
+}
+
+int MakeMovieFrames(const QString& outDir, int frames) {
+  QString error;
+  for (int i = 0; i < frames; ++i) {
+    const QImage frame = Paint(640, 480, 1, false, [&](QPainter& p) {
+      InterfacePainter::DrawMovieFrame(p, i, frames);
+    });
+    const QString name = QString("frame%1.png").arg(i, 4, 10, QChar('0'));
+    if (!ArtKit::SavePng(frame, QDir(outDir).filePath(name), &error)) return Fail(error);
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Text needs fonts, and fonts need a GUI application; no screen is used.
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  // The offscreen platform's complaint about a missing runtime folder says
+  // nothing about the pictures; keep the build output clean of it.
+  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (message.startsWith("QStandardPaths:")) return;
+    std::fprintf(stderr, "%s\n", qPrintable(message));
+    if (type == QtFatalMsg) std::abort();
+  });
+  QGuiApplication app(argc, argv);
+  const QStringList args = app.arguments();
+  const QString command = args.value(1);
+  if (command == "scenes" && args.size() == 4) return MakeScenes(args[2], args[3]);
+  if (command == "toolbar" && args.size() == 3) return MakeToolbar(args[2]);
+  if (command == "interface" && args.size() == 4) return MakeInterface(args[2], args[3]);
+  if (command == "movie-frames" && args.size() == 4) return MakeMovieFrames(args[2], args[3].toInt());
+  return Fail("usage: zv_artgen scenes <layout.json> <dir> | toolbar <dir> | "
+              "interface <pictures.json> <dir> | movie-frames <dir> <count>");
+}
