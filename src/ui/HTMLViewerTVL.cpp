@@ -55,9 +55,11 @@ void HTMLViewerTVL::LoadTemporaryPageTVL(const QString& html)
 {
     // Created exclusively under a random name, so no other process can slip its
     // own file in between choosing the name and writing it.
-    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/TVLTemp-XXXXXXXXXX.html"));
+    // An unusable temporary folder reads as an empty path: never fall back to "/".
+    const QString folder = QDir::tempPath();
+    QTemporaryFile file(folder + QStringLiteral("/TVLTemp-XXXXXXXXXX.html"));
     file.setAutoRemove(false);
-    if (!file.open()) {
+    if (folder.isEmpty() || !QFileInfo(folder).isDir() || !file.open()) {
         ShowMessage(QStringLiteral("Could not load temporary HTML page because a temporary item could not be "
                                    "allocated on the startup disk."),
                     QStringLiteral("Please ensure you have permission to write to this disk."));
@@ -81,7 +83,7 @@ void HTMLViewerTVL::LoadTemporaryPageTVL(const QString& html)
         return;
     }
     m_tempPages.append(path);
-    setSource(QUrl::fromLocalFile(path), QTextDocument::HtmlResource);
+    ShowPage(QUrl::fromLocalFile(path));
 }
 
 void HTMLViewerTVL::LoadURL(const QString& url)
@@ -94,20 +96,28 @@ void HTMLViewerTVL::LoadURL(const QString& url)
                                  + parsed.toDisplayString());
         return;
     }
-    setSource(parsed, QTextDocument::HtmlResource);
+    ShowPage(parsed);
 }
 
 QVariant HTMLViewerTVL::loadResource(int type, const QUrl& name)
 {
     // The page itself, and what sits in its own folder; nothing from anywhere else.
-    const QUrl resolved = source().isValid() ? source().resolved(name) : name;
+    if (!m_page.isLocalFile())
+        return {};
+    const QUrl resolved = m_page.resolved(name);
     if (!resolved.isLocalFile())
         return {};
     const QString path = resolved.toLocalFile();
-    const QString page = source().toLocalFile();
-    if (path != page && (page.isEmpty() || !IsInside(QFileInfo(page).absolutePath(), path)))
+    const QString page = m_page.toLocalFile();
+    if (path != page && !IsInside(QFileInfo(page).absolutePath(), path))
         return {};
     return QTextBrowser::loadResource(type, resolved);
+}
+
+void HTMLViewerTVL::ShowPage(const QUrl& url)
+{
+    m_page = url;
+    setSource(url, QTextDocument::HtmlResource);
 }
 
 void HTMLViewerTVL::OnAnchorClicked(const QUrl& url)

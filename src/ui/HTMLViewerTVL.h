@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <QTextBrowser>
+#include <QUrl>
 
 #include <functional>
 
@@ -41,6 +42,9 @@ protected:
 
 private:
     void OnAnchorClicked(const QUrl& url);
+    void ShowPage(const QUrl& url);
 
     QStringList m_tempPages;
+    // The page shown; its folder is the only place resources load from.
+    QUrl m_page;
 };

@@ -1,0 +1,92 @@
+#include "UiTestSupport.h"
+
+#include "ui/CanvasTVL.h"
+
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class CountingCanvas : public CanvasTVL
+{
+public:
+    QStringList events;
+    bool wantsUp = false;
+
+protected:
+    bool MouseDown(int x, int y) override
+    {
+        events << QStringLiteral("down %1,%2").arg(x).arg(y);
+        return wantsUp;
+    }
+    void MouseUp(int x, int y) override { events << QStringLiteral("up %1,%2").arg(x).arg(y); }
+    void MouseDrag(int x, int y) override { events << QStringLiteral("drag %1,%2").arg(x).arg(y); }
+    void MouseMove(int x, int y) override { events << QStringLiteral("move %1,%2").arg(x).arg(y); }
+};
+
+QImage Solid(int w, int h, QColor colour)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+} // namespace
+
+TEST(CanvasTVL, PressDragAndReleaseFollowTheFilters)
+{
+    CountingCanvas canvas;
+    canvas.resize(20, 20);
+    canvas.Event_MouseDown(10, 10);
+    canvas.Event_MouseDrag(10, 10);
+    canvas.Event_MouseDrag(10, 10);
+    canvas.Event_MouseDrag(12, 10);
+    EXPECT_TRUE(canvas.MouseIsDown);
+    canvas.Event_MouseUp(25, 5); // released outside, no release asked for
+    EXPECT_FALSE(canvas.MouseIsDown);
+    EXPECT_FALSE(canvas.MouseIsWithin);
+    EXPECT_EQ(canvas.events.join('|'), QStringLiteral("down 10,10|drag 12,10"));
+
+    canvas.events.clear();
+    canvas.wantsUp = true;
+    canvas.Event_MouseDown(1, 1);
+    canvas.Event_MouseUp(-1, 1);
+    EXPECT_EQ(canvas.events.join('|'), QStringLiteral("down 1,1|up -1,1"));
+    EXPECT_EQ(canvas.MouseLastDragX, 1);
+}
+
+TEST(CanvasTVL, HoverRecordAndEdges)
+{
+    CountingCanvas canvas;
+    canvas.resize(20, 10);
+    const std::tuple<int, int, bool> cases[] = {{19, 9, true}, {20, 5, false}, {-1, 5, false}, {5, 10, false}, {0, 0, true}};
+    for (const auto& [x, y, inside] : cases) {
+        canvas.Event_MouseMove(x, y);
+        EXPECT_EQ(canvas.MouseIsWithin, inside) << x << "," << y;
+        EXPECT_EQ(canvas.MouseLastX, x);
+    }
+    canvas.Event_MouseMove(3, 3);
+    canvas.Event_MouseMove(3, 3);
+    EXPECT_EQ(canvas.events.filter(QStringLiteral("move 3,3")).size(), 2);
+    canvas.Event_MouseExit();
+    EXPECT_EQ(canvas.MouseLastX, -1);
+    EXPECT_EQ(canvas.MouseLastY, -1);
+    EXPECT_FALSE(canvas.MouseIsWithin);
+}
+
+TEST(CanvasTVL, BackdropIsCentredWithTruncationTowardZeroBeforePaint)
+{
+    CanvasTVL canvas;
+    canvas.resize(10, 10);
+    QStringList order;
+    canvas.OnPaint = [&](QPainter&) { order << QStringLiteral("Paint"); };
+    // 15 x 13 points: drawn at x = -2, y = -1 (not -3, -2).
+    QImage backdrop = Solid(15, 13, Qt::white);
+    backdrop.setPixelColor(2, 1, Qt::red);
+    backdrop.setPixelColor(1, 0, Qt::blue);
+    canvas.SetBackdropTVL(PictureTVL(backdrop, QImage()));
+    const QImage shot = canvas.grab().toImage();
+    EXPECT_EQ(shot.pixelColor(0, 0), QColor(Qt::red));
+    EXPECT_FALSE(order.isEmpty());
+}

@@ -1,0 +1,129 @@
+#include "UiTestSupport.h"
+
+#include "core/CoreBasicUI.h"
+#include "core/DebugLog.h"
+#include "ui/HTMLViewerTVL.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// Points the temporary folder at a folder of the test's own.
+class HTMLViewerTVLTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_oldTmp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", m_tmp.path().toUtf8());
+        CoreBasicUI::SetMsgBoxInterceptor([this](const QString& text) { messages << text; });
+    }
+    void TearDown() override
+    {
+        CoreBasicUI::SetMsgBoxInterceptor({});
+        HTMLViewerTVL::SetExternalOpenerForTests({});
+        if (m_oldTmp.isEmpty())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", m_oldTmp);
+    }
+
+    QStringList TempPages() const
+    {
+        return QDir(m_tmp.path()).entryList({QStringLiteral("TVLTemp-*.html")}, QDir::Files);
+    }
+
+    QTemporaryDir m_tmp;
+    QByteArray m_oldTmp;
+    QStringList messages;
+};
+
+} // namespace
+
+TEST_F(HTMLViewerTVLTest, TemporaryPagesLiveAsLongAsTheViewer)
+{
+    auto viewer = std::make_unique<HTMLViewerTVL>();
+    viewer->LoadTemporaryPageTVL(QStringLiteral("<p>first</p>"));
+    viewer->LoadTemporaryPageTVL(QStringLiteral("<p>second</p>"));
+    viewer->LoadTemporaryPageTVL(QStringLiteral("<p>third \u00e9</p>"));
+    EXPECT_EQ(TempPages().size(), 3);
+    EXPECT_TRUE(viewer->toPlainText().contains(QStringLiteral("third \u00e9")));
+    EXPECT_TRUE(messages.isEmpty());
+
+    // One page removed by someone else is skipped quietly.
+    ASSERT_TRUE(QFile::remove(viewer->xLoadTempPages().first()));
+    const int logLines = CoreBasicUI::DebugLogLines().size();
+    viewer.reset();
+    EXPECT_TRUE(TempPages().isEmpty());
+    EXPECT_EQ(CoreBasicUI::DebugLogLines().size(), logLines);
+}
+
+TEST_F(HTMLViewerTVLTest, NoTemporaryItemShowsTheMessageAndKeepsThePage)
+{
+    HTMLViewerTVL viewer;
+    viewer.LoadTemporaryPageTVL(QStringLiteral("<p>before</p>"));
+    // A temporary folder below a regular file cannot hold anything.
+    QFile blocker(m_tmp.filePath(QStringLiteral("blocker")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    qputenv("TMPDIR", m_tmp.filePath(QStringLiteral("blocker/sub")).toUtf8());
+    viewer.LoadTemporaryPageTVL(QStringLiteral("<p>after</p>"));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.first().startsWith(QStringLiteral(
+        "Could not load temporary HTML page because a temporary item could not be allocated on the startup disk.\n\n")));
+    EXPECT_TRUE(viewer.toPlainText().contains(QStringLiteral("before")));
+    EXPECT_EQ(viewer.xLoadTempPages().size(), 1);
+}
+
+TEST_F(HTMLViewerTVLTest, OnlyHttpsAndMailtoLinksLeaveTheProgram)
+{
+    QList<QUrl> opened;
+    HTMLViewerTVL::SetExternalOpenerForTests([&](const QUrl& url) { opened << url; });
+    HTMLViewerTVL viewer;
+    const char* const links[] = {"https://example.org/notes", "mailto:someone@example.org", "http://example.org",
+                                 "file:///etc/passwd", "javascript:alert(1)", "ftp://example.org/x"};
+    for (const char* link : links)
+        emit viewer.anchorClicked(QUrl(QLatin1String(link)));
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened.at(0).scheme(), QStringLiteral("https"));
+    EXPECT_EQ(opened.at(1).scheme(), QStringLiteral("mailto"));
+}
+
+TEST_F(HTMLViewerTVLTest, ResourcesComeOnlyFromThePagesOwnFolder)
+{
+    QDir folder(m_tmp.path());
+    folder.mkdir(QStringLiteral("page"));
+    QFile page(folder.filePath(QStringLiteral("page/index.html")));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("<p>page</p>");
+    page.close();
+    QFile inside(folder.filePath(QStringLiteral("page/style.css")));
+    ASSERT_TRUE(inside.open(QIODevice::WriteOnly));
+    inside.write("p { color: red; }");
+    inside.close();
+    QFile outside(folder.filePath(QStringLiteral("secret.txt")));
+    ASSERT_TRUE(outside.open(QIODevice::WriteOnly));
+    outside.write("secret");
+    outside.close();
+
+    struct Viewer : HTMLViewerTVL
+    {
+        using HTMLViewerTVL::loadResource;
+    } viewer;
+    viewer.LoadURL(page.fileName());
+    EXPECT_TRUE(viewer.toPlainText().contains(QStringLiteral("page")));
+    EXPECT_TRUE(viewer.loadResource(QTextDocument::StyleSheetResource, QUrl(QStringLiteral("style.css"))).isValid());
+    EXPECT_FALSE(viewer.loadResource(QTextDocument::StyleSheetResource, QUrl(QStringLiteral("../secret.txt"))).isValid());
+    EXPECT_FALSE(viewer.loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("https://example.org/a.png"))).isValid());
+
+    // A remote page is refused and the viewer keeps what it showed.
+    viewer.LoadURL(QStringLiteral("https://example.org/"));
+    EXPECT_TRUE(viewer.toPlainText().contains(QStringLiteral("page")));
+}

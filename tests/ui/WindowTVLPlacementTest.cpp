@@ -1,0 +1,146 @@
+#include "UiTestSupport.h"
+
+#include "ui/WindowTVL.h"
+#include "util/GlobalMethods.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+QRect Desktop()
+{
+    return QGuiApplication::primaryScreen()->geometry();
+}
+
+std::unique_ptr<WindowTVL> MakeWindow(int width = 300, int height = 200)
+{
+    auto window = std::make_unique<WindowTVL>();
+    window->resize(width, height);
+    return window;
+}
+
+} // namespace
+
+TEST(WindowTVLPlacement, AnimationStyleKeepsTheNativeCode)
+{
+    const std::pair<qint64, qint64> cases[] = {{0, 0}, {4, 0}, {5, 0}, {3, 3}, {1, 4}, {2, 5}, {7, 5}};
+    auto window = MakeWindow();
+    for (const auto& [written, read] : cases) {
+        window->SetAnimationStyle(written);
+        EXPECT_EQ(window->AnimationStyle(), read) << "after writing " << written;
+    }
+}
+
+TEST(WindowTVLPlacement, TitleBarButtonsChangeIndependently)
+{
+    auto window = MakeWindow();
+    EXPECT_TRUE(window->HasCloseBoxTVL());
+    EXPECT_TRUE(window->ResizeableTVL());
+    window->SetHasCloseBoxTVL(false);
+    EXPECT_FALSE(window->HasCloseBoxTVL());
+    EXPECT_TRUE(window->HasMinimizeBoxTVL());
+    EXPECT_TRUE(window->HasMaximizeBoxTVL());
+    EXPECT_TRUE(window->ResizeableTVL());
+    window->SetResizeableTVL(false);
+    EXPECT_FALSE(window->ResizeableTVL());
+    EXPECT_EQ(window->minimumSize(), window->maximumSize());
+    window->SetResizeableTVL(true);
+    EXPECT_NE(window->minimumSize(), window->maximumSize());
+    EXPECT_EQ(window->GetWindowMenuBarHeightTVL(), 0);
+}
+
+TEST(WindowTVLPlacement, RequestedTopAndLeftAreKeptOnTheDesktop)
+{
+    auto window = MakeWindow(300, 200);
+    const qint64 totalWidth = Desktop().width();
+    const qint64 totalHeight = Desktop().height();
+    const qint64 minTop = GlobalMethods::GetMenuBarHeight() + window->GetWindowFrameHeight() + 1;
+    struct Case
+    {
+        qint64 top, left, expectedTop, expectedLeft;
+    };
+    const Case cases[] = {
+        {minTop, -(300 - 20), minTop, -(300 - 20)},
+        {minTop - 1, -(300 - 20) - 1, -1, -1},
+        {0, 0, -1, 0},
+        {totalHeight - 20, totalWidth - 20, totalHeight - 20, totalWidth - 20},
+        {totalHeight - 19, totalWidth - 19, -1, -1},
+        {-1, -1, -1, -1},
+    };
+    for (const Case& c : cases) {
+        WindowDimensionsTVL dims{c.top, c.left, -1, -1};
+        window->FixTopLeftTVL(dims);
+        EXPECT_EQ(dims.Top, c.expectedTop) << c.top;
+        EXPECT_EQ(dims.Left, c.expectedLeft) << c.left;
+    }
+}
+
+TEST(WindowTVLPlacement, RequestedSizeIsHeldToTheDesktopAndTheLimits)
+{
+    auto window = MakeWindow();
+    window->setMinimumSize(100, 80);
+    window->setMaximumSize(5000, 5000);
+    const qint64 totalWidth = Desktop().width();
+    const qint64 totalHeight = Desktop().height();
+
+    WindowDimensionsTVL huge{-1, -1, totalWidth + 500, totalHeight + 500};
+    window->FixWidthHeightTVL(huge);
+    EXPECT_EQ(huge.Width, totalWidth);
+    EXPECT_EQ(huge.Height, totalHeight - window->GetWindowFrameHeight() - GlobalMethods::GetMenuBarHeight() - 1);
+
+    WindowDimensionsTVL tiny{-1, -1, 10, 10};
+    window->FixWidthHeightTVL(tiny);
+    EXPECT_EQ(tiny.Width, 100);
+    EXPECT_EQ(tiny.Height, 80);
+
+    WindowDimensionsTVL untouched{-1, -1, -1, -1};
+    window->FixWidthHeightTVL(untouched);
+    EXPECT_EQ(untouched, (WindowDimensionsTVL{-1, -1, -1, -1}));
+}
+
+TEST(WindowTVLPlacement, ScreenIndex)
+{
+    auto window = MakeWindow(200, 100);
+    struct Case
+    {
+        QRect frame;
+        int expected;
+    };
+    const QRect desktop = Desktop();
+    const Case cases[] = {
+        {QRect(desktop.left() + 10, desktop.top() + 10, 200, 100), 0},
+        {QRect(desktop.right() - 50, desktop.top() + 10, 200, 100), 0},
+        {QRect(desktop.right() + 500, desktop.bottom() + 500, 200, 100), -1},
+    };
+    for (const Case& c : cases) {
+        window->setGeometry(c.frame);
+        EXPECT_EQ(window->ScreenIndexTVL(), c.expected) << c.frame.x() << "," << c.frame.y();
+    }
+}
+
+TEST(WindowTVLPlacement, CentringUsesTheMainDisplay)
+{
+    auto window = MakeWindow(300, 200);
+    window->SetWindowCenterTVL();
+    const QRect desktop = Desktop();
+    EXPECT_EQ(window->Left(), desktop.left() + desktop.width() / 2 - 150);
+    EXPECT_GE(window->Top(), QGuiApplication::primaryScreen()->availableGeometry().top());
+}
+
+TEST(WindowTVLPlacement, PositionFromTextsIgnoresTopsAboveTheAllowedArea)
+{
+    auto window = MakeWindow(300, 200);
+    window->SetTop(150);
+    window->SetLeft(40);
+    window->PositionWindowStrTVL(QStringLiteral("0"), QString(), QStringLiteral("320"), QStringLiteral("abc"));
+    EXPECT_EQ(window->Top(), 150);
+    EXPECT_EQ(window->Left(), 40);
+    EXPECT_EQ(window->Width(), 320);
+    // "abc" reads as 0, held to the window's minimum height.
+    EXPECT_EQ(window->Height(), std::max(0, window->minimumHeight()));
+}
