@@ -88,8 +88,9 @@ QString CurrentMusic()
 QList<wndMain*> GameWindows()
 {
     QList<wndMain*> windows;
-    for (wndMain* game : wndMain::OpenWindows()) {
-        if (!game->IsClosing())
+    for (WindowTVL* window : WindowTVL::OpenWindowsTVL()) {
+        auto* game = qobject_cast<wndMain*>(window);
+        if (game && !game->IsClosing())
             windows << game;
     }
     return windows;

@@ -1,6 +1,7 @@
 #include "game/SavedGame.h"
 
 #include "game/CoreEngine.h"
+#include "game/data/SceneLayout.h"
 #include "core/CoreBasicUI.h"
 #include "core/CorePreferences.h"
 #include "files/FolderItemExtension.h"
@@ -160,16 +161,8 @@ QDomDocument Write(const GameState& state)
 
 bool IsGameScene(qint64 id)
 {
-    if (id == 0)
-        return false;
-    QString stem = QStringLiteral("imgSceneID") + QString::number(id);
-    stem.replace(QLatin1Char('-'), QLatin1Char('_'));
-    for (const char* ext : {".png", ".jpg"}) {
-        const QString file = FolderItemExtension::GetLocalSupportFileTVL(false, {QStringLiteral("Scenes"), stem + QLatin1String(ext)});
-        if (!file.isEmpty() && QFileInfo(file).isFile())
-            return true;
-    }
-    return false;
+    // The death scene is a scene, but no game is ever saved in it.
+    return id != 0 && GameData::SceneLayout::Installed().Scene(id) != nullptr;
 }
 
 std::optional<GameState> Read(const QString& file)
@@ -223,18 +216,14 @@ wndMain* OpenDocument(const QString& file)
         return nullptr;
 
     wndMain* target = windows.isEmpty() ? nullptr : windows.last();
-    if (!target) {
-        target = new wndMain;  // a top-level window: deleted when it closes
-        target->setAttribute(Qt::WA_DeleteOnClose);
-    }
+    if (!target)
+        target = new wndMain;  // a top-level window: deleted once it has closed
     target->LoadGameState(*state);
     target->thisFile = file;
     target->RedrawGame();
     target->RedrawToolbar();
     CoreEngine::LoadMusic(QStringLiteral("Splash.mp3"), QStringLiteral("Splash"));
-    target->show();
-    target->raise();
-    target->activateWindow();
+    target->Show(QString(), false);
     return target;
 }
 

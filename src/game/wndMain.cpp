@@ -5,12 +5,16 @@
 #include "core/CorePreferences.h"
 #include "files/FolderItemExtension.h"
 #include "game/scenes/SceneDispatch.h"
+#include "ui/InterfacePictures.h"
+#include "ui/MenuModel.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QMenuBar>
 #include <QPainter>
+#include <QPixmap>
 
 // ---------------------------------------------------------------------------
 // GameCanvas
@@ -69,25 +73,8 @@ constexpr QRect kMoviePlayer(44, -75, 32, 32);
 
 } // namespace
 
-namespace {
-
-QList<wndMain*>& Registry()
-{
-    static QList<wndMain*> windows;
-    return windows;
-}
-
-} // namespace
-
-QList<wndMain*> wndMain::OpenWindows()
-{
-    return Registry();
-}
-
 wndMain::wndMain()
 {
-    Registry().append(this);
-    setAttribute(Qt::WA_DeleteOnClose, false);
     // Window settings: the title, an 800 x 600 content area, black around the
     // game area in full screen. No fixed size: that would block full screen.
     setWindowTitle(QStringLiteral("Zorvath II"));
@@ -104,15 +91,16 @@ wndMain::wndMain()
     central->setMouseTracking(true);
     setCentralWidget(central);
     setFocusPolicy(Qt::StrongFocus);
-    resize(800, 600);
+    menuBar_ = InstallMenuBarTVL();
+    resize(800, 600 + GetWindowMenuBarHeightTVL());
 
     CreateControls();
-    Event_Opening();
+    AddMenuHandlers();
+    EnsureOpened();
 }
 
 wndMain::~wndMain()
 {
-    Registry().removeAll(this);
     if (s)
         s->StopSpeaking();
 }
@@ -147,13 +135,12 @@ void wndMain::CreateControls()
     };
 
     QWidget* area = centralWidget();
-    mainBackdrop_ = MakeCanvas(area, QStringLiteral("cvsMainBackdrop"), kMainBackdrop);
-    mainBackdrop_->Paint = [this](QPainter& p) {
-        if (backdrop_.isNull())
-            return;
-        p.drawImage(QRect(QPoint(0, 0), mainBackdrop_->size()), backdrop_);
-    };
-    mainBackdrop_->MouseDown = [this](int x, int y) { return cvsMainBackdrop_MouseDown(x, y); };
+    mainBackdrop_ = new CanvasTVL(area);
+    mainBackdrop_->setObjectName(QStringLiteral("cvsMainBackdrop"));
+    mainBackdrop_->setGeometry(kMainBackdrop);
+    mainBackdrop_->setFocusPolicy(Qt::NoFocus);
+    mainBackdrop_->setMouseTracking(true);
+    mainBackdrop_->OnMouseDown = [this](int x, int y) { return cvsMainBackdrop_MouseDown(x, y); };
 
     speech_ = MakeCanvas(mainBackdrop_, QStringLiteral("cvsSpeech"), kSpeech);
     speech_->Paint = [this](QPainter& p) { PaintBuffer(p, CurrentSpeech); };
@@ -219,11 +206,53 @@ void wndMain::CreateControls()
     }
 }
 
-void wndMain::Event_Opening()
+void wndMain::Opening()
 {
+    // The game cursor, where its picture is found; the default cursor otherwise.
+    if (!testAttribute(Qt::WA_SetCursor)) {
+        const QImage cursorPicture = ::picGameCursor2x();
+        if (!cursorPicture.isNull()) {
+            QPixmap pixmap = QPixmap::fromImage(cursorPicture);
+            pixmap.setDevicePixelRatio(2.0);
+            const QCursor cursor(pixmap, 0, 0);
+            setCursor(cursor);
+            game_->setCursor(cursor);
+        }
+    }
     // The synthesizer's engine is only looked up here; nothing is loaded or
     // spoken until the first line.
     c = GameServices::Current().speech ? GameServices::Current().speech() : nullptr;
+    // No backdrop when its pictures are missing (an empty pair draws nothing).
+    mainBackdrop_->SetBackdropTVL(
+        PictureTVL(::picMainBackground(), ::picMainBackground2x()));
+}
+
+void wndMain::AddMenuHandlers()
+{
+    MenuModel& model = MenuModel::Main();
+    model.AttachHandler(this, QStringLiteral("FileSave"), [this] { return _FileSave_Action(); });
+    model.AttachHandler(this, QStringLiteral("FileSaveGameAs"), [this] { return _FileSaveGameAs_Action(); });
+    model.AttachHandler(this, QStringLiteral("ViewFullScreen"), [this] { return _ViewFullScreen_Action(); });
+}
+
+void wndMain::MenuBarSelected()
+{
+    // Save and Save As are enabled in every scene: the death scene's refusal
+    // is the saving's own.
+    for (MenuModelItem* item : {FileSave(), FileSaveGameAs(), ViewFullScreen()}) {
+        if (item)
+            item->SetEnabled(true);
+    }
+    if (MenuModelItem* fullScreen = ViewFullScreen())
+        fullScreen->SetChecked(IsFullScreenTVL());
+}
+
+MenuModelItem* wndMain::MenuItem(const QString& name, int index) const
+{
+    MenuModelItem* item = MenuModel::Main().Find(name);
+    if (item && index >= 0 && item->Index() >= 0 && item->Index() != index)
+        return nullptr;
+    return item;
 }
 
 GameCanvas* wndMain::cvsItem(int index) const

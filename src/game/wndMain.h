@@ -3,25 +3,9 @@
 #include "game/GameServices.h"
 #include "game/GameState.h"
 
-#if __has_include("ui/WindowTVL.h")
-#include "ui/WindowTVL.h"
-#else
-#include <QMainWindow>
-// Stand-in until the window layer's base window is in the tree.
-class WindowTVL : public QMainWindow {
-public:
-    using QMainWindow::QMainWindow;
-};
-#endif
-#if __has_include("ui/PictureTVL.h")
+#include "ui/CanvasTVL.h"
 #include "ui/PictureTVL.h"
-#else
-#include <QImage>
-struct PictureTVL {
-    PictureTVL(const QImage& pic, const QImage& pic2x) : Pic(pic), Pic2x(pic2x) {}
-    QImage Pic, Pic2x;
-};
-#endif
+#include "ui/WindowTVL.h"
 
 #include <QImage>
 #include <QPointer>
@@ -32,6 +16,8 @@ struct PictureTVL {
 #include <array>
 #include <memory>
 
+class MenuModelItem;
+class QMenuBar;
 class QPainter;
 
 // A plain canvas of the game window: paints through a callback and hands mouse
@@ -79,7 +65,7 @@ public:
     // ---- controls ------------------------------------------------------------
     GameTimer* tmrAlienFightback() const { return fightTimer_.get(); }
     GameTimer* tmrSpeech() const { return speechTimer_.get(); }
-    GameCanvas* cvsMainBackdrop() const { return mainBackdrop_; }
+    CanvasTVL* cvsMainBackdrop() const { return mainBackdrop_; }
     GameCanvas* cvsSpeech() const { return speech_; }
     GameCanvas* cvsGameBackdrop() const { return gameBackdrop_; }
     GameCanvas* cvsGame() const { return game_; }
@@ -120,10 +106,8 @@ public:
     void StopMovie(bool alreadyStopped);
     void ToggleFullScreen();
     bool IsFullScreenTVL() const;
-    // Every game window that exists, oldest first (shown or not).
-    static QList<wndMain*> OpenWindows();
     // True once the window's closing has begun (the audio engine skips it).
-    bool IsClosing() const { return closingHandled_; }
+    bool IsClosing() const { return ClosedForSureTVL; }
 
     // ---- saved games ------------------------------------------------------------
     // Save (askForFile False) and Save As (True).
@@ -163,6 +147,30 @@ public:
     void HandleClickMelchite();
     void tmrAlienFightback_Action();
 
+    // Menu items of the window's menu bar, by name (null when the menu bar
+    // has no such item). The three dividers of the Help menu carry index 1.
+#define ZV_WNDMAIN_MENU_ITEMS(X)                                                                     \
+    X(HelpMenu) X(HelpDividerSection4) X(HelpCheckForUpdates) X(HelpTavrel) X(HelpTavrelDivider)     \
+    X(HelpAbout) X(HelpReleaseNotes) X(HelpDebugLog) X(HelpReportaBug) X(HelpHelp) X(WindowMenu)     \
+    X(WindowDivider4) X(WindowBringAlltoFront) X(WindowDivider1) X(WindowZoom) X(WindowMinimize)     \
+    X(MusicMenu) X(MusicStop) X(MusicDivider1) X(MusicVolue) X(VolumeLoud) X(VolumeNormal)           \
+    X(VolumeQuiet) X(UntitledSeparator0) X(MusicSpooky) X(MusicRevov) X(MusicDunes) X(MusicCredits)  \
+    X(MusicCityscape) X(MusicAction) X(MusicAbyss) X(ViewMenu) X(ViewCustomizeToolbar)                \
+    X(ViewToolbarView) X(ToolbarViewSmall) X(UntitledSeparator30) X(ToolbarViewText)                  \
+    X(ToolbarViewIconsText) X(ToolbarViewIcons) X(ViewHideShowToolbar) X(UntitledSeparator2)          \
+    X(ViewFullScreen) X(EditMenu) X(EditPreferences) X(EditDivider2) X(EditSpeech)                    \
+    X(SpeechStopSpeaking) X(SpeechStartSpeaking) X(EditFindSubMenu) X(FindPrevious) X(FindNext)       \
+    X(EditFind) X(UntitledSeparator) X(EditSelectAll) X(EditClear) X(EditPaste) X(EditCopy) X(EditCut) \
+    X(EditDivider1) X(EditUndo) X(FileMenu) X(FileQuit) X(FileDivider3) X(FileSaveGameAs) X(FileSave) \
+    X(FileClose) X(FileDivider1) X(FileOpen) X(FileNewGame)
+#define ZV_WNDMAIN_MENU_ACCESSOR(name) MenuModelItem* name() const { return MenuItem(QStringLiteral(#name)); }
+    ZV_WNDMAIN_MENU_ITEMS(ZV_WNDMAIN_MENU_ACCESSOR)
+#undef ZV_WNDMAIN_MENU_ACCESSOR
+    MenuModelItem* HelpDividerSection1(int index = 1) const { return MenuItem(QStringLiteral("HelpDividerSection1"), index); }
+    MenuModelItem* HelpDividerSection2(int index = 1) const { return MenuItem(QStringLiteral("HelpDividerSection2"), index); }
+    MenuModelItem* HelpDividerSection3(int index = 1) const { return MenuItem(QStringLiteral("HelpDividerSection3"), index); }
+    MenuModelItem* MenuItem(const QString& name, int index = -1) const;
+
     // Menu commands of the game window.
     bool _FileSave_Action();
     bool _FileSaveGameAs_Action();
@@ -184,25 +192,30 @@ protected:
     std::shared_ptr<SpeechEngine> c;
     std::unique_ptr<SpeechVoice> s;
 
+    // Window events (hooks of the base window).
+    void Opening() override;
+    void Closing() override;
+    void Activated() override { Event_Activated(); }
+    void Deactivated() override { Event_Deactivated(); }
+    void Moved() override { Event_Moved(); }
+    void Resized() override { Event_Resized(); }
+    void MenuBarSelected() override;
+
     void keyPressEvent(QKeyEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
-    void moveEvent(QMoveEvent* e) override;
-    void changeEvent(QEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
 
 private:
     void CreateControls();
     GameCanvas* MakeCanvas(QWidget* parent, const QString& name, QRect windowRect);
     void PaintBuffer(QPainter& p, const std::shared_ptr<PictureTVL>& buffer) const;
     std::shared_ptr<PictureTVL> WrapBuffer(const QImage& img, int scale) const;
-    void Event_Opening();
-    void Event_Closing();
+    void AddMenuHandlers();
 
     std::unique_ptr<GameTimer> fightTimer_;
     std::unique_ptr<GameTimer> speechTimer_;
-    QPointer<GameCanvas> mainBackdrop_, speech_, gameBackdrop_, game_, health_, toolbar_,
+    QPointer<CanvasTVL> mainBackdrop_;
+    QPointer<GameCanvas> speech_, gameBackdrop_, game_, health_, toolbar_,
         turnLeft_, turnRight_, score_;
     std::array<QPointer<GameCanvas>, GameState::kShownItemSlots> items_{};
     std::unique_ptr<MoviePlayer> voicePlayer_, musicPlayer_, moviePlayer_;
@@ -210,5 +223,6 @@ private:
     double scaleOverride_ = 0;
     quint64 speechLine_ = 0;   // counts the lines shown in the bubble
     quint64 speechTimerLine_ = 0;  // the line the bubble timer was armed for
-    bool closingHandled_ = false;
+    QPointer<QMenuBar> menuBar_;
+    bool stoppingMovie_ = false;
 };

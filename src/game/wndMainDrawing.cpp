@@ -6,6 +6,7 @@
 #include "core/CorePreferences.h"
 #include "files/FolderItemExtension.h"
 #include "game/ScenePictureCache.h"
+#include "ui/ExtensionGraphics.h"
 
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -91,17 +92,7 @@ void wndMain::PaintBuffer(QPainter& p, const std::shared_ptr<PictureTVL>& buffer
 {
     if (!buffer)
         return;
-    // The 2x half, shrunk by the whole part of the scale factor, on screens of
-    // 2 and above; the 1x half at its own size otherwise.
-    const int whole = int(ScaleFactor());
-    const QImage& half = (whole >= 2 && !buffer->Pic2x.isNull()) || buffer->Pic.isNull()
-                             ? buffer->Pic2x
-                             : buffer->Pic;
-    if (half.isNull())
-        return;
-    const bool isDouble = &half == &buffer->Pic2x;
-    const QSize points = isDouble ? half.size() / 2 : half.size();
-    p.drawImage(QRect(QPoint(0, 0), points), half);
+    ExtensionGraphics::DrawPictureTVL(p, *buffer, 0, 0, int(ScaleFactor()));
 }
 
 void wndMain::RedrawGame()

@@ -8,9 +8,10 @@
 #include "files/FolderItemExtension.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QFile>
 #include <QMenuBar>
+#include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QScreen>
 
 namespace {
@@ -35,37 +36,6 @@ void wndMain::SetQuitHandlerForTests(std::function<void()> handler)
 
 // ---------------------------------------------------------------------------
 // Window events
-
-void wndMain::resizeEvent(QResizeEvent* e)
-{
-    WindowTVL::resizeEvent(e);
-    Event_Resized();
-}
-
-void wndMain::moveEvent(QMoveEvent* e)
-{
-    WindowTVL::moveEvent(e);
-    Event_Moved();
-}
-
-void wndMain::changeEvent(QEvent* e)
-{
-    WindowTVL::changeEvent(e);
-    if (e->type() == QEvent::ActivationChange) {
-        if (isActiveWindow())
-            Event_Activated();
-        else
-            Event_Deactivated();
-    }
-}
-
-void wndMain::closeEvent(QCloseEvent* e)
-{
-    WindowTVL::closeEvent(e);
-    if (!e->isAccepted())
-        return;
-    Event_Closing();
-}
 
 void wndMain::Event_Resized()
 {
@@ -106,11 +76,8 @@ void wndMain::Event_Deactivated()
         ToggleFullScreen();
 }
 
-void wndMain::Event_Closing()
+void wndMain::Closing()
 {
-    if (closingHandled_)
-        return;
-    closingHandled_ = true;
     if (IsFullScreenTVL())
         ToggleFullScreen();
     fightTimer_->SetRunMode(GameTimer::Mode::Off);
@@ -134,36 +101,29 @@ bool wndMain::IsFullScreenTVL() const
 void wndMain::ToggleFullScreen()
 {
     if (IsFullScreenTVL()) {
-        if (menuBar())
-            menuBar()->setVisible(true);
-        setWindowState(windowState() & ~Qt::WindowFullScreen);
-        const int menuHeight = menuBar() && menuBar()->isVisible() ? menuBar()->sizeHint().height() : 0;
-        resize(800, 600 + menuHeight);
-        if (QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
-            const QRect avail = screen->availableGeometry();
-            const QRect frame = frameGeometry();
-            const int left = avail.left() + avail.width() / 2 - width() / 2;
-            const int frameHeight = frame.height() - height();
-            int top = avail.top() + (avail.height() - height() - frameHeight) / 3 + frameHeight;
-            top = std::max(top, avail.top() + frameHeight);
-            move(left, top);
-        }
+        if (menuBar_)
+            menuBar_->setVisible(true);
+        SetFullScreenTVL(false);
+        SetWidth(800);
+        SetHeight(600 + GetWindowMenuBarHeightTVL());
+        SetWindowCenterTVL();
     } else {
-        setWindowState(windowState() | Qt::WindowFullScreen);
-        if (menuBar())
-            menuBar()->setVisible(true);
+        SetFullScreenTVL(true);
+        if (menuBar_)
+            menuBar_->setVisible(true);
     }
 }
 
 void wndMain::mouseMoveEvent(QMouseEvent* e)
 {
     WindowTVL::mouseMoveEvent(e);
-    // In full screen the menu bar shows only while the pointer is at the top.
-    if (!IsFullScreenTVL() || !menuBar())
+    // In full screen the menu bar shows only while the pointer is at the top
+    // of the screen.
+    if (!IsFullScreenTVL() || !menuBar_)
         return;
-    const int limit = menuBar()->sizeHint().height();
+    const int limit = menuBar_->sizeHint().height();
     const int y = int(e->globalPosition().y()) - (screen() ? screen()->geometry().top() : 0);
-    menuBar()->setVisible(y <= limit);
+    menuBar_->setVisible(y <= limit);
 }
 
 // ---------------------------------------------------------------------------
@@ -218,8 +178,11 @@ bool wndMain::StartIntroMovie()
 
 void wndMain::StopMovie(bool alreadyStopped)
 {
-    if (!moviePlayer_->HasMovie())
+    if (!moviePlayer_->HasMovie() || stoppingMovie_)
         return;
+    // Telling the player to stop makes it report the stop at once; that
+    // report belongs to this stop.
+    const QScopedValueRollback<bool> stopping(stoppingMovie_, true);
     IsPlayingMovie = false;
     CoreBasicUI::DebugLogTVL(QStringLiteral("movMovie.Stop() in wndMain.StopMovie()"));
     if (!alreadyStopped)

@@ -138,6 +138,7 @@ TEST_F(CoreEngineTest, ClosingWindowsAreLeftOut)
 {
     wndMain::SetQuitHandlerForTests([] {});
     wndMain open, closing;
+    closing.setAttribute(Qt::WA_DeleteOnClose, false);
     closing.ClosingForRespawn = true;
     closing.close();
     EXPECT_EQ(CoreEngine::GameWindows(), QList<wndMain*>({&open}));

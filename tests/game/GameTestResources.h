@@ -19,6 +19,11 @@ public:
     GameTestResources()
     {
         FolderItemExtension::SetResourcesFolderForTests(dir.path());
+        // The scene layout, as the build installs it.
+        QDir().mkpath(dir.filePath("Data/Scenes"));
+        const QDir layouts(ZV_SOURCE_DIR "/resources/scenes");
+        for (const QString& name : layouts.entryList({"*.json"}))
+            QFile::copy(layouts.filePath(name), dir.filePath("Data/Scenes/" + name));
         CorePreferences::ResetForTests();
         CorePreferences::Load();
         CoreBasicUI::SetMsgBoxInterceptor([this](const QString& text) { messages << text; });

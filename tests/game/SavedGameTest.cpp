@@ -271,6 +271,7 @@ TEST_F(SavedGameTest, LoadingWithNoGameWindowMakesOne)
 {
     const QString file = WriteFile("solo.zv2", Doc("<SceneID>1004</SceneID>"));
     wndMain::SetQuitHandlerForTests([] {});
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
     w.ClosingForRespawn = true;
     w.close();
     QPointer<wndMain> made = SavedGame::OpenDocument(file);

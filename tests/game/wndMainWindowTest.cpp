@@ -1,0 +1,159 @@
+#include "game/wndMain.h"
+
+#include "GameFakes.h"
+#include "GameTestResources.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class WindowTest : public ::testing::Test {
+protected:
+    WindowTest()
+    {
+        CorePreferences::SetPrefsValue("MusicVolume", QString("quiet"));
+        CoreBasicUI::DebugLogClear();
+    }
+    FakePlayer* movie() const { return static_cast<FakePlayer*>(w.movMovie()); }
+    FakePlayer* music() const { return static_cast<FakePlayer*>(w.movMusic()); }
+    FakePlayer* voice() const { return static_cast<FakePlayer*>(w.movVoiceActing()); }
+    static QStringList LogOldestFirst()
+    {
+        QStringList lines = CoreBasicUI::DebugLogLines();
+        std::reverse(lines.begin(), lines.end());
+        return lines;
+    }
+
+    GameTestResources res;
+    GameFakes fakes;
+    wndMain w;
+};
+
+TEST_F(WindowTest, MissingIntroMovieChangesNothing)
+{
+    music()->Play();
+    EXPECT_FALSE(w.StartIntroMovie());
+    EXPECT_TRUE(music()->playing);
+    EXPECT_FALSE(w.IsPlayingMovie);
+    EXPECT_TRUE(CoreBasicUI::DebugLogLines().contains("Failed to load intro movie."));
+}
+
+TEST_F(WindowTest, IntroMoviePlaysOverTheGameAreaAndStopsOnAClick)
+{
+    const QString file = res.File("Movies", "Intro2001.m4v");
+    music()->Play();
+    voice()->Play();
+    ASSERT_TRUE(w.StartIntroMovie());
+    EXPECT_TRUE(w.IsPlayingMovie);
+    EXPECT_FALSE(w.assigningMovie);
+    EXPECT_EQ(movie()->movie, file);
+    EXPECT_TRUE(movie()->playing && movie()->visible);
+    EXPECT_EQ(movie()->geometry, QRect(80, 60, 640, 480));
+    EXPECT_EQ(movie()->volume, 20) << "the movie plays at the music volume";
+    EXPECT_EQ(movie()->rate, 1.0);
+    EXPECT_FALSE(music()->playing);
+    EXPECT_FALSE(voice()->playing);
+    EXPECT_EQ(fakes.speech->log->stopAll, 1) << "every line being spoken stops";
+
+    EXPECT_FALSE(w.cvsTurnLeft_MouseDown(1, 1));
+    EXPECT_TRUE(w.IsPlayingMovie) << "the turn buttons do not look at the movie";
+
+    CoreBasicUI::DebugLogClear();
+    EXPECT_TRUE(w.cvsGameBackdrop_MouseDown(0, 0));
+    EXPECT_FALSE(w.IsPlayingMovie);
+    EXPECT_FALSE(movie()->visible);
+    EXPECT_TRUE(movie()->movie.isEmpty());
+    EXPECT_EQ(movie()->geometry, QRect(-1, -1, 1, 1));
+    EXPECT_EQ(LogOldestFirst(), QStringList({"movMovie.Stop() in wndMain.StopMovie()",
+                                             "movMovie.Movie = Nil in wndMain.StopMovie()"}));
+
+    CoreBasicUI::DebugLogClear();
+    w.StopMovie(false);
+    EXPECT_TRUE(CoreBasicUI::DebugLogLines().isEmpty()) << "a second stop does nothing";
+    EXPECT_FALSE(w.cvsMainBackdrop_MouseDown(0, 0));
+    EXPECT_FALSE(w.Event_MouseDown(0, 0));
+}
+
+TEST_F(WindowTest, MovieEndingStopsItWithoutStoppingThePlayerAgain)
+{
+    res.File("Movies", "Intro2001.m4v");
+    ASSERT_TRUE(w.StartIntroMovie());
+    const int stops = movie()->stops;
+    movie()->Finish();
+    EXPECT_FALSE(w.IsPlayingMovie);
+    EXPECT_EQ(movie()->stops, stops);
+    EXPECT_FALSE(movie()->visible);
+
+    // A stop report while a movie is being set up is ignored.
+    ASSERT_TRUE(w.StartIntroMovie());
+    w.assigningMovie = true;
+    movie()->Finish();
+    EXPECT_TRUE(w.IsPlayingMovie);
+}
+
+TEST_F(WindowTest, GameAreaIsCentredAndTheMovieFollows)
+{
+    res.File("Movies", "Intro2001.m4v");
+    ASSERT_TRUE(w.StartIntroMovie());
+    struct Case {
+        QSize area;
+        QPoint topLeft;
+    };
+    const Case cases[] = {{{1440, 900}, {320, 150}}, {{1366, 768}, {283, 84}}, {{800, 600}, {0, 0}}};
+    for (const Case& c : cases) {
+        w.centralWidget()->resize(c.area);
+        w.Event_Resized();
+        EXPECT_EQ(w.cvsMainBackdrop()->pos(), c.topLeft);
+        EXPECT_EQ(movie()->geometry.topLeft(), c.topLeft + QPoint(80, 60));
+    }
+}
+
+TEST_F(WindowTest, DeactivationLeavesFullScreenAndActivationReturns)
+{
+    w.ToggleFullScreen();
+    ASSERT_TRUE(w.IsFullScreenTVL());
+    w.Event_Deactivated();
+    EXPECT_TRUE(w.WasFullScreen);
+    EXPECT_FALSE(w.IsFullScreenTVL());
+    w.Event_Activated();
+    EXPECT_TRUE(w.IsFullScreenTVL());
+
+    w.ToggleFullScreen();
+    w.Event_Deactivated();
+    EXPECT_FALSE(w.WasFullScreen);
+    w.Event_Activated();
+    EXPECT_FALSE(w.IsFullScreenTVL());
+    EXPECT_TRUE(w._ViewFullScreen_Action());
+    EXPECT_TRUE(w.IsFullScreenTVL());
+}
+
+TEST_F(WindowTest, ClosingQuitsUnlessReplacedByANewGame)
+{
+    int quits = 0;
+    wndMain::SetQuitHandlerForTests([&] { ++quits; });
+    {
+        wndMain respawned;
+        respawned.setAttribute(Qt::WA_DeleteOnClose, false);
+        respawned.ClosingForRespawn = true;
+        respawned.close();
+    }
+    EXPECT_EQ(quits, 0);
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    w.close();
+    EXPECT_EQ(quits, 1);
+    wndMain::SetQuitHandlerForTests({});
+}
+
+TEST_F(WindowTest, FightTimerExpiryReachesTheSceneRules)
+{
+    // The window routes the fight timer to the scene rules and keeps no
+    // timer alive after closing.
+    auto* fight = static_cast<FakeTimer*>(w.tmrAlienFightback());
+    fight->SetPeriod(2000);
+    fight->SetRunMode(GameTimer::Mode::Single);
+    ASSERT_TRUE(fight->Action);
+    fight->Fire();
+    EXPECT_EQ(fight->RunMode(), GameTimer::Mode::Off);
+}
+
+} // namespace
