@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/DebugLog.h"
+#include "ui/PictureTVL.h"
+#include "ui/WindowPrefs.h"
 
 #include <QPointer>
 #include <QString>
@@ -8,6 +10,8 @@
 #include <functional>
 #include <optional>
 
+class ccMsgBox;
+class MenuModelItem;
 class QObject;
 class QScreen;
 class QWidget;
@@ -38,6 +42,10 @@ struct MsgBoxText {
 };
 MsgBoxText SplitMsgBoxText(const QString& text, bool replaceQuotes);
 
+// Fills the panel of a message-box window with the text and fits the box to
+// it (and to its display). MsgBoxTVL calls it before showing the box.
+void MsgBoxTVL_Setup(ccMsgBox* panel, const QString& text, bool replaceQuotes);
+
 // True when the user asked for keyboard access to all controls.
 bool ButtonsAcceptFocus();
 
@@ -48,6 +56,36 @@ QScreen* ScreenTVL(const QWidget* window);
 // Whether the control and every control above it (up to its window or its
 // embedded panel) are switched on.
 bool ParentsEnabledTVL(const QWidget* control);
+
+// ---- Window menu and menu helpers -----------------------------------------
+
+// Rebuilds the Window menu's list of windows: one item per visible document
+// window that wants to be listed, front-most first, disabled until the next
+// WindowMenuEnable.
+void WindowMenuCreate();
+// The menu update: enables Help > Debug Log, Preferences and Bring All to
+// Front, refreshes the window items' texts and checks the front window's item.
+void WindowMenuEnable();
+// Rebuilds the Window menu whenever a window opens, closes or changes places
+// in front (from the menu model's WindowListChanged). Called once at start-up.
+void InstallWindowMenuTVL();
+// Removes every direct child of the menu that is `item` itself.
+void RemoveMenuItemTVL(MenuModelItem* menu, MenuModelItem* item);
+// A file's icon as a picture pair (1x at `size` points, 2x at twice that). A
+// missing file or a missing 1x icon gives the fallback; with a fallback a
+// missing half is copied from it.
+std::optional<PictureTVL> IconRetinaTVL(const QString& file, int size,
+                                        const std::optional<PictureTVL>& fallback = std::nullopt);
+
+// ---- Window geometry preferences -------------------------------------------
+
+// Stores the window's geometry, toolbar settings and last pane under `key` as
+// one dictionary (replacing what was there). A minimised or full-screen window
+// keeps the geometry of its last ordinary write.
+void SetPrefsValue(WindowTVL* window, const QString& key, qint64 lastPanel);
+// Reads it back; missing entries give "" for the geometry, 1 and 1 for the
+// toolbar's size and mode, true for its visibility and 0 for the pane.
+WindowPrefs GetPrefsWindowValue(const QString& key);
 
 // ---- Entry points ----------------------------------------------------------
 

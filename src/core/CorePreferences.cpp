@@ -2,8 +2,8 @@
 
 #include "app/LocalPreferences.h"
 #include "core/DebugLog.h"
-#include "core/PreferenceConversion.h"
 #include "platform/PlistDomain.h"
+#include "util/CoreFoundationExtension.h"
 
 namespace CorePreferences {
 namespace {
@@ -121,14 +121,17 @@ bool SynchronizeTVL(const QString& appId, bool anyUser, bool anyHost)
 
 QVariant AppGetKeyTVL(const QString& appId, const QString& key)
 {
-    return PreferenceConversion::ToVariant(PlistDomain::Value(resolveForRead(appId), key));
+    const PlistValue stored = PlistDomain::Value(resolveForRead(appId), key);
+    if (stored.isNull())
+        return QVariant();
+    return CoreFoundationExtension::ValueAsFWTVL(stored);
 }
 
 bool AppSetKeyTVL(const QString& appId, const QString& key, const QVariant& value)
 {
     // A value that has no property-list form removes the key, as setting
     // "no value" does.
-    PlistDomain::SetValue(appId, key, PreferenceConversion::FromVariant(value));
+    PlistDomain::SetValue(appId, key, CoreFoundationExtension::ValueAsCFTVL(value));
     return SynchronizeTVL(appId, false, true);
 }
 

@@ -2,7 +2,7 @@
 #include "core/CorePreferences.h"
 
 #include "core/DebugLog.h"
-#include "core/PreferenceConversion.h"
+#include "util/CoreFoundationExtension.h"
 #include "util/ExtensionDate.h"
 
 namespace CorePreferences {
@@ -154,7 +154,7 @@ void SetPrefsValue(const QString& key, const QVariant& value, bool encrypted)
         SetPrefsDictionaryValue(key, value.toMap());
         return;
     default:
-        if (PreferenceConversion::FromVariant(value).isNull()) {
+        if (CoreFoundationExtension::ValueAsCFTVL(value).isNull()) {
             CoreBasicUI::DebugLogTVL(QStringLiteral("Preferences: a value of type %1 cannot be stored under \"%2\".")
                                          .arg(QString::fromLatin1(value.typeName()), key));
             return;

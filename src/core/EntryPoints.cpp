@@ -1,5 +1,7 @@
 #include "core/CoreBasicUI.h"
 #include "core/CorePreferences.h"
+#include "core/wndAbout.h"
+#include "ui/WindowTVL.h"
 
 #include <QApplication>
 #include <QNetworkInformation>
@@ -19,6 +21,20 @@ const QString kNoConnection = QStringLiteral(
 const QString kDamagedCopy = QStringLiteral(
     "Cannot check for updates as this copy of Zorvath II is damaged.\n\nPlease redownload this product from our web site.");
 const QString kBusy = QStringLiteral("Cannot check for updates while another update checking process is still active.");
+
+// Shows a window in front, through the base window's Show where it is one.
+void showInFront(QWidget* w, qint64 animationStyle = 0)
+{
+    if (auto* window = qobject_cast<WindowTVL*>(w)) {
+        if (animationStyle)
+            window->SetAnimationStyle(animationStyle);
+        window->Show(QString(), false);
+        return;
+    }
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
 
 } // namespace
 
@@ -104,9 +120,8 @@ void AskToRate()
         return;
     }
     if (QWidget* window = Services().newRateWindow()) {
-        window->show();
-        window->raise();
-        SetPrefsValue(QStringLiteral("AppStoreRateLastAsk"), QDateTime::currentDateTime());
+        showInFront(window);
+        CorePreferences::SetPrefsValue(QStringLiteral("AppStoreRateLastAsk"), QDateTime::currentDateTime());
     }
 }
 
@@ -131,9 +146,7 @@ void DebugLogShow()
 {
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (dynamic_cast<DebugLogWindowInterface*>(w) && w->isVisible()) {
-            w->show();
-            w->raise();
-            w->activateWindow();
+            showInFront(w);
             return;
         }
     }
@@ -148,14 +161,20 @@ void DebugLogShow()
     window->ConfigureControls();
     // Every waiting line is already in the list just loaded.
     TakePendingDebugLogLines();
-    w->show();
-    w->raise();
-    w->activateWindow();
+    showInFront(w, 1);
 }
 
 void ShowAboutWindow()
 {
-    DebugLogTVL(QStringLiteral("About: the About window is not available yet."));
+    for (WindowTVL* w : WindowTVL::OpenWindowsTVL()) {
+        if (auto* about = qobject_cast<wndAbout*>(w); about && !about->ClosedForSureTVL) {
+            about->Show(QString(), false);
+            return;
+        }
+    }
+    auto* about = new wndAbout;
+    about->SetAnimationStyle(1);
+    about->Show(QString(), false);
 }
 
 } // namespace CoreBasicUI

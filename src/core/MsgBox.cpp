@@ -1,8 +1,15 @@
 #include "core/CoreBasicUI.h"
 
+#include "core/MsgBoxLayout.h"
+#include "core/ccMsgBox.h"
+#include "core/wndMsgBox.h"
+#include "ui/ExtensionRectControl.h"
 #include "util/UniversalExtension.h"
 
-#include <QMessageBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 
 namespace CoreBasicUI {
 namespace {
@@ -34,25 +41,67 @@ MsgBoxText SplitMsgBoxText(const QString& text, bool replaceQuotes)
     return {t.left(at), t.mid(at + separator.size())};
 }
 
+void MsgBoxTVL_Setup(ccMsgBox* panel, const QString& text, bool replaceQuotes)
+{
+    if (!panel)
+        return;
+    const MsgBoxText parts = SplitMsgBoxText(text, replaceQuotes);
+    QLabel* header = panel->lblHeader();
+    QLabel* description = panel->lblDescription();
+
+    MsgBoxLayout::Input in;
+    in.hasHeader = !parts.header.isEmpty();
+    if (in.hasHeader) {
+        header->setText(parts.header);
+        in.headerBestHeight = ExtensionRectControl::GetBestHeightTVL(header);
+    }
+    description->setText(parts.description);
+    description->resize(panel->descriptionArea()->width(), description->height());
+    in.descriptionBestHeight = ExtensionRectControl::GetBestHeightTVL(description);
+
+    QWidget* window = panel->window();
+    in.windowTop = window->geometry().top();
+    if (QScreen* screen = ScreenTVL(window))
+        in.availableArea = screen->availableGeometry();
+
+    const MsgBoxLayout::Result r = MsgBoxLayout::Compute(in);
+    header->setVisible(r.headerVisible);
+    if (r.headerVisible)
+        header->setGeometry(header->x(), MsgBoxLayout::kHeaderTop, header->width(), r.headerHeight);
+    panel->SetDescriptionGeometry(r.descriptionTop, r.descriptionHeight);
+    QPushButton* button = panel->btnDismiss();
+    button->move(button->x(), r.buttonTop);
+    window->setFixedSize(window->width(), r.windowHeight);
+}
+
 void MsgBoxTVL(const QString& text, bool replaceQuotes, bool modal, bool sheet, WindowTVL* parent)
 {
-    Q_UNUSED(sheet);
-    Q_UNUSED(parent);
     if (interceptor()) {
         interceptor()(text);
         return;
     }
-    const MsgBoxText parts = SplitMsgBoxText(text, replaceQuotes);
-    auto box = std::make_unique<QMessageBox>();
-    box->setTextFormat(Qt::PlainText);
-    box->setText(parts.description.isEmpty() ? parts.header : parts.header + "\n\n" + parts.description);
-    box->setStandardButtons(QMessageBox::Ok);
-    if (modal) {
-        box->exec();
+    // A sheet needs a parent to hang on; without one it is an ordinary box.
+    const bool onParent = sheet && parent;
+    if (onParent) {
+        auto* box = new wndMsgBoxSheet;
+        MsgBoxTVL_Setup(box->ctnMsgBox(), text, replaceQuotes);
+        if (modal)
+            box->ShowModal(parent);
+        else
+            box->Show(static_cast<QWidget*>(parent));
         return;
     }
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box.release()->show();
+    if (modal) {
+        auto* box = new wndMsgBoxModal;
+        box->SetAnimationStyle(2);
+        MsgBoxTVL_Setup(box->ctnMsgBox(), text, replaceQuotes);
+        box->ShowModal();
+        return;
+    }
+    auto* box = new wndMsgBox;
+    box->SetAnimationStyle(2);
+    MsgBoxTVL_Setup(box->ctnMsgBox(), text, replaceQuotes);
+    box->Show(QString(), false);
 }
 
 } // namespace CoreBasicUI

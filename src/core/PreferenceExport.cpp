@@ -2,14 +2,14 @@
 // export of the own domain that a bug report may carry.
 #include "core/CorePreferences.h"
 
-#include "core/PreferenceConversion.h"
+#include "util/CoreFoundationExtension.h"
 #include "platform/PlistDomain.h"
 
 namespace CorePreferences {
 
 QByteArray FWDictToNativeStr(const QVariantMap& value)
 {
-    return PreferenceConversion::FromVariant(value).toXml();
+    return CoreFoundationExtension::ValueAsCFTVL(value).toXml();
 }
 
 const QStringList& ReportablePreferenceKeys()

@@ -1,0 +1,87 @@
+#include "core/ccMsgBox.h"
+
+#include "ui/ApplicationIconCanvas.h"
+#include "ui/WindowTVL.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QShortcut>
+
+namespace {
+
+QLabel* makeLabel(QWidget* parent, const QString& name, const QString& placeholder)
+{
+    auto* label = new QLabel(placeholder, parent);
+    label->setObjectName(name);
+    // Message texts come from outside (server replies, file names): never rich text.
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    return label;
+}
+
+} // namespace
+
+ccMsgBox::ccMsgBox(QWidget* parent) : QWidget(parent)
+{
+    setObjectName("ccMsgBox");
+    resize(kWidth, kHeight);
+    setFocusPolicy(Qt::NoFocus);
+
+    m_icon = new ApplicationIconCanvas(this);
+    m_icon->setObjectName("cvsAppIcon");
+    m_icon->setGeometry(16, 15, 64, 64);
+    m_icon->setFocusPolicy(Qt::NoFocus);
+
+    m_header = makeLabel(this, "lblHeader", "lblHeader");
+    QFont bold = m_header->font();
+    bold.setBold(true);
+    m_header->setFont(bold);
+    m_header->setGeometry(96, 15, 347, 17);
+
+    m_descriptionArea = new QScrollArea(this);
+    m_descriptionArea->setObjectName("descriptionArea");
+    m_descriptionArea->setFrameShape(QFrame::NoFrame);
+    m_descriptionArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_descriptionArea->setWidgetResizable(true);
+    m_descriptionArea->setFocusPolicy(Qt::NoFocus);
+    // Transparent, so the window's own background shows through.
+    m_descriptionArea->setAutoFillBackground(false);
+    m_descriptionArea->viewport()->setAutoFillBackground(false);
+    m_description = makeLabel(nullptr, "lblDescription", "lblDescription");
+    QFont small = m_description->font();
+    small.setPointSizeF(small.pointSizeF() > 0 ? small.pointSizeF() * 0.85 : 11);
+    m_description->setFont(small);
+    m_description->setAutoFillBackground(false);
+    m_descriptionArea->setWidget(m_description);
+    m_descriptionArea->setGeometry(96, 40, 347, 14);
+
+    m_dismiss = new QPushButton(QStringLiteral("OK"), this);
+    m_dismiss->setObjectName("btnDismiss");
+    m_dismiss->setGeometry(363, 66, 80, 20);
+    m_dismiss->setDefault(true);
+    m_dismiss->setAutoDefault(true);
+    connect(m_dismiss, &QPushButton::clicked, this, &ccMsgBox::btnDismiss_Pressed);
+    // OK is the default button: Return and Enter press it, Escape does not.
+    for (const QKeySequence& key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
+        auto* shortcut = new QShortcut(key, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, m_dismiss.data(), &QPushButton::click);
+    }
+
+    if (auto* window = qobject_cast<WindowTVL*>(parent))
+        window->IncludeInWindowMenu = false;
+}
+
+void ccMsgBox::SetDescriptionGeometry(int top, int height)
+{
+    m_descriptionArea->setGeometry(96, top, 347, height);
+}
+
+void ccMsgBox::btnDismiss_Pressed()
+{
+    if (QWidget* w = window())
+        w->close();
+}

@@ -1,0 +1,136 @@
+#include "core/CoreBasicUI.h"
+#include "core/ccMsgBox.h"
+#include "core/wndMsgBox.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace CoreBasicUI;
+
+namespace {
+
+// Runs MsgBoxTVL and looks at the box it shows. Modal boxes are inspected from
+// inside their modal loop; modeless ones after the call returns.
+class MsgBoxWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        WindowTVL::SetActivationForTests([] { return true; }, [] {});
+        WindowTVL::SetModalLoopForTests([this](WindowTVL& w) {
+            inspect(w);
+            w.close();
+        });
+    }
+    void TearDown() override
+    {
+        WindowTVL::SetModalLoopForTests({});
+        WindowTVL::SetActivationForTests({}, {});
+        for (WindowTVL* w : WindowTVL::OpenWindowsTVL())
+            delete w;
+    }
+    void inspect(WindowTVL& w)
+    {
+        seenClass = w.metaObject()->className();
+        auto* box = qobject_cast<wndMsgBoxBase*>(&w);
+        ASSERT_NE(box, nullptr);
+        panel = box->ctnMsgBox();
+        header = panel->lblHeader()->text();
+        plainText = panel->lblHeader()->textFormat() == Qt::PlainText
+                    && panel->lblDescription()->textFormat() == Qt::PlainText;
+        headerHidden = panel->lblHeader()->isHidden();
+        description = panel->lblDescription()->text();
+        buttonTop = panel->btnDismiss()->y();
+        descriptionTop = panel->descriptionArea()->y();
+        size = w.size();
+        listed = w.IncludeInWindowMenu;
+        animation = w.AnimationStyle();
+        closeBox = w.HasCloseBoxTVL();
+    }
+
+    QString seenClass, header, description;
+    QPointer<ccMsgBox> panel;
+    bool headerHidden = false, listed = true, closeBox = true, plainText = false;
+    int buttonTop = 0, descriptionTop = 0;
+    qint64 animation = 0;
+    QSize size;
+};
+
+} // namespace
+
+TEST_F(MsgBoxWindowTest, EveryCallerGetsAModalBoxWithHeaderAndDescription)
+{
+    MsgBoxTVL("Cannot check for updates without an internet connection.\n\n"
+              "Please connect to the internet and try again.");
+    EXPECT_EQ(seenClass, "wndMsgBoxModal");
+    EXPECT_EQ(header, "Cannot check for updates without an internet connection.");
+    EXPECT_EQ(description, "Please connect to the internet and try again.");
+    EXPECT_FALSE(headerHidden);
+    EXPECT_EQ(buttonTop, 91); // below the icon
+    EXPECT_EQ(size, QSize(475, 131));
+    EXPECT_FALSE(listed);
+    EXPECT_FALSE(closeBox);
+    EXPECT_EQ(animation, 5); // the alert-panel animation was asked for
+}
+
+TEST_F(MsgBoxWindowTest, EmptyHeaderLetsTheDescriptionMoveUp)
+{
+    MsgBoxTVL("\n\nOnly a description");
+    EXPECT_TRUE(headerHidden);
+    EXPECT_EQ(descriptionTop, 15);
+}
+
+TEST_F(MsgBoxWindowTest, LongTextGrowsTheBoxAndKeepsItsWidth)
+{
+    MsgBoxTVL("Header\n\n" + QString("A long description that wraps. ").repeated(20));
+    EXPECT_EQ(size.width(), 475);
+    EXPECT_GT(size.height(), 131);
+    EXPECT_EQ(size.height(), buttonTop + 20 + 20);
+}
+
+TEST_F(MsgBoxWindowTest, RichTextIsShownAsPlainText)
+{
+    MsgBoxTVL("<b>bold</b>\n\n<a href='x'>link</a>");
+    EXPECT_EQ(header, "<b>bold</b>");
+    EXPECT_TRUE(plainText);
+    EXPECT_EQ(description, "<a href='x'>link</a>");
+}
+
+TEST_F(MsgBoxWindowTest, WindowKindFollowsModalAndSheetArguments)
+{
+    wndMsgBox parentWindow; // any WindowTVL will do as a parent
+    MsgBoxTVL("modal sheet", false, true, true, &parentWindow);
+    EXPECT_EQ(seenClass, "wndMsgBoxSheet");
+    MsgBoxTVL("modal sheet without parent", false, true, true, nullptr);
+    EXPECT_EQ(seenClass, "wndMsgBoxModal");
+
+    const auto countOf = [](const char* cls) {
+        int n = 0;
+        for (WindowTVL* w : WindowTVL::OpenWindowsTVL())
+            n += QString(w->metaObject()->className()) == cls && w->isVisible();
+        return n;
+    };
+    MsgBoxTVL("modeless", false, false, false, nullptr);
+    EXPECT_EQ(countOf("wndMsgBox"), 1);
+    MsgBoxTVL("modeless sheet", false, false, true, &parentWindow);
+    EXPECT_EQ(countOf("wndMsgBoxSheet"), 1);
+}
+
+TEST_F(MsgBoxWindowTest, ReturnClosesTheBoxAndEscapeDoesNot)
+{
+    MsgBoxTVL("modeless", false, false, false, nullptr);
+    QPointer<WindowTVL> box;
+    for (WindowTVL* w : WindowTVL::OpenWindowsTVL())
+        if (qobject_cast<wndMsgBox*>(w))
+            box = w;
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(box->HasCloseBoxTVL());
+    QApplication::setActiveWindow(box);
+    QTest::keyClick(box, Qt::Key_Escape);
+    EXPECT_TRUE(box->isVisible());
+    QTest::keyClick(box, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_TRUE(!box || !box->isVisible());
+}
