@@ -290,8 +290,7 @@ bool wndMain::cvsGame_MouseDown(int x, int y)
 
 bool wndMain::cvsItem_MouseDown(int index, int, int)
 {
-    SceneDispatch::ItemMouseDown(*this, index);
-    return true;
+    return SceneDispatch::ItemMouseDown(*this, index);
 }
 
 bool wndMain::Event_KeyDown(const QString& key)
