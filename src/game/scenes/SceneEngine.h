@@ -20,7 +20,8 @@
 //     they run the same effects through Run() below.
 //
 // How to add a region:
-//   1. Write src/game/scenes/<Name>Scenes.cpp with
+//   1. Write src/game/scenes/<Name>Scenes.cpp (or a name that says better
+//      what it holds, as GunItem.cpp) with
 //        namespace Scenes { Region Make<Name>Region() { return {"<Name>", {...}}; } }
 //   2. Add the line `ZV_REGION(<Name>)` to Regions.def. Regions are searched
 //      in that order; a scene id must belong to one region only (a test
@@ -28,6 +29,9 @@
 //   3. Voice files used by a rule must be lines of the voice script, masks and
 //      colours must be in the scene-layout data: the completeness test in
 //      tests/game/scenes/ walks every region's tables and checks them.
+//   4. Tests: tests/game/scenes/SceneTestWindow.h gives a game window on fakes
+//      with the rules' trace (SceneDispatch::SetTraceForTests), RunCases for a
+//      table of clicks, and click points found in the scene-layout data.
 namespace Scenes {
 
 class SceneHost;
