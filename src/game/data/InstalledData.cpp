@@ -6,22 +6,14 @@
 #include "game/data/SceneLayout.h"
 #include "game/data/VoiceScript.h"
 
-#if __has_include("files/FolderItemExtension.h")
 #include "files/FolderItemExtension.h"
-#define ZV_HAVE_FOLDER_ITEM_EXTENSION 1
-#endif
 
 namespace GameData {
 
 namespace {
 
 QString InstalledDataPath(const QStringList& parts) {
-#ifdef ZV_HAVE_FOLDER_ITEM_EXTENSION
   return FolderItemExtension::GetLocalSupportFileTVL(false, QStringList{"Data"} + parts);
-#else
-  Q_UNUSED(parts);
-  return {};
-#endif
 }
 
 }  // namespace
@@ -45,10 +37,7 @@ const VoiceScript& VoiceScript::Installed() {
   if (script.IsEmpty()) {
     VoiceScript fresh;
     QString error;
-    const QString path = InstalledDataPath({"VoiceScript.json"});
-    if (path.isEmpty())
-      error = "the resources folder holds no Data/VoiceScript.json";
-    if (!path.isEmpty() && fresh.LoadFile(path, &error))
+    if (fresh.LoadFile(InstalledDataPath({"VoiceScript.json"}), &error))
       script = fresh;
     else
       CoreBasicUI::DebugLogTVL("Cannot load the voice script: " + error);
