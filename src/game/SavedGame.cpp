@@ -7,10 +7,11 @@
 #include "files/FolderItemExtension.h"
 #include "game/wndMain.h"
 
+#include "app/CoreFileTypes.h"
+#include "files/FolderDialogOptionsTVL.h"
 #include "files/XMLData.h"
 #include "files/XMLExtension.h"
 
-#include <QFileDialog>
 
 #include <QDomDocument>
 #include <QFileInfo>
@@ -58,22 +59,6 @@ qint64 ValToInteger(const QString& text)
 QString DisplayName(const QString& file)
 {
     return QFileInfo(file).fileName();
-}
-
-std::function<QString()>& SaveDialogSeam()
-{
-    static std::function<QString()> seam;
-    return seam;
-}
-
-QString AskForSaveFile(QWidget* parent)
-{
-    QString file = QFileDialog::getSaveFileName(parent, QStringLiteral("Save Game"),
-                                                QStringLiteral("Saved Game.zv2"),
-                                                QStringLiteral("Zorvath II Saved Game (*.zv2)"));
-    if (!file.isEmpty() && !file.endsWith(QLatin1String(".zv2"), Qt::CaseInsensitive))
-        file += QStringLiteral(".zv2");
-    return file;
 }
 
 void RefuseNoGameData(const QString& file)
@@ -227,11 +212,6 @@ wndMain* OpenDocument(const QString& file)
     return target;
 }
 
-void SetSaveDialogForTests(std::function<QString()> dialog)
-{
-    SaveDialogSeam() = std::move(dialog);
-}
-
 } // namespace SavedGame
 
 // ---------------------------------------------------------------------------
@@ -260,7 +240,9 @@ void wndMain::SaveDocument(bool askForFile)
     }
     QString target = thisFile;
     if (askForFile || target.isEmpty())
-        target = SaveDialogSeam() ? SaveDialogSeam()() : AskForSaveFile(this);
+        target = FolderItemExtension::GetSaveFileTVL(
+            QStringLiteral("Save Game"), QStringLiteral("Save the current game state to a file."),
+            QStringLiteral("Saved Game.zv2"), QString(), {CoreFileTypes::GameFile()});
     if (target.isEmpty())
         return;
     // Written to a temporary file that then replaces the target: a failed

@@ -5,7 +5,6 @@
 #include <QDomDocument>
 #include <QString>
 
-#include <functional>
 #include <optional>
 #include <variant>
 #include <vector>
@@ -41,9 +40,6 @@ std::optional<GameState> Read(const QString& file);
 // music and shows it. Returns the window, or null when nothing was loaded.
 // (Documents that arrive during start-up are queued by the application.)
 wndMain* OpenDocument(const QString& file);
-
-// Test seam: answers the save dialog (an empty text cancels it).
-void SetSaveDialogForTests(std::function<QString()> dialog);
 
 // Whether `id` is a scene of the game.
 bool IsGameScene(qint64 id);

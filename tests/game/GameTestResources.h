@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/CoreFileTypes.h"
 #include "core/CoreBasicUI.h"
 #include "core/CorePreferences.h"
 #include "files/FolderItemExtension.h"
@@ -24,6 +25,7 @@ public:
         const QDir layouts(ZV_SOURCE_DIR "/resources/scenes");
         for (const QString& name : layouts.entryList({"*.json"}))
             QFile::copy(layouts.filePath(name), dir.filePath("Data/Scenes/" + name));
+        CoreFileTypes::_Initialize();
         CorePreferences::ResetForTests();
         CorePreferences::Load();
         CoreBasicUI::SetMsgBoxInterceptor([this](const QString& text) { messages << text; });

@@ -1,3 +1,4 @@
+#include "files/FolderDialogOptionsTVL.h"
 #include "game/CoreEngine.h"
 #include "game/SavedGame.h"
 #include "game/wndMain.h"
@@ -25,8 +26,17 @@ protected:
         res.File("Music", "Splash.mp3");
         w.SetScaleFactorForTests(1.0);
     }
-    ~SavedGameTest() override { SavedGame::SetSaveDialogForTests({}); }
+    ~SavedGameTest() override { FolderItemExtension::SetFileDialogAnswererForTests({}); }
 
+    static void AnswerSaveDialog(std::function<QString()> answer, FileDialogRequest* asked = nullptr)
+    {
+        FolderItemExtension::SetFileDialogAnswererForTests([answer, asked](const FileDialogRequest& r) {
+            if (asked)
+                *asked = r;
+            const QString chosen = answer();
+            return chosen.isEmpty() ? QStringList() : QStringList(chosen);
+        });
+    }
     QString Path(const QString& name) const { return res.dir.filePath(name); }
     QString WriteFile(const QString& name, const QByteArray& content) const
     {
@@ -79,7 +89,7 @@ TEST_F(SavedGameTest, NewGameSaveHasTheFortyFourElementsInOrder)
     w.saveIQPoints = 50;
     w.TextSpeed = 12000;
     const QString file = Path("new.zv2");
-    SavedGame::SetSaveDialogForTests([&] { return file; });
+    AnswerSaveDialog([&] { return file; });
     w.SaveDocument(false);
     EXPECT_EQ(w.thisFile, file);
 
@@ -114,7 +124,7 @@ TEST_F(SavedGameTest, MidGameRoundTripRestoresEveryField)
     const GameState mid = MidGame();
     static_cast<GameState&>(w) = mid;
     const QString file = Path("mid.zv2");
-    SavedGame::SetSaveDialogForTests([&] { return file; });
+    AnswerSaveDialog([&] { return file; });
     w.SaveDocument(true);
 
     std::optional<GameState> back = SavedGame::Read(file);
@@ -230,10 +240,11 @@ TEST_F(SavedGameTest, SaveTargetsAndRefusals)
 {
     int dialogs = 0;
     QString answer;
-    SavedGame::SetSaveDialogForTests([&] {
+    FileDialogRequest asked;
+    AnswerSaveDialog([&] {
         ++dialogs;
         return answer;
-    });
+    }, &asked);
 
     w.SceneID = 0;
     w.SaveDocument(false);
@@ -247,6 +258,10 @@ TEST_F(SavedGameTest, SaveTargetsAndRefusals)
     w.SaveDocument(false);
     EXPECT_EQ(dialogs, 1);
     EXPECT_TRUE(w.thisFile.isEmpty());
+
+    EXPECT_EQ(asked.kind, FileDialogRequest::Kind::Save);
+    EXPECT_EQ(asked.nameField, "Saved Game.zv2");
+    EXPECT_EQ(asked.allowedTypes, QStringList("zv2"));
 
     answer = Path("first.zv2");
     w._FileSave_Action();
