@@ -108,7 +108,25 @@ void DrawButton(QPainter& p, const QPainterPath& path, const Hotspot& spot) {
   p.drawArc(r.adjusted(4, 4, -4, -4), 30 * 16, 120 * 16);
 }
 
-void DrawCreature(QPainter& p, const QRectF& r) {
+void DrawDrones(QPainter& p, const QRectF& r) {
+  // Two hovering machines with a red eye each.
+  for (int i = 0; i < 2; ++i) {
+    const QRectF body(r.left() + i * r.width() / 2 + 6, r.top() + (i ? r.height() * 0.35 : 8),
+                      r.width() / 2 - 12, r.height() * 0.45);
+    p.setPen(QPen(QColor(30, 30, 40), 2));
+    p.setBrush(QColor(150, 155, 170));
+    p.drawEllipse(body);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 40, 40));
+    p.drawEllipse(body.center(), 5, 5);
+  }
+}
+
+void DrawCreature(QPainter& p, const QRectF& r, const Hotspot& spot) {
+  if (spot.label.contains("drone", Qt::CaseInsensitive)) {
+    DrawDrones(p, r);
+    return;
+  }
   const QColor skin(120, 70, 150);
   p.setPen(QPen(QColor(40, 10, 50), 2));
   p.setBrush(skin);
@@ -203,7 +221,19 @@ void DrawVehicle(QPainter& p, const QRectF& r) {
   p.drawRect(QRectF(r.left() + r.width() * 0.08, r.bottom() - r.height() * 0.14, r.width() * 0.84, r.height() * 0.1));
 }
 
-void DrawView(QPainter& p, const QPainterPath& path) {
+void DrawView(QPainter& p, const QPainterPath& path, const Hotspot& spot) {
+  if (spot.label.contains("Earth")) {
+    const QRectF r = spot.Bounds();
+    QRadialGradient g(r.center() - QPointF(r.width() * 0.15, r.height() * 0.15), r.width() * 0.6);
+    g.setColorAt(0, QColor(120, 190, 255));
+    g.setColorAt(1, QColor(20, 60, 150));
+    Fill(p, path, g, QColor(220, 240, 255), 2);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(70, 160, 80));
+    p.drawEllipse(QRectF(r.left() + r.width() * 0.25, r.top() + r.height() * 0.3, r.width() * 0.3, r.height() * 0.25));
+    p.drawEllipse(QRectF(r.left() + r.width() * 0.55, r.top() + r.height() * 0.55, r.width() * 0.2, r.height() * 0.2));
+    return;
+  }
   p.setBrush(QColor(255, 255, 255, 30));
   p.setPen(QPen(QColor(255, 255, 255, 210), 2, Qt::DashLine));
   p.drawPath(path);
@@ -256,12 +286,12 @@ void DrawHotspot(QPainter& p, const Hotspot& spot, const QString& style) {
   else if (kind == "terminal") DrawTerminal(p, path, r);
   else if (kind == "panel") DrawPanel(p, path, r, spot);
   else if (kind == "button") DrawButton(p, path, spot);
-  else if (kind == "creature") DrawCreature(p, r);
+  else if (kind == "creature") DrawCreature(p, r, spot);
   else if (kind == "water") DrawWater(p, path, r);
   else if (kind == "beam") DrawBeam(p, path, r);
   else if (kind == "hazard") DrawHazard(p, path, r, spot);
   else if (kind == "vehicle") DrawVehicle(p, r);
-  else if (kind == "view") DrawView(p, path);
+  else if (kind == "view") DrawView(p, path, spot);
   else if (kind == "sign") DrawSign(p, path, r);
   else if (kind == "wall") DrawWall(p, path, r);
   else if (kind == "item") DrawItem(p, path, r);

@@ -244,11 +244,15 @@ void DrawTitle(QPainter& p, const GameData::SceneInfo& scene) {
     return;
   }
   FillGradient(p, QRectF(0, 0, kSceneWidth, kTitleBand), QColor(0, 0, 0, 200), QColor(0, 0, 0, 120));
-  p.setFont(ArtKit::Font(26, true));
-  p.setPen(QColor(255, 240, 170));
-  p.drawText(QRectF(12, 0, kSceneWidth - 140, kTitleBand), Qt::AlignLeft | Qt::AlignVCenter,
-             QFontMetricsF(p.font()).elidedText(scene.title, Qt::ElideRight, kSceneWidth - 150));
+  // The title is as large as the band allows beside the facing direction.
   const QString facing = scene.Facing();
+  const double room = kSceneWidth - (facing.isEmpty() ? 24 : 180);
+  double size = 26;
+  while (size > 16 && QFontMetricsF(ArtKit::Font(size, true)).horizontalAdvance(scene.title) > room) size -= 1;
+  p.setFont(ArtKit::Font(size, true));
+  p.setPen(QColor(255, 240, 170));
+  p.drawText(QRectF(12, 0, room, kTitleBand), Qt::AlignLeft | Qt::AlignVCenter,
+             QFontMetricsF(p.font()).elidedText(scene.title, Qt::ElideRight, room));
   if (!facing.isEmpty()) {
     const QPointF c(kSceneWidth - 28, kTitleBand / 2);
     p.setPen(QPen(QColor(0, 200, 0), 2));
