@@ -1,0 +1,124 @@
+#include "UiTestSupport.h"
+
+#include "ui/ExtensionMenu.h"
+#include "ui/MenuItem_Window.h"
+#include "ui/MenuModel.h"
+#include "ui/WindowTVL.h"
+
+#include <QMenuBar>
+#include <QPointer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The Window menu as the core services fill it: one item per listed window.
+void ListWindows(MenuModelItem* windowMenu)
+{
+    for (MenuModelItem* child : windowMenu->Children()) {
+        if (dynamic_cast<MenuItem_Window*>(child))
+            windowMenu->RemoveChild(child);
+    }
+    for (WindowTVL* window : WindowTVL::OpenWindowsTVL()) {
+        if (window->isVisible() && window->IncludeInWindowMenu)
+            windowMenu->AddChild(std::make_unique<MenuItem_Window>(window->windowTitle(), window));
+    }
+}
+
+class MenuItemWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        MenuModel::Main().Clear();
+        windowMenu = MenuModel::Main().AddMenu(QStringLiteral("WindowMenu"), QStringLiteral("&Window"));
+        windowMenu->AddChild(QStringLiteral("WindowMinimize"), QStringLiteral("Mi&nimize"));
+        QObject::connect(&MenuModel::Main(), &MenuModel::WindowListChanged, &receiver,
+                         [this] { ListWindows(windowMenu); });
+        WindowTVL::SetActivationForTests([] { return true; }, [] {});
+    }
+    void TearDown() override
+    {
+        WindowTVL::SetActivationForTests({}, {});
+        for (WindowTVL* window : WindowTVL::OpenWindowsTVL())
+            delete window;
+        MenuModel::Main().Clear();
+    }
+
+    QList<MenuItem_Window*> Items() const
+    {
+        QList<MenuItem_Window*> items;
+        for (MenuModelItem* child : windowMenu->Children()) {
+            if (auto* item = dynamic_cast<MenuItem_Window*>(child))
+                items << item;
+        }
+        return items;
+    }
+
+    MenuModelItem* windowMenu = nullptr;
+    QObject receiver;
+};
+
+} // namespace
+
+TEST_F(MenuItemWindowTest, TheWindowMenuListsWindowsAndRaisesTheChosenOne)
+{
+    auto* front = new WindowTVL;
+    front->setWindowTitle(QStringLiteral("Front"));
+    auto* behind = new WindowTVL;
+    behind->setWindowTitle(QStringLiteral("Behind"));
+    auto* hidden = new WindowTVL;
+    hidden->IncludeInWindowMenu = false;
+    behind->show();
+    front->show();
+    hidden->show();
+
+    const QList<MenuItem_Window*> items = Items();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items.at(0)->Text(), QStringLiteral("Front"));
+    EXPECT_EQ(items.at(1)->Text(), QStringLiteral("Behind"));
+
+    behind->hide();
+    EXPECT_TRUE(MenuModel::Main().Trigger(items.at(1), front));
+    EXPECT_TRUE(behind->isVisible());
+}
+
+TEST_F(MenuItemWindowTest, AnItemOfAClosedWindowDoesNothing)
+{
+    QPointer<WindowTVL> window = new WindowTVL;
+    window->show();
+    auto item = std::make_unique<MenuItem_Window>(QStringLiteral("Gone"), window);
+    window->close();
+    EXPECT_FALSE(item->Event_MenuItemSelected());
+    delete window.data();
+    EXPECT_FALSE(item->Event_MenuItemSelected());
+}
+
+TEST(ExtensionMenu, AppendAndSeparatorGoAfterTheExistingChildren)
+{
+    MenuModel model;
+    MenuModelItem* help = model.AddMenu(QStringLiteral("HelpMenu"), QStringLiteral("Help"));
+    help->AddChild(QStringLiteral("HelpAbout"), QStringLiteral("About"));
+    ExtensionMenu::AddSeparatorTVL(help);
+    QImage icon2x(32, 32, QImage::Format_ARGB32);
+    icon2x.fill(Qt::red);
+    MenuModelItem* item = ExtensionMenu::AppendTVL(help, QStringLiteral("Other App"), QStringLiteral("com.example"),
+                                                   true, PictureTVL(QImage(), icon2x));
+    ASSERT_EQ(help->ChildCount(), 3);
+    const MenuModelItem* separator = help->ChildAt(1);
+    EXPECT_TRUE(separator->IsSeparator());
+    EXPECT_FALSE(separator->Enabled());
+    EXPECT_FALSE(separator->AutoEnabled());
+    EXPECT_EQ(help->ChildAt(2), item);
+    EXPECT_EQ(item->Tag().toString(), QStringLiteral("com.example"));
+    EXPECT_EQ(item->Index(), -1);
+    ASSERT_FALSE(item->Icon().isNull());
+    EXPECT_EQ(item->Icon().availableSizes().value(0), QSize(32, 32));
+
+    ExtensionMenu::IconTVL(item, PictureTVL());
+    EXPECT_TRUE(item->Icon().isNull());
+    MenuModelItem* indexed = ExtensionMenu::AppendTVL(help, QStringLiteral("x"), {}, false, PictureTVL(), false,
+                                                      QString(), true, 4);
+    EXPECT_EQ(indexed->Index(), 4);
+    EXPECT_FALSE(indexed->Enabled());
+}
