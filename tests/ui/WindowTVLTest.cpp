@@ -181,7 +181,8 @@ TEST_F(WindowTVLTest, FloatingWindowsHideWhileAWindowIsShownOverAParentAndAllCom
     floaterA->SetFrameTypeTVL(WindowTVL::FrameType::Floating);
     floaterB->SetFrameTypeTVL(WindowTVL::FrameType::GlobalFloating);
     floaterA->show();
-    floaterB->show();
+    // One that is hidden already is recorded as well and comes back too.
+    floaterB->hide();
     auto* parent = new ProbeWindow(log);
     parent->show();
 
