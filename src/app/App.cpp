@@ -189,11 +189,13 @@ void App::OpenDocument(const QString& file)
 void App::OpenCommandLineDocuments(const QStringList& arguments)
 {
     for (const QString& argument : arguments) {
-        if (argument.isEmpty())
+        // The program takes no options; what looks like one is not a document.
+        if (argument.isEmpty() || argument.startsWith(QLatin1Char('-')))
             continue;
-        const QUrl url(argument);
-        QString path = (url.isLocalFile() && argument.startsWith(QLatin1String("file:"))) ? url.toLocalFile() : argument;
-        OpenDocument(QFileInfo(path).absoluteFilePath());
+        // File managers pass paths, some pass file: URLs.
+        const QString path = argument.startsWith(QLatin1String("file:")) ? QUrl(argument).toLocalFile() : argument;
+        if (!path.isEmpty())
+            OpenDocument(QFileInfo(path).absoluteFilePath());
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QFile>
 #include <QTimer>
 
 using AppTest = AppFixture;
@@ -39,7 +40,7 @@ TEST_F(AppTest, DocumentsQueuedDuringStartUpOpenAfterItInOrder)
     app->loadSavedGame = [&](const QString& file) { opened << file; };
     const QString cwd = QDir::currentPath();
 
-    app->OpenCommandLineDocuments({"/saves/one.zv2", "file:///saves/two%20words.zv2", "three.zv2"});
+    app->OpenCommandLineDocuments({"/saves/one.zv2", "file:///saves/two%20words.zv2", "--verbose", "three.zv2"});
     app->OpenDocument(QString());
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_EQ(Startup::HaltedDocuments,
@@ -53,6 +54,32 @@ TEST_F(AppTest, DocumentsQueuedDuringStartUpOpenAfterItInOrder)
     app->OpenDocument(QStringLiteral("/saves/later.zv2"));
     EXPECT_EQ(opened.last(), "/saves/later.zv2");
     EXPECT_EQ(opened.size(), 4);
+}
+
+// The same road with the real saved-game reader: the game named at launch is
+// loaded into the start-up game window once that window exists.
+TEST_F(AppTest, ASavedGameNamedAtLaunchLoadsIntoTheFirstGameWindow)
+{
+    QTemporaryDir saves;
+    const QString file = saves.filePath("launch.zv2");
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("<?xml version=\"1.0\"?><gamedata><SceneID>2</SceneID><saveHealth>77</saveHealth>"
+              "<saveIQPoints>321</saveIQPoints><TextSpeed>9000</TextSpeed></gamedata>");
+    out.close();
+    QDir().mkpath(resources.filePath("Music"));
+    QFile(resources.filePath("Music/Splash.mp3")).open(QIODevice::WriteOnly);
+
+    app->OpenCommandLineDocuments({file});
+    EXPECT_TRUE(openWindows<wndMain>().isEmpty());
+    app->Event_Opening();
+
+    const QList<wndMain*> games = openWindows<wndMain>();
+    ASSERT_EQ(games.size(), 1);
+    EXPECT_EQ(games[0]->saveIQPoints, 321);
+    EXPECT_EQ(games[0]->saveHealth, 77);
+    EXPECT_EQ(games[0]->thisFile, file);
+    EXPECT_EQ(messages, QStringList());
 }
 
 TEST_F(AppTest, NewGameReplacesTheOldGameWindowWithoutQuitting)
