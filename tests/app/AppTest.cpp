@@ -1,5 +1,6 @@
 #include "AppTestSupport.h"
 
+#include "game/SavedGame.h"
 #include "game/wndMain.h"
 #include "ui/WindowTVL.h"
 
@@ -64,11 +65,13 @@ TEST_F(AppTest, ASavedGameNamedAtLaunchLoadsIntoTheFirstGameWindow)
     const QString file = saves.filePath("launch.zv2");
     QFile out(file);
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write("<?xml version=\"1.0\"?><gamedata><SceneID>2</SceneID><saveHealth>77</saveHealth>"
-              "<saveIQPoints>321</saveIQPoints><TextSpeed>9000</TextSpeed></gamedata>");
+    GameState saved;
+    saved.SceneID = 2;
+    saved.saveHealth = 77;
+    saved.saveIQPoints = 321;
+    saved.TextSpeed = 9000;
+    out.write(SavedGame::Write(saved).toByteArray());
     out.close();
-    QDir().mkpath(resources.filePath("Music"));
-    QFile(resources.filePath("Music/Splash.mp3")).open(QIODevice::WriteOnly);
 
     app->OpenCommandLineDocuments({file});
     EXPECT_TRUE(openWindows<wndMain>().isEmpty());

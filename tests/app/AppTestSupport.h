@@ -6,13 +6,10 @@
 #include "core/CoreBasicUI.h"
 #include "core/CorePreferences.h"
 #include "core/DebugLog.h"
-#include "files/FolderItemExtension.h"
 #include "update/WebNotices.h"
 #include "util/GlobalMethods.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QImage>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -45,14 +42,6 @@ protected:
         CorePreferences::SetPrefsValue(CoreWhiteLabel::kServerBaseURLKey, QStringLiteral("https://127.0.0.1:9"));
         CorePreferences::ResetForTests();
 
-        // The title screen and its frame, so that a new game window finds what it draws.
-        QDir().mkpath(resources.filePath("Scenes"));
-        QImage title(587, 383, QImage::Format_RGB32);
-        title.fill(Qt::darkBlue);
-        title.save(resources.filePath("Scenes/imgSceneID2.png"));
-        title.save(resources.filePath("Scenes/imgSceneID5.png"));
-        FolderItemExtension::SetResourcesFolderForTests(resources.path());
-
         Startup::ResetForTests();
         GlobalMethods::xHomeStatic.clear();
         CoreWhiteLabel::xWebNoticeChecker.reset();
@@ -81,7 +70,6 @@ protected:
         Startup::ResetForTests();
         CoreBasicUI::SetMsgBoxInterceptor({});
         GlobalMethods::SetForceQuitHandlerForTests({});
-        FolderItemExtension::SetResourcesFolderForTests(QString());
         CorePreferences::ResetForTests();
     }
 
@@ -107,7 +95,6 @@ protected:
     bool logHas(const QString& line) const { return CoreBasicUI::DebugLogLines().contains(line); }
 
     QTemporaryDir dataDirs;
-    QTemporaryDir resources;
     std::unique_ptr<App> app;
     QStringList messages;
     int forcedQuits = 0;
