@@ -56,6 +56,9 @@ public:
     virtual void loadSpeech(const QString& voiceFile) = 0;
     virtual void loadMusic(const QString& file, const QString& name) = 0;
     virtual void stopMusic() = 0;
+
+    // The application's About window (the final screen's click).
+    virtual void showAboutWindow() = 0;
 };
 
 } // namespace Scenes

@@ -1,5 +1,6 @@
 #include "game/scenes/WndMainHost.h"
 
+#include "core/CoreBasicUI.h"
 #include "game/CoreEngine.h"
 #include "game/wndMain.h"
 
@@ -130,6 +131,12 @@ void WndMainHost::stopMusic()
 {
     Note(QStringLiteral("music stop"));
     CoreEngine::StopMusic();
+}
+
+void WndMainHost::showAboutWindow()
+{
+    Note(QStringLiteral("about window"));
+    CoreBasicUI::ShowAboutWindow();
 }
 
 } // namespace Scenes

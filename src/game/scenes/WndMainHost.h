@@ -35,6 +35,7 @@ public:
     void loadSpeech(const QString& voiceFile) override;
     void loadMusic(const QString& file, const QString& name) override;
     void stopMusic() override;
+    void showAboutWindow() override;
 
     static void SetTrace(std::function<void(const QString&)> trace);
 
