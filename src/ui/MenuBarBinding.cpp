@@ -78,9 +78,12 @@ private:
             } else {
                 QPointer<MenuModelItem> guard(item);
                 QPointer<QWidget> window(m_window);
-                connect(action, &QAction::triggered, this, [this, guard, window] {
+                connect(action, &QAction::triggered, this, [this, guard, window, action] {
                     if (guard)
                         m_model.Trigger(guard, window);
+                    // Qt flips a checkable action by itself; the model decides.
+                    if (guard && m_actions.value(guard) == action)
+                        Apply(guard, action);
                 });
             }
             m_actions.insert(item, action);

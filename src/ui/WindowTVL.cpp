@@ -325,6 +325,11 @@ void WindowTVL::showEvent(QShowEvent* event)
 
 void WindowTVL::closeEvent(QCloseEvent* event)
 {
+    // A window already closed and not shown again is closed: no second round.
+    if (ClosedForSureTVL && !isVisible()) {
+        event->accept();
+        return;
+    }
     if (Event_CancelClosing(g_appQuitting)) {
         event->ignore();
         return;

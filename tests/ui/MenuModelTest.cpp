@@ -150,3 +150,17 @@ TEST_F(MenuModelTest, AutoEnabledItemsFollowTheirHandlers)
     model.RefreshEnabling(&other);
     EXPECT_FALSE(save->Enabled());
 }
+
+TEST_F(MenuModelTest, ACheckMarkShowsWhatTheModelSaysAfterAChoice)
+{
+    QWidget window;
+    QMenuBar* bar = MenuModel::Main().CreateMenuBar(&window);
+    QAction* saveAction = ActionNamed(bar->actions().first()->menu(), QStringLiteral("Save Game..."));
+    ASSERT_NE(saveAction, nullptr);
+    MenuModel::Main().AttachHandler(&window, QStringLiteral("FileSave"), [] { return true; });
+    save->SetChecked(true);
+    // The handler leaves the check mark alone, so the menu keeps it.
+    saveAction->trigger();
+    EXPECT_TRUE(saveAction->isChecked());
+    EXPECT_TRUE(save->Checked());
+}

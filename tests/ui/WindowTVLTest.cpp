@@ -265,3 +265,14 @@ TEST_F(WindowTVLTest, WindowListChangesAreAnnouncedForTheWindowMenu)
     window->close();
     EXPECT_GT(announcements, afterOpening);
 }
+
+TEST_F(WindowTVLTest, ASecondCloseOfAClosedWindowRunsNothingAgain)
+{
+    HookLog log;
+    QPointer<ProbeWindow> window = new ProbeWindow(log);
+    window->show();
+    window->close();
+    window->close();
+    EXPECT_EQ(log.count("CancelClosing"), 1);
+    EXPECT_EQ(log.count("Closing"), 1);
+}
