@@ -9,6 +9,7 @@
 #include "bugreport/BugReporter.h"
 #include "core/CoreBasicUI.h"
 #include "core/CorePreferences.h"
+#include "files/FolderDialogOptionsTVL.h"
 #include "game/CoreEngine.h"
 #include "game/SavedGame.h"
 #include "game/wndMain.h"
@@ -20,7 +21,6 @@
 
 #include <QApplication>
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QPointer>
 #include <QTimeZone>
@@ -64,8 +64,8 @@ App::App(QObject* parent)
     };
     openURL = [](const QUrl& url) { QDesktopServices::openUrl(url); };
     chooseGameFile = [] {
-        return QFileDialog::getOpenFileName(nullptr, QStringLiteral("Choose a Game Save"), QString(),
-                                            CoreFileTypes::GameFile()->NameFilter());
+        return FolderItemExtension::GetOpenFileTVL(QStringLiteral("Choose a Game Save"), QString(), QString(),
+                                                   {CoreFileTypes::GameFile()});
     };
     loadSavedGame = [](const QString& file) { SavedGame::OpenDocument(file); };
     MenuBarMain();
@@ -303,10 +303,7 @@ void App::Event_MenuBarSelected()
     if (MenuModelItem* item = VolumeNormal())
         item->SetChecked(!quiet && !loud);
 
-    for (MenuModelItem* item : {HelpDebugLog(), EditPreferences(), WindowBringAlltoFront()}) {
-        if (item)
-            item->SetEnabled(true);
-    }
+    CoreBasicUI::WindowMenuEnable();
     CoreWhiteLabel::EnableMenus_AppHelp();
 }
 

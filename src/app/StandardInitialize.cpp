@@ -70,8 +70,8 @@ void runSideFeature(const char* what, const std::function<void()>& step)
 void removeFromHelpMenu(MenuModelItem* item)
 {
     MenuModelItem* menu = HelpMenu();
-    if (menu && item && menu->IndexOfChild(item) >= 0)
-        menu->RemoveChild(item);
+    if (menu && item)
+        CoreBasicUI::RemoveMenuItemTVL(menu, item);
 }
 
 void establishHomeFolder()

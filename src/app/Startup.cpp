@@ -25,6 +25,8 @@ bool LoadEssentials(const StartupOptionsTVL& options)
     GlobalMethods::MasterRandom = std::make_unique<QRandomGenerator>(QRandomGenerator::securelySeeded());
     // The debug log needs its timer before the first line is written.
     CoreBasicUI::CreateDebugLogTimer();
+    // The Window menu follows the open windows from now on.
+    CoreBasicUI::InstallWindowMenuTVL();
     BugReporter::Initialize();
     return true;
 }
