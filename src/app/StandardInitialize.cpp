@@ -81,7 +81,7 @@ void establishHomeFolder()
     QString home = GlobalMethods::xHomeStatic;
     if (!bookmark.isEmpty()) {
         const QString resolved = env.ResolveBookmark(bookmark);
-        if (resolved.isEmpty()) {
+        if (resolved.isEmpty() || !QFileInfo(resolved).isDir()) {
             // Forget the bookmark so that later launches do not trip over it again.
             CoreBasicUI::DebugLogTVL(QStringLiteral(
                 "The stored home folder bookmark could not be resolved; it has been removed and the home folder is used."));

@@ -8,6 +8,9 @@
 #include "update/TimerCheckWebGlobal.h"
 
 #include <QDir>
+#include <QFile>
+
+#include <stdexcept>
 
 using StartupTest = AppFixture;
 
@@ -154,9 +157,9 @@ TEST_F(StartupTest, AStoredHomeBookmarkReplacesTheHomeFolder)
     EXPECT_EQ(CorePreferences::GetPrefsBinaryValue(QStringLiteral("GlobalHomeBookmark")), bookmark);
 }
 
-// A bookmark that does not resolve (garbage, or its folder is gone) is removed
-// and logged, and the real home folder is used: the start-up goes on, and the
-// next launch does not meet it again.
+// A bookmark that does not resolve to a folder (garbage, its folder is gone, it
+// names a file) is removed and logged, and the real home folder is used: the
+// start-up goes on, and the next launch does not meet it again.
 TEST_F(StartupTest, ABookmarkThatDoesNotResolveIsDroppedOnce)
 {
     QByteArray gone;
@@ -165,7 +168,15 @@ TEST_F(StartupTest, ABookmarkThatDoesNotResolveIsDroppedOnce)
         std::optional<SecurityScopedBookmark::Error> error;
         gone = SecurityScopedBookmark::CreateBookmarkData(vanished.path(), error);
     }
-    for (const QByteArray& bad : {QByteArray("\x00\x01 not a bookmark", 19), gone}) {
+    QTemporaryDir keep;
+    QFile plainFile(keep.filePath("not-a-folder"));
+    ASSERT_TRUE(plainFile.open(QIODevice::WriteOnly));
+    plainFile.close();
+    std::optional<SecurityScopedBookmark::Error> error;
+    const QByteArray toAFile = SecurityScopedBookmark::CreateBookmarkData(plainFile.fileName(), error);
+    ASSERT_FALSE(toAFile.isEmpty());
+
+    for (const QByteArray& bad : {QByteArray("\x00\x01 not a bookmark", 19), gone, toAFile}) {
         CorePreferences::ResetForTests();
         CorePreferences::SetPrefsValue(QStringLiteral("GlobalHomeBookmark"), bad);
         CorePreferences::ResetForTests();
@@ -200,4 +211,16 @@ TEST_F(StartupTest, OptionsRemoveTheHelpItemsTheyExclude)
     EXPECT_FALSE(CoreBasicUI::xUpdateChecker);
     EXPECT_TRUE(CoreWhiteLabel::xWebNoticeChecker) << "made whatever the options say";
     EXPECT_EQ(HelpAbout()->Text(), "About Zorvath II");
+}
+
+// The maker's-apps submenu and the crash-log check are side features: their
+// failure is logged and never stops the start-up.
+TEST_F(StartupTest, AFailingSideFeatureIsLoggedAndStartUpGoesOn)
+{
+    Startup::CurrentEnvironment().StartupExtras = [] { throw std::runtime_error("no applications folder"); };
+    app->Event_Opening();
+    EXPECT_EQ(messages, QStringList());
+    EXPECT_TRUE(Startup::ApplicationStartupHandled);
+    EXPECT_EQ(openWindows<wndMain>().size(), 1);
+    EXPECT_TRUE(logHas("Start-up: the maker's apps menu failed: no applications folder"));
 }
