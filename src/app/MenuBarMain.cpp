@@ -11,20 +11,20 @@ const QString kFirstMenu = QStringLiteral("FileMenu");
 
 void build(MenuModel& model)
 {
-    for (const MenuItemSpec& spec : MenuBarTable()) {
+    for (const MenuItemRow& row : MenuBarTable()) {
         MenuModelItem* item = nullptr;
-        if (spec.kind == MenuItemSpec::Kind::Menu) {
-            item = model.AddMenu(spec.Name, spec.Text);
+        if (row.kind == MenuItemRow::Kind::Menu) {
+            item = model.AddMenu(row.Name, row.Text);
         } else {
-            MenuModelItem* parent = model.Find(spec.Parent);
+            MenuModelItem* parent = model.Find(row.Parent);
             Q_ASSERT(parent);
-            if (spec.kind == MenuItemSpec::Kind::Separator)
-                item = parent->AddSeparator(spec.Name);
+            if (row.kind == MenuItemRow::Kind::Separator)
+                item = parent->AddSeparator(row.Name);
             else
-                item = parent->AddChild(spec.Name, spec.Text, QKeySequence(spec.Shortcut, QKeySequence::PortableText));
+                item = parent->AddChild(row.Name, row.Text, QKeySequence(row.Shortcut, QKeySequence::PortableText));
         }
-        item->SetAutoEnabled(spec.AutoEnabled);
-        if (spec.kind == MenuItemSpec::Kind::Separator)
+        item->SetAutoEnabled(row.AutoEnabled);
+        if (row.kind == MenuItemRow::Kind::Separator)
             item->SetEnabled(false);
     }
 }

@@ -2,31 +2,31 @@
 
 namespace {
 
-using K = MenuItemSpec::Kind;
+using K = MenuItemRow::Kind;
 
-MenuItemSpec menu(const char* name, const char* text)
+MenuItemRow menu(const char* name, const char* text)
 {
     return {name, QString::fromUtf8(text), {}, {}, K::Menu, true};
 }
 
-MenuItemSpec submenu(const char* name, const char* text, const char* parent, bool autoEnabled)
+MenuItemRow submenu(const char* name, const char* text, const char* parent, bool autoEnabled)
 {
     return {name, QString::fromUtf8(text), {}, parent, K::Submenu, autoEnabled};
 }
 
-MenuItemSpec command(const char* name, const char* text, const char* shortcut, const char* parent,
+MenuItemRow command(const char* name, const char* text, const char* shortcut, const char* parent,
                      bool autoEnabled)
 {
     return {name, QString::fromUtf8(text), shortcut, parent, K::Command, autoEnabled};
 }
 
-MenuItemSpec separator(const char* name, const char* parent)
+MenuItemRow separator(const char* name, const char* parent)
 {
     return {name, QStringLiteral("-"), {}, parent, K::Separator, false};
 }
 
 // Command becomes Ctrl; Full Screen is F11 so that Ctrl+F stays Find.
-std::vector<MenuItemSpec> build()
+std::vector<MenuItemRow> build()
 {
     return {
         menu("FileMenu", "&File"),
@@ -111,8 +111,8 @@ std::vector<MenuItemSpec> build()
 
 } // namespace
 
-const std::vector<MenuItemSpec>& MenuBarTable()
+const std::vector<MenuItemRow>& MenuBarTable()
 {
-    static const std::vector<MenuItemSpec> table = build();
+    static const std::vector<MenuItemRow> table = build();
     return table;
 }

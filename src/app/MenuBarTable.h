@@ -8,7 +8,7 @@
 // name of its menu or submenu (empty for a menu of the bar). Shortcuts are in
 // QKeySequence's portable text form; captions use "&" for the access key and
 // "&&" for a literal ampersand; a separator's caption is "-".
-struct MenuItemSpec {
+struct MenuItemRow {
     enum class Kind { Menu, Submenu, Command, Separator };
 
     QString Name;
@@ -19,4 +19,4 @@ struct MenuItemSpec {
     bool AutoEnabled = false;
 };
 
-const std::vector<MenuItemSpec>& MenuBarTable();
+const std::vector<MenuItemRow>& MenuBarTable();

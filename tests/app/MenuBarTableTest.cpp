@@ -9,29 +9,29 @@
 TEST(MenuBarTable, NamesAreUniqueAndParentsComeFirst)
 {
     QSet<QString> seen;
-    QHash<QString, MenuItemSpec::Kind> kinds;
+    QHash<QString, MenuItemRow::Kind> kinds;
     int menus = 0, submenus = 0, commands = 0, separators = 0;
-    for (const MenuItemSpec& item : MenuBarTable()) {
+    for (const MenuItemRow& item : MenuBarTable()) {
         EXPECT_FALSE(seen.contains(item.Name.toLower())) << qPrintable(item.Name);
         seen.insert(item.Name.toLower());
-        if (item.kind == MenuItemSpec::Kind::Menu) {
+        if (item.kind == MenuItemRow::Kind::Menu) {
             EXPECT_TRUE(item.Parent.isEmpty()) << qPrintable(item.Name);
         } else {
             ASSERT_TRUE(kinds.contains(item.Parent)) << qPrintable(item.Name) << " before its parent";
-            const MenuItemSpec::Kind parentKind = kinds.value(item.Parent);
-            EXPECT_TRUE(parentKind == MenuItemSpec::Kind::Menu || parentKind == MenuItemSpec::Kind::Submenu)
+            const MenuItemRow::Kind parentKind = kinds.value(item.Parent);
+            EXPECT_TRUE(parentKind == MenuItemRow::Kind::Menu || parentKind == MenuItemRow::Kind::Submenu)
                 << qPrintable(item.Name);
         }
-        if (item.kind == MenuItemSpec::Kind::Separator) {
+        if (item.kind == MenuItemRow::Kind::Separator) {
             EXPECT_EQ(item.Text, "-");
             EXPECT_TRUE(item.Shortcut.isEmpty());
         }
         kinds.insert(item.Name, item.kind);
         switch (item.kind) {
-        case MenuItemSpec::Kind::Menu: ++menus; break;
-        case MenuItemSpec::Kind::Submenu: ++submenus; break;
-        case MenuItemSpec::Kind::Command: ++commands; break;
-        case MenuItemSpec::Kind::Separator: ++separators; break;
+        case MenuItemRow::Kind::Menu: ++menus; break;
+        case MenuItemRow::Kind::Submenu: ++submenus; break;
+        case MenuItemRow::Kind::Command: ++commands; break;
+        case MenuItemRow::Kind::Separator: ++separators; break;
         }
     }
     EXPECT_EQ(menus, 6);
