@@ -67,7 +67,8 @@ void WindowMenuCreate();
 // Front, refreshes the window items' texts and checks the front window's item.
 void WindowMenuEnable();
 // Rebuilds the Window menu whenever a window opens, closes or changes places
-// in front (from the menu model's WindowListChanged). Called once at start-up.
+// in front (from the menu model's WindowListChanged). The first
+// WindowMenuEnable calls it when nobody has.
 void InstallWindowMenuTVL();
 // Removes every direct child of the menu that is `item` itself.
 void RemoveMenuItemTVL(MenuModelItem* menu, MenuModelItem* item);

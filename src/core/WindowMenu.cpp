@@ -49,6 +49,12 @@ bool isListed(const WindowTVL* w)
     return w->FrameTypeTVL() == WindowTVL::FrameType::Document && w->isVisible() && w->IncludeInWindowMenu;
 }
 
+bool& windowMenuInstalled()
+{
+    static bool installed = false;
+    return installed;
+}
+
 QString menuText(const QString& title)
 {
     QString text = title;
@@ -78,6 +84,12 @@ void WindowMenuCreate()
 
 void WindowMenuEnable()
 {
+    // The first menu update wires the rebuilds up, so the list is there
+    // before any menu opens.
+    if (!windowMenuInstalled()) {
+        InstallWindowMenuTVL();
+        WindowMenuCreate();
+    }
     if (MenuModelItem* debugLog = item("HelpDebugLog"))
         debugLog->SetEnabled(true);
     QList<WindowTVL*> listed;
@@ -109,10 +121,9 @@ void WindowMenuEnable()
 
 void InstallWindowMenuTVL()
 {
-    static bool installed = false;
-    if (installed)
+    if (windowMenuInstalled())
         return;
-    installed = true;
+    windowMenuInstalled() = true;
     QObject::connect(&MenuModel::Main(), &MenuModel::WindowListChanged, qApp, [] { WindowMenuCreate(); },
                      Qt::QueuedConnection);
 }

@@ -1,6 +1,6 @@
 #include "core/wndAbout.h"
 
-#include "app/ProductText.h"
+#include "app/App.h"
 #include "ui/ApplicationIconCanvas.h"
 #include "util/GlobalLocalization.h"
 
@@ -13,11 +13,6 @@ QDate& todayOverride()
 {
     static QDate date;
     return date;
-}
-
-QString copyrightText()
-{
-    return QStringLiteral("Copyright \u00A9 [THIS_YEAR] ") + ProductText::kCompany + QStringLiteral(" All rights reserved.");
 }
 
 QLabel* makeLabel(QWidget* parent, const char* name, const QString& placeholder, const QRect& geometry,
@@ -86,9 +81,9 @@ void wndAbout::Opening()
 {
     const QDate today = todayOverride().isValid() ? todayOverride() : QDate::currentDate();
     IncludeInWindowMenu = false;
-    m_version->setText(GlobalLocalization::LocalizeTVL(kLocal_Version(), {QStringLiteral(ZV_APP_VERSION)}));
+    m_version->setText(GlobalLocalization::LocalizeTVL(kLocal_Version(), {App::Version()}));
     m_name->setText(QStringLiteral("Zorvath II"));
-    m_copyright->setText(CopyrightForYear(copyrightText(), today.year()));
+    m_copyright->setText(CopyrightForYear(App::Copyright(), today.year()));
     m_info->setText(QStringLiteral("Save the human race from an alien invasion!"));
 }
 

@@ -1,3 +1,4 @@
+#include "app/App.h"
 #include "core/CoreBasicUI.h"
 #include "core/wndAbout.h"
 #include "ui/MenuModel.h"
@@ -43,7 +44,7 @@ TEST_F(AboutTest, ShowsItsTextsAndStaysSingle)
     EXPECT_EQ(about->lblAppName()->text(), "Zorvath II");
     EXPECT_EQ(about->lblAppVersion()->text(), "Version 3.3");
     EXPECT_EQ(about->lblAppInfo()->text(), "Save the human race from an alien invasion!");
-    EXPECT_TRUE(about->lblCopyright()->text().contains("2026"));
+    EXPECT_EQ(about->lblCopyright()->text(), wndAbout::CopyrightForYear(App::Copyright(), 2026));
     EXPECT_EQ(about->lblCopyright()->textFormat(), Qt::PlainText);
     EXPECT_FALSE(about->IncludeInWindowMenu);
     EXPECT_EQ(about->size(), QSize(284, 226));
