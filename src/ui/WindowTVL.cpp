@@ -145,6 +145,7 @@ void WindowTVL::EnsureOpened()
 
 void WindowTVL::RebuildWindowMenu()
 {
+    CoreBasicUI::WindowMenuCreate();
     emit MenuModel::Main().WindowListChanged();
 }
 
@@ -153,6 +154,8 @@ void WindowTVL::ShowParentless(bool activate)
     if (activate && !ApplicationIsFrontmost())
         ActivateApplication();
     EnsureOpened();
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();
     activateWindow();
@@ -255,7 +258,10 @@ bool WindowTVL::event(QEvent* event)
         Activated();
         break;
     case QEvent::WindowDeactivate:
-        RebuildWindowMenu();
+        // An open menu of this window takes the activation without another window
+        // coming to the front; rebuilding then would disable the open Window menu.
+        if (!QApplication::activePopupWidget())
+            RebuildWindowMenu();
         ActivateDeactivate();
         Deactivated();
         break;
@@ -321,6 +327,8 @@ void WindowTVL::showEvent(QShowEvent* event)
 {
     EnsureOpened();
     QMainWindow::showEvent(event);
+    // Opening ran before the window was visible; now it can be listed.
+    RebuildWindowMenu();
 }
 
 void WindowTVL::closeEvent(QCloseEvent* event)

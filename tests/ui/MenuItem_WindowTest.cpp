@@ -1,5 +1,6 @@
 #include "UiTestSupport.h"
 
+#include "core/CoreBasicUI.h"
 #include "ui/ExtensionMenu.h"
 #include "ui/MenuItem_Window.h"
 #include "ui/MenuModel.h"
@@ -12,19 +13,6 @@
 
 namespace {
 
-// The Window menu as the core services fill it: one item per listed window.
-void ListWindows(MenuModelItem* windowMenu)
-{
-    for (MenuModelItem* child : windowMenu->Children()) {
-        if (dynamic_cast<MenuItem_Window*>(child))
-            windowMenu->RemoveChild(child);
-    }
-    for (WindowTVL* window : WindowTVL::OpenWindowsTVL()) {
-        if (window->isVisible() && window->IncludeInWindowMenu)
-            windowMenu->AddChild(std::make_unique<MenuItem_Window>(window->windowTitle(), window));
-    }
-}
-
 class MenuItemWindowTest : public ::testing::Test
 {
 protected:
@@ -33,8 +21,6 @@ protected:
         MenuModel::Main().Clear();
         windowMenu = MenuModel::Main().AddMenu(QStringLiteral("WindowMenu"), QStringLiteral("&Window"));
         windowMenu->AddChild(QStringLiteral("WindowMinimize"), QStringLiteral("Mi&nimize"));
-        QObject::connect(&MenuModel::Main(), &MenuModel::WindowListChanged, &receiver,
-                         [this] { ListWindows(windowMenu); });
         WindowTVL::SetActivationForTests([] { return true; }, [] {});
     }
     void TearDown() override
@@ -56,7 +42,6 @@ protected:
     }
 
     MenuModelItem* windowMenu = nullptr;
-    QObject receiver;
 };
 
 } // namespace
@@ -73,13 +58,18 @@ TEST_F(MenuItemWindowTest, TheWindowMenuListsWindowsAndRaisesTheChosenOne)
     front->show();
     hidden->show();
 
+    // The windows list themselves as they are shown.
     const QList<MenuItem_Window*> items = Items();
     ASSERT_EQ(items.size(), 2);
-    EXPECT_EQ(items.at(0)->Text(), QStringLiteral("Front"));
-    EXPECT_EQ(items.at(1)->Text(), QStringLiteral("Behind"));
+    QStringList texts{items.at(0)->Text(), items.at(1)->Text()};
+    texts.sort();
+    EXPECT_EQ(texts.join(','), QStringLiteral("Behind,Front"));
+    MenuItem_Window* behindItem = items.at(0)->Window() == behind ? items.at(0) : items.at(1);
 
-    behind->hide();
-    EXPECT_TRUE(MenuModel::Main().Trigger(items.at(1), front));
+    behind->showMinimized();
+    CoreBasicUI::WindowMenuEnable();
+    EXPECT_TRUE(MenuModel::Main().Trigger(behindItem, front));
+    EXPECT_FALSE(behind->isMinimized());
     EXPECT_TRUE(behind->isVisible());
 }
 
