@@ -64,10 +64,16 @@ TEST_F(MenuItemWindowTest, TheWindowMenuListsWindowsAndRaisesTheChosenOne)
     QStringList texts{items.at(0)->Text(), items.at(1)->Text()};
     texts.sort();
     EXPECT_EQ(texts.join(','), QStringLiteral("Behind,Front"));
-    MenuItem_Window* behindItem = items.at(0)->Window() == behind ? items.at(0) : items.at(1);
 
+    // Minimising may rebuild the list: take the item as the menu shows it then.
     behind->showMinimized();
     CoreBasicUI::WindowMenuEnable();
+    MenuItem_Window* behindItem = nullptr;
+    for (MenuItem_Window* item : Items()) {
+        if (item->Window() == behind)
+            behindItem = item;
+    }
+    ASSERT_NE(behindItem, nullptr);
     EXPECT_TRUE(MenuModel::Main().Trigger(behindItem, front));
     EXPECT_FALSE(behind->isMinimized());
     EXPECT_TRUE(behind->isVisible());
