@@ -4,6 +4,7 @@
 #include "ui/PictureTVL.h"
 #include "ui/WindowPrefs.h"
 
+#include <QColor>
 #include <QPointer>
 #include <QString>
 
@@ -101,6 +102,10 @@ void AskToRate();
 void DebugLogShow();
 // Brings the application in front of all others.
 void ActivateApplication();
+// The system's highlight colours for selected rows in a focused list and in
+// an unfocused one, read from the style at every call.
+QColor DarkHighlightColor();
+QColor InactiveHighlightColor();
 
 // What ShowCheckForUpdates needs of the update checker; the update checker
 // class implements it.

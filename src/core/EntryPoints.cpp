@@ -142,6 +142,16 @@ void ActivateApplication()
     }
 }
 
+QColor DarkHighlightColor()
+{
+    return QApplication::palette().color(QPalette::Active, QPalette::Highlight);
+}
+
+QColor InactiveHighlightColor()
+{
+    return QApplication::palette().color(QPalette::Inactive, QPalette::Highlight);
+}
+
 void DebugLogShow()
 {
     for (QWidget* w : QApplication::topLevelWidgets()) {

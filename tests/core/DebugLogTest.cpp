@@ -1,11 +1,15 @@
 #include "core/DebugLog.h"
 
+#include <QtGlobal>
+
 #include <gtest/gtest.h>
 
 using namespace CoreBasicUI;
 
 TEST(DebugLog, NewestFirstAndCutToTheNewestLinesBeforeTheNextLine)
 {
+    // Ten thousand lines to the system log would drown the test output.
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     DebugLogClear();
     for (int i = 1; i <= kDebugLogMaxLines; ++i)
         DebugLogTVL(QString::number(i));
@@ -33,4 +37,5 @@ TEST(DebugLog, NewestFirstAndCutToTheNewestLinesBeforeTheNextLine)
     DebugLogTVL(QString());
     EXPECT_EQ(DebugLogLines().first(), QString()); // an empty line is a line
     DebugLogClear();
+    qInstallMessageHandler(previous);
 }
