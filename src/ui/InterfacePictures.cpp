@@ -22,12 +22,10 @@ QString Locate(const QString& fileName)
 {
     if (g_lookup)
         return g_lookup(fileName);
-    // The interface pictures sit in their own folder of the resources, or at the top.
-    for (const QStringList& parts : {QStringList{QStringLiteral("Interface"), fileName}, QStringList{fileName}}) {
-        const QString path = FolderItemExtension::GetLocalSupportFileTVL(false, parts);
-        if (!path.isEmpty() && QFileInfo(path).isFile())
-            return path;
-    }
+    // The interface pictures sit at the top of the resources folder.
+    const QString path = FolderItemExtension::GetLocalSupportFileTVL(false, {fileName});
+    if (!path.isEmpty() && QFileInfo(path).isFile())
+        return path;
     return {};
 }
 

@@ -1,6 +1,7 @@
 #include "UiTestSupport.h"
 
 #include "ui/ApplicationIconCanvas.h"
+#include "files/FolderItemExtension.h"
 #include "ui/InterfacePictures.h"
 
 #include <QDir>
@@ -90,4 +91,17 @@ TEST_F(InterfacePicturesTest, ApplicationIconUsesThePictureOrAFallback)
     EXPECT_EQ(icon.Pic2x.size(), QSize(128, 128));
     const QImage shot = canvas.grab().toImage();
     EXPECT_EQ(shot.pixelColor(5, 5), QColor(Qt::green));
+}
+
+TEST(InterfacePictures, TheBuildsPicturesAreFoundInTheResources)
+{
+    InterfacePictures::ClearCacheForTests();
+    FolderItemExtension::SetResourcesFolderForTests(QStringLiteral(ZV_TEST_RESOURCES_DIR));
+    const QImage icon = picAppIcon();
+    const QImage icon2x = picAppIcon2x();
+    FolderItemExtension::SetResourcesFolderForTests(QString());
+    InterfacePictures::ClearCacheForTests();
+    ASSERT_FALSE(icon.isNull());
+    ASSERT_FALSE(icon2x.isNull());
+    EXPECT_EQ(icon2x.width(), icon.width() * 2);
 }
