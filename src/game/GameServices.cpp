@@ -79,6 +79,10 @@ public:
                 player_->setSource(QUrl());
             return;
         }
+        // Without an audio device sound-only media are only remembered: the
+        // back end would fail on every one of them.
+        if (kind_ != PlayerKind::Movie && !AudioOutputPresent())
+            return;
         Player()->setSource(QUrl::fromLocalFile(path));
     }
     QString Movie() const override { return movie_; }

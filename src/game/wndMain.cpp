@@ -299,16 +299,15 @@ bool wndMain::Event_KeyDown(const QString& key)
     return true;
 }
 
-// The turn buttons do what the arrow keys do (character codes 28 and 29).
 bool wndMain::cvsTurnLeft_MouseDown(int, int)
 {
-    SceneDispatch::KeyDown(*this, QString(QChar(28)));
+    TurnLeft();
     return false;
 }
 
 bool wndMain::cvsTurnRight_MouseDown(int, int)
 {
-    SceneDispatch::KeyDown(*this, QString(QChar(29)));
+    TurnRight();
     return false;
 }
 

@@ -137,8 +137,8 @@ public:
     void Event_Moved();
 
     // ---- scene rules: declared here, defined under src/game/scenes/ -----------
-    // (this window's own code never calls them directly: clicks, keys, the turn
-    // buttons and the fight timer reach them through SceneDispatch)
+    // (clicks, keys and the fight timer reach them through SceneDispatch; the
+    // turn buttons call TurnLeft and TurnRight)
     void KillPlayer(const QString& text, const QString& file);
     void TurnLeft();
     void TurnRight();
