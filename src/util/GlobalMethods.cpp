@@ -1,5 +1,7 @@
 #include "util/GlobalMethods.h"
 
+#include "core/CorePreferences.h"
+
 #include "app/StartupState.h"
 #include "core/DebugLog.h"
 #include "files/FolderItemExtension.h"
@@ -83,6 +85,8 @@ QString GetSystemVersion(bool numbersOnly)
 
 bool DebuggingEnabledTVL()
 {
+    // Callers may ask before the store is loaded; the defaults must exist by then.
+    CorePreferences::EnsureDefaultsDictionary();
     return Startup::CachedDebugMode;
 }
 
