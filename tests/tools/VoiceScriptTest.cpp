@@ -73,6 +73,11 @@ TEST(VoiceScriptTest, TheGamesScriptKeepsOddNamesAndDialogueLabels) {
       {"13011-PrepPhase.m4a", "T'var: "},       {"13011-TVar-FewHours.m4a", "T'var: "},
       {"13011-TVar-StopUs.m4a", "T'var: "},     {"13011-Hal-Charm.m4a", "You: "}};
   for (const auto& [file, label] : labels) EXPECT_TRUE(script.Text(file).startsWith(label)) << file;
+  // Lines the game's rules give word for word: the bubble shows exactly these.
+  const std::pair<const char*, const char*> exact[] = {
+      {"DiedFightWaitTooLong.m4a", "I don't know what happened... I guess I just choked when it was time to fight!"},
+      {"23001-MoreMelchite.m4a", "I already have some Melchite."}};
+  for (const auto& [file, text] : exact) EXPECT_EQ(script.Text(file), text) << file;
   EXPECT_EQ(script.Speaker("13011-DeathTVar.m4a"), GameData::kSpeakerGovernor);
   EXPECT_EQ(script.Speaker("13011-Hal-Charm.m4a"), GameData::kSpeakerHero);
 }
