@@ -127,9 +127,10 @@ void KillExternalTVL(ThreadTVL* thread)
         break;
     case ThreadTVL::State::Paused:
     case ThreadTVL::State::Sleeping:
-        // Stop() wakes the worker itself; the pause then ends by stopping.
-        thread->Resume();
+        // Ask to stop before waking the worker: woken first, it could run on
+        // past its pause before the stop request is seen.
         thread->Stop();
+        thread->Resume();
         break;
     case ThreadTVL::State::Waiting:
     case ThreadTVL::State::NotRunning:
