@@ -142,9 +142,10 @@ public:
     void KillPlayer(const QString& text, const QString& file);
     void TurnLeft();
     void TurnRight();
-    void HandleClickSeawater();
-    void HandlePickupDesertGoo();
-    void HandleClickMelchite();
+    // The hotspots several scenes share; a subclass may replace them.
+    virtual void HandleClickSeawater();
+    virtual void HandlePickupDesertGoo();
+    virtual void HandleClickMelchite();
     void tmrAlienFightback_Action();
 
     // Menu items of the window's menu bar, by name (null when the menu bar

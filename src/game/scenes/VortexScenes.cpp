@@ -10,11 +10,12 @@ using S = GameState;
 
 const QString kVortexAnswer = QStringLiteral("gbbyrrbyyg");
 
-// The whole entry is compared; the answer has no "L" or "v", so an entry with
-// those never matches.
+// The whole entry is compared, letter case included (cyan's "L" is a letter
+// of its own); the answer has no "L" or "v", so an entry with those never
+// matches.
 void SubmitVortexCode(SceneHost& host)
 {
-    if (host.state().VortexShutdownCode.compare(kVortexAnswer, Qt::CaseInsensitive) == 0) {
+    if (host.state().VortexShutdownCode == kVortexAnswer) {
         Run(host, {Sound(11), SetScene(10301), Award(50), RedrawScene(), Narrate("10301-VotexShutdown.m4a")});
         return;
     }

@@ -1,5 +1,7 @@
 #include "SceneTestWindow.h"
 
+#include "game/scenes/SceneEngine.h"
+
 using namespace Scenes;
 using Q = QStringList;
 
@@ -40,18 +42,30 @@ TEST_F(SceneTest, TheBulletsNeedTheGunFirst)
 
 TEST_F(SceneTest, TheDialogueRunsNineStepsAndStartsTheFight)
 {
+    // The bubble of each line begins with who speaks it.
+    const auto bubble = [](const QString& say) { return LineOf(say.section(' ', 2)); };
+
     w().SceneID = 12011;
     Click(QPoint(300, 200));
-    EXPECT_EQ(Effects(), (Q{"redraw game 13011", "say 1 12011-TVar-WhoTheHell.m4a"}));
+    const Q greeting = Effects();
+    EXPECT_EQ(greeting, (Q{"redraw game 13011", "say 1 12011-TVar-WhoTheHell.m4a"}));
+    EXPECT_TRUE(bubble(greeting.value(1)).startsWith("Alien: "));
     ASSERT_EQ(w().ClickFight, 0);
 
-    const Q speakers{"0", "1", "0", "1", "1", "1", "0", "1"};
+    const struct {
+        const char* speaker;
+        const char* label;
+    } steps[] = {
+        {"0", "You: "},    {"1", "Alien: "},  {"0", "You: "},    {"1", "Alien: "},
+        {"1", "T'var: "},  {"1", "T'var: "},  {"0", "You: "},    {"1", "T'var: "},
+    };
     for (int step = 0; step < 8; ++step) {
         SCOPED_TRACE(step);
         ClickHere(Red);
         const Q effects = Effects();
         ASSERT_EQ(effects.size(), 1);
-        EXPECT_TRUE(effects[0].startsWith("say " + speakers[step] + " 13011-"));
+        EXPECT_TRUE(effects[0].startsWith(QString("say %1 13011-").arg(steps[step].speaker)));
+        EXPECT_TRUE(bubble(effects[0]).startsWith(steps[step].label)) << bubble(effects[0]).toStdString();
         EXPECT_EQ(w().ClickFight, step + 1);
         EXPECT_FALSE(w().saveFightingTvar);
         EXPECT_EQ(fightTimer().RunMode(), GameTimer::Mode::Off);
@@ -59,6 +73,7 @@ TEST_F(SceneTest, TheDialogueRunsNineStepsAndStartsTheFight)
 
     ClickHere(Red);
     EXPECT_EQ(Effects(), (Q{"music Action.mp3 Action", "say 0 13011-Hal-Charm.m4a", "timer start 10000"}));
+    EXPECT_TRUE(bubble("say 0 13011-Hal-Charm.m4a").startsWith("You: "));
     EXPECT_EQ(w().ClickFight, 9);
     EXPECT_TRUE(w().saveFightingTvar);
     EXPECT_EQ(fightTimer().Period(), 10000);

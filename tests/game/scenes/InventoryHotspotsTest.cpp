@@ -71,3 +71,24 @@ TEST_F(SceneTest, TheMelchiteIsTakenOnlyOnceItIsKnownAndAgainAfterEachUse)
     w().HandleClickMelchite();
     EXPECT_EQ(w().saveIQPoints, 80);
 }
+
+TEST_F(SceneTest, TheSharedHotspotsGoThroughTheWindowsOwnMethods)
+{
+    struct Window : wndMain {
+        QStringList calls;
+        void HandleClickSeawater() override { calls << "sea"; }
+        void HandlePickupDesertGoo() override { calls << "goo"; }
+    } window;
+    const struct {
+        qint64 scene;
+        Colour colour;
+    } cases[] = {{1004, Black}, {2004, Black}, {14002, Black}, {14003, Red}};
+    for (const auto& c : cases) {
+        window.SceneID = c.scene;
+        const auto spot = Spot(MaskIdOf(c.scene), c.colour);
+        ASSERT_TRUE(spot);
+        window.cvsGame_MouseDown(spot->x(), spot->y());
+    }
+    EXPECT_EQ(window.calls, (Q{"sea", "sea", "goo", "goo"}));
+    EXPECT_EQ(window.ClickSeawater, 0);
+}

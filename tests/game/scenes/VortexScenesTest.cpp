@@ -19,13 +19,18 @@ TEST_F(SceneTest, TheVortexCodeIsTheWholeEntry)
         bool opens;
     } cases[] = {
         {"gbbyrrbyyg", true}, {"", false},          {"gbbyrrbyy", false}, {"gbbyrrbyygg", false},
-        {"gbbyrrbyyL", false}, {"vbbyrrbyyg", false},
+        {"gbbyrrbyyL", false}, {"vbbyrrbyyg", false}, {"GBBYRRBYYG", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.entry);
         NewGame();
         w().SceneID = 10201;
         for (QChar letter : QString(c.entry)) {
+            if (!kButtons.count(letter)) {
+                // No button types it: an entry kept in a saved game.
+                w().VortexShutdownCode = c.entry;
+                break;
+            }
             ClickOn(10401, kButtons.at(letter));
             EXPECT_EQ(Effects(), Q{"sound 2"});
         }
