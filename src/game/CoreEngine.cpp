@@ -14,9 +14,6 @@
 
 namespace {
 
-const QString kReinstall = QStringLiteral(
-    "Please reinstall Zorvath II. If the problem persists, contact Tavrel Software to report a bug.");
-
 QString& CurrentMusicStorage()
 {
     static QString name;
@@ -100,7 +97,7 @@ void LoadMusic(const QString& file, const QString& name)
 {
     const QString movie = OpenMedia(QStringLiteral("Music"), file);
     if (movie.isEmpty()) {
-        CoreBasicUI::MsgBoxTVL("Cannot find the music file: " + file + "\n\n" + kReinstall);
+        CoreBasicUI::MsgBoxTVL("Cannot find the music file: " + file + "\n\n" + CoreEngine::kReinstallSentence);
         return;
     }
     CurrentMusicStorage() = name;
@@ -132,7 +129,7 @@ void GetPlaySound(qint64 number)
     const QString name = QString::number(number) + QStringLiteral(".wav");
     const QString file = OpenMedia(QStringLiteral("Sounds"), name);
     if (file.isEmpty()) {
-        CoreBasicUI::MsgBoxTVL("Cannot find the sound file: " + name + "\n\n" + kReinstall);
+        CoreBasicUI::MsgBoxTVL("Cannot find the sound file: " + name + "\n\n" + CoreEngine::kReinstallSentence);
         return;
     }
     PlaySoundFile(file);
@@ -156,7 +153,7 @@ bool LoadSpeech(const QString& file)
         return false;
     const QString movie = OpenMedia(QStringLiteral("VoiceActing"), file);
     if (movie.isEmpty()) {
-        CoreBasicUI::MsgBoxTVL("Cannot find the voice acting file: " + file + "\n\n" + kReinstall);
+        CoreBasicUI::MsgBoxTVL("Cannot find the voice acting file: " + file + "\n\n" + CoreEngine::kReinstallSentence);
         return false;
     }
     for (wndMain* w : GameWindows()) {

@@ -13,6 +13,10 @@ class wndMain;
 // "Music", "Sounds" and "VoiceActing" folders.
 namespace CoreEngine {
 
+// The end of every missing-resource message of the game.
+inline const QString kReinstallSentence = QStringLiteral(
+    "Please reinstall Zorvath II. If the problem persists, contact Tavrel Software to report a bug.");
+
 // The track name of the last LoadMusic whose file could be opened.
 QString CurrentMusic();
 

@@ -106,8 +106,9 @@ public:
     void StopMovie(bool alreadyStopped);
     void ToggleFullScreen();
     bool IsFullScreenTVL() const;
-    // True once the window's closing has begun (the audio engine skips it).
-    bool IsClosing() const { return ClosedForSureTVL; }
+    // True once the window is closing or is being replaced by a new game
+    // (the audio engine skips it).
+    bool IsClosing() const { return ClosedForSureTVL || ClosingForRespawn; }
 
     // ---- saved games ------------------------------------------------------------
     // Save (askForFile False) and Save As (True).
@@ -220,7 +221,6 @@ private:
         turnLeft_, turnRight_, score_;
     std::array<QPointer<GameCanvas>, GameState::kShownItemSlots> items_{};
     std::unique_ptr<MoviePlayer> voicePlayer_, musicPlayer_, moviePlayer_;
-    QImage backdrop_;        // window background picture (1x or 2x)
     double scaleOverride_ = 0;
     quint64 speechLine_ = 0;   // counts the lines shown in the bubble
     quint64 speechTimerLine_ = 0;  // the line the bubble timer was armed for

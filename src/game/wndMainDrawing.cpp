@@ -5,6 +5,7 @@
 #include "core/CoreBasicUI.h"
 #include "core/CorePreferences.h"
 #include "files/FolderItemExtension.h"
+#include "game/CoreEngine.h"
 #include "game/ScenePictureCache.h"
 #include "ui/ExtensionGraphics.h"
 
@@ -13,9 +14,6 @@
 #include <QPainter>
 
 namespace {
-
-const QString kReinstall = QStringLiteral(
-    "Please reinstall Zorvath II. If the problem persists, contact Tavrel Software to report a bug.");
 
 // Overlays of items that lie in a scene until taken: drawn while the slot
 // holds none of the names.
@@ -76,7 +74,7 @@ QImage wndMain::GetPicture(const QVariant& id, int scale)
         return found.scaled(found.size() * scale, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
 
-    CoreBasicUI::MsgBoxTVL("Cannot find the scene file: " + idText + "\n\n" + kReinstall);
+    CoreBasicUI::MsgBoxTVL("Cannot find the scene file: " + idText + "\n\n" + CoreEngine::kReinstallSentence);
     const QSize view = game_ ? game_->size() : QSize(587, 383);
     return NewBuffer(view, scale);
 }
