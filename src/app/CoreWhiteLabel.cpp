@@ -24,8 +24,13 @@ QIcon appIcon(const QString& icon)
 {
     if (icon.isEmpty())
         return {};
-    if (QFileInfo(icon).isAbsolute())
-        return QIcon(icon);
+    // An entry's icon is a theme name or an absolute path to an image; loading
+    // reads the file at once, so a FIFO or device named there is not opened.
+    const QFileInfo info(icon);
+    if (info.isAbsolute())
+        return info.isFile() ? QIcon(icon) : QIcon();
+    if (icon.contains(QLatin1Char('/')))
+        return {};
     return QIcon::fromTheme(icon);
 }
 

@@ -62,14 +62,21 @@ QStringList ApplicationDirs()
 
 std::optional<Entry> ReadEntry(const QString& filePath, const QString& id)
 {
-    QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    // Only a regular file can be an entry: a FIFO would block the open and a
+    // link to a device such as /dev/zero would never end. Entries are small, so
+    // the read is bounded too.
+    constexpr qint64 kMaxEntryBytes = 1024 * 1024;
+    const QFileInfo info(filePath);
+    if (!info.isFile() || info.size() > kMaxEntryBytes)
         return std::nullopt;
-    // Desktop entries are small; a huge file is not one.
-    if (file.size() > 1024 * 1024)
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray data = file.read(kMaxEntryBytes + 1);
+    if (data.size() > kMaxEntryBytes)
         return std::nullopt;
 
-    QTextStream in(&file);
+    QTextStream in(data);
     bool inMainGroup = false;
     bool sawMainGroup = false;
     QString type;

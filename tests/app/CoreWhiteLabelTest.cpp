@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
 namespace {
 
 class CoreWhiteLabelTest : public AppFixture {
@@ -21,11 +23,11 @@ protected:
         QFile::copy("/bin/true", dataDirs.filePath("othergame"));
     }
 
-    void addEntry(const QString& id, const QString& name, const QString& exec)
+    void addEntry(const QString& id, const QString& name, const QString& exec, const QString& extra = {})
     {
         QFile f(applications + "/" + id + ".desktop");
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(("[Desktop Entry]\nType=Application\nName=" + name + "\nExec=" + exec + " %F\n").toUtf8());
+        f.write(("[Desktop Entry]\nType=Application\nName=" + name + "\nExec=" + exec + " %F\n" + extra).toUtf8());
     }
 
     QStringList captions() const
@@ -75,6 +77,22 @@ TEST_F(CoreWhiteLabelTest, TheMakersOtherAppsAreListedByName)
     EXPECT_EQ(launched, QStringList{"gio launch " + applications + "/com.tavrelsw.Alpha.desktop"});
     EXPECT_TRUE(logHas("Could not start Alpha & Omega (" + applications + "/com.tavrelsw.Alpha.desktop)."))
         << "a launcher that fails is logged, not fatal";
+}
+
+// An entry's icon comes from an image file or the icon theme; an Icon= that
+// names a FIFO gives no icon instead of blocking the start-up on its open.
+TEST_F(CoreWhiteLabelTest, AnIconThatIsNoImageFileGivesNoIcon)
+{
+    const QString fifo = dataDirs.filePath("icon-pipe");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    addEntry("com.tavrelsw.Piped", "Piped", "/bin/true", "Icon=" + fifo + "\n");
+    addEntry("com.tavrelsw.Device", "Device", "/bin/true", "Icon=/dev/zero\n");
+
+    CoreWhiteLabel::CreateBusinessMenu();
+
+    ASSERT_EQ(HelpTavrel()->ChildCount(), 2);
+    for (MenuModelItem* item : HelpTavrel()->Children())
+        EXPECT_TRUE(item->Icon().isNull()) << qPrintable(item->Text());
 }
 
 TEST_F(CoreWhiteLabelTest, WithOnlyTheGameItselfTheSubmenuIsHidden)

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 void writeFile(const QString& path, const QByteArray& text)
@@ -49,6 +51,26 @@ TEST(DesktopApplications, ListsEachIdOnceWithTheFirstFolderWinning)
             EXPECT_EQ(e.Name, "Alpha (mine)");
         }
     }
+}
+
+// The applications folders belong to the user: a name ending in ".desktop" that
+// is a FIFO or a link to a device is skipped, not read (the open of a FIFO would
+// block the start-up, /dev/zero would never end).
+TEST(DesktopApplications, EntriesThatAreNoRegularFilesAreSkipped)
+{
+    QTemporaryDir tmp;
+    const QString apps = tmp.filePath("applications");
+    writeFile(apps + "/com.tavrelsw.Real.desktop", entry("Real", "/bin/true"));
+    ASSERT_TRUE(QFile::link("/dev/zero", apps + "/com.tavrelsw.Zero.desktop"));
+    const QString fifo = tmp.filePath("pipe");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(fifo, apps + "/com.tavrelsw.Pipe.desktop"));
+
+    EXPECT_FALSE(DesktopApplications::ReadEntry(fifo, "pipe"));
+    EXPECT_FALSE(DesktopApplications::ReadEntry("/dev/zero", "zero"));
+    const QList<DesktopApplications::Entry> all = DesktopApplications::List({apps});
+    ASSERT_EQ(all.size(), 1);
+    EXPECT_EQ(all[0].Id, "com.tavrelsw.Real");
 }
 
 TEST(DesktopApplications, ResolvesTheProgramAnExecLineRuns)
