@@ -1,5 +1,6 @@
 #include "core/CoreBasicUI.h"
 #include "core/CorePreferences.h"
+#include "core/NetworkReachability.h"
 #include "core/wndAbout.h"
 #include "ui/WindowTVL.h"
 
@@ -64,7 +65,12 @@ bool HasInternetConnection()
     if (!QNetworkInformation::instance())
         QNetworkInformation::loadDefaultBackend();
     const QNetworkInformation* info = QNetworkInformation::instance();
-    return !info || info->reachability() != QNetworkInformation::Reachability::Disconnected;
+    return !info || ReachabilityCountsAsConnected(info->reachability());
+}
+
+bool ReachabilityCountsAsConnected(QNetworkInformation::Reachability reachability)
+{
+    return reachability != QNetworkInformation::Reachability::Disconnected;
 }
 
 void ShowCheckForUpdates(const QString& text, bool silent)

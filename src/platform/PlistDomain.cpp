@@ -175,7 +175,7 @@ bool IsValidDomainId(const QString& domainId)
 QString DomainFolder()
 {
     QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
-    // The specification of the variable says a relative path is to be ignored.
+    // The base-directory rules say a relative value is to be ignored.
     if (base.isEmpty() || QDir::isRelativePath(base))
         base = QDir::homePath() + QStringLiteral("/.config");
     return base + QStringLiteral("/tavrelsw");

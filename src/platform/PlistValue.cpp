@@ -159,12 +159,12 @@ QDateTime parseDate(const QString& text)
 void writeTextElement(QXmlStreamWriter& w, const QString& name, const QString& text)
 {
     w.writeStartElement(name);
-    const QStringList pieces = text.split(u'\r');
-    for (qsizetype i = 0; i < pieces.size(); ++i) {
+    const QStringList runs = text.split(u'\r');
+    for (qsizetype i = 0; i < runs.size(); ++i) {
         if (i > 0)
             w.writeEntityReference(QStringLiteral("#13"));
-        if (!pieces.at(i).isEmpty())
-            w.writeCharacters(pieces.at(i));
+        if (!runs.at(i).isEmpty())
+            w.writeCharacters(runs.at(i));
     }
     w.writeEndElement();
 }

@@ -1,5 +1,7 @@
 #include "PrefsTestFixture.h"
 
+#include "core/NetworkReachability.h"
+
 #include <QWidget>
 
 using namespace CoreBasicUI;
@@ -92,6 +94,21 @@ TEST_F(EntryPointsTest, CheckForUpdatesMessagesAndRequests)
             EXPECT_EQ(checker.showAllNotices, !c.silent);
             EXPECT_EQ(progress, QStringList{"0/100 1 Checking..."});
         }
+    }
+}
+
+TEST(InternetConnection, OnlyADisconnectedStatusMeansNoConnection)
+{
+    using R = QNetworkInformation::Reachability;
+    const struct {
+        R reachability;
+        bool connected;
+    } cases[] = {
+        {R::Disconnected, false}, {R::Unknown, true}, {R::Local, true}, {R::Site, true}, {R::Online, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.reachability));
+        EXPECT_EQ(ReachabilityCountsAsConnected(c.reachability), c.connected);
     }
 }
 

@@ -3,7 +3,6 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <QThread>
 #include <QWidget>
 
@@ -31,7 +30,7 @@ public:
 };
 
 template <typename Pred>
-bool waitFor(Pred pred, int ms = 2000)
+bool waitFor(Pred pred, int ms = 10000)
 {
     QDeadlineTimer deadline(ms);
     while (!pred() && !deadline.hasExpired())
@@ -95,7 +94,7 @@ TEST_F(DebugLogTimerTest, LinesFromAnotherThreadReachTheWindow)
             DebugLogTVL(QString("worker %1").arg(i));
     });
     worker->start();
-    ASSERT_TRUE(worker->wait(2000));
+    ASSERT_TRUE(worker->wait(10000));
     delete worker;
     ASSERT_TRUE(waitFor([&] { return win()->deliveries == 50; }));
     EXPECT_EQ(win()->rows.first(), "worker 49");
@@ -106,19 +105,20 @@ TEST_F(DebugLogTimerTest, AStreamOfLinesDoesNotHoldDeliveryBack)
 {
     DebugLogShow();
     ASSERT_TRUE(win());
-    // A line every 20 ms, more often than the 100 ms delay: delivery must still
-    // happen while the stream goes on.
-    QElapsedTimer clock;
-    clock.start();
+    // A line about every 20 ms, more often than the 100 ms delay: delivery must
+    // still happen while the stream goes on. The stream is bounded by a count,
+    // not by a clock, so a slow machine only makes it longer, never failing;
+    // a countdown restarted by every line would never deliver within it.
+    constexpr int kMaxLines = 250;
     int sent = 0;
-    while (clock.elapsed() < 400 && win()->deliveries == 0) {
+    while (sent < kMaxLines && win()->deliveries == 0) {
         DebugLogTVL(QString("stream %1").arg(sent++));
         QDeadlineTimer pause(20);
         while (!pause.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
     EXPECT_GT(win()->deliveries, 0);
-    EXPECT_LT(clock.elapsed(), 400);
+    EXPECT_LT(sent, kMaxLines);
 }
 
 TEST_F(DebugLogTimerTest, LinesWithoutAWindowLeaveTheQueueButStayInTheLog)

@@ -49,6 +49,14 @@ TEST_F(AboutTest, ShowsItsTextsAndStaysSingle)
     EXPECT_FALSE(about->IncludeInWindowMenu);
     EXPECT_EQ(about->size(), QSize(284, 226));
     EXPECT_TRUE(about->windowTitle().isEmpty());
+
+    // Texts take their colour from the window's palette, so a dark theme keeps them readable.
+    QPalette dark = about->palette();
+    dark.setColor(QPalette::Window, QColor(30, 30, 30));
+    dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+    about->setPalette(dark);
+    for (QLabel* label : {about->lblAppName(), about->lblAppVersion(), about->lblAppInfo(), about->lblCopyright()})
+        EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(230, 230, 230));
 }
 
 TEST_F(AboutTest, CopyrightYear)

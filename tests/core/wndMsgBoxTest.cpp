@@ -4,6 +4,9 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -133,4 +136,43 @@ TEST_F(MsgBoxWindowTest, ReturnClosesTheBoxAndEscapeDoesNot)
     QTest::keyClick(box, Qt::Key_Return);
     QApplication::processEvents();
     EXPECT_TRUE(!box || !box->isVisible());
+}
+
+namespace {
+
+wndMsgBoxBase* openModelessBox(const QString& text)
+{
+    MsgBoxTVL(text, false, false, false, nullptr);
+    for (WindowTVL* w : WindowTVL::OpenWindowsTVL())
+        if (auto* box = qobject_cast<wndMsgBox*>(w))
+            return box;
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(MsgBoxWindowTest, TextTallerThanTheDisplayScrollsInABoxThatFits)
+{
+    wndMsgBoxBase* box = openModelessBox("Header\n\n" + QString("A long description that wraps. ").repeated(600));
+    ASSERT_TRUE(box);
+    QApplication::processEvents();
+    const QRect usable = box->screen()->availableGeometry();
+    QScrollArea* area = box->ctnMsgBox()->descriptionArea();
+    EXPECT_GT(area->height(), 0);
+    EXPECT_LE(box->y() + box->height(), usable.top() + usable.height());
+    EXPECT_GT(area->verticalScrollBar()->maximum(), 0); // the rest of the text is reachable
+}
+
+TEST_F(MsgBoxWindowTest, TextsFollowTheWindowPaletteSoADarkThemeStaysReadable)
+{
+    wndMsgBoxBase* box = openModelessBox("Header\n\nDescription");
+    ASSERT_TRUE(box);
+    QPalette dark = box->palette();
+    dark.setColor(QPalette::Window, QColor(30, 30, 30));
+    dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+    box->setPalette(dark);
+    for (QLabel* label : {box->ctnMsgBox()->lblHeader(), box->ctnMsgBox()->lblDescription()}) {
+        SCOPED_TRACE(label->objectName().toStdString());
+        EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(230, 230, 230));
+    }
 }
