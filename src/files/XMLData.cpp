@@ -162,6 +162,10 @@ XMLData XMLData::CreateFromFile(const QString& file, bool showErrors)
             showErrors);
         return XMLData();
     };
+    // Only a regular file is read: the open of a FIFO (a name given on the
+    // command line, say) would block the program.
+    if (!info.isFile())
+        return fail(int(QFileDevice::OpenError));
     QFile f(file);
     if (info.size() > kMaxDocumentBytes)
         return fail(int(QXmlStreamReader::CustomError));

@@ -188,8 +188,11 @@ TEST_F(StartupTest, ABookmarkThatDoesNotResolveIsDroppedOnce)
         EXPECT_EQ(messages, QStringList());
         EXPECT_TRUE(Startup::ApplicationStartupHandled);
         EXPECT_EQ(GlobalMethods::xHomeStatic, QDir::homePath());
-        EXPECT_TRUE(CorePreferences::GetPrefsBinaryValue(QStringLiteral("GlobalHomeBookmark")).isEmpty());
         EXPECT_EQ(CoreBasicUI::DebugLogLines().filter("bookmark").size(), 1);
+        // Gone from the stored domain too, so the next launch does not meet it.
+        CorePreferences::ResetForTests();
+        CorePreferences::Load();
+        EXPECT_TRUE(CorePreferences::GetPrefsBinaryValue(QStringLiteral("GlobalHomeBookmark")).isEmpty());
         for (QWidget* w : QApplication::topLevelWidgets())
             w->close();
     }

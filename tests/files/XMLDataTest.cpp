@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 XMLData view(const char* xml)
@@ -178,6 +180,20 @@ TEST_F(XMLDataTest, ParseFailuresAreReportedAsAsked)
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown.first().startsWith("The file \"Bad Game.zv2\" could not be read.\n\n"));
     EXPECT_TRUE(shown.first().contains("\n\nError Code:3"));
+}
+
+// A name that is no regular file is reported, not opened: a FIFO would block.
+TEST_F(XMLDataTest, AFileThatIsNoRegularFileIsReportedNotOpened)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.path() + "/Piped.zv2";
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& name : {fifo, dir.path()}) {
+        shown.clear();
+        EXPECT_FALSE(XMLData::CreateFromFile(name, true).Exists()) << qPrintable(name);
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_TRUE(shown.first().contains("could not be read.")) << qPrintable(shown.first());
+    }
 }
 
 TEST_F(XMLDataTest, HostileDocumentsAreRefused)
