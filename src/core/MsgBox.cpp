@@ -7,12 +7,22 @@
 #include "util/UniversalExtension.h"
 
 #include <QLabel>
+
+#include <algorithm>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 
 namespace CoreBasicUI {
 namespace {
+
+// The height a label needs at its width. It sits in a scroll area, which scrolls
+// as soon as the label asks for a pixel more than it gets, so the label's own
+// need counts too.
+int fittedHeight(const QLabel* label)
+{
+    return std::max(ExtensionRectControl::GetBestHeightTVL(label), label->heightForWidth(label->width()));
+}
 
 std::function<void(const QString&)>& interceptor()
 {
@@ -53,11 +63,12 @@ void MsgBoxTVL_Setup(ccMsgBox* panel, const QString& text, bool replaceQuotes)
     in.hasHeader = !parts.header.isEmpty();
     if (in.hasHeader) {
         header->setText(parts.header);
-        in.headerBestHeight = ExtensionRectControl::GetBestHeightTVL(header);
+        header->resize(panel->headerArea()->width(), header->height());
+        in.headerBestHeight = fittedHeight(header);
     }
     description->setText(parts.description);
     description->resize(panel->descriptionArea()->width(), description->height());
-    in.descriptionBestHeight = ExtensionRectControl::GetBestHeightTVL(description);
+    in.descriptionBestHeight = fittedHeight(description);
 
     QWidget* window = panel->window();
     in.windowTop = window->geometry().top();
@@ -65,9 +76,7 @@ void MsgBoxTVL_Setup(ccMsgBox* panel, const QString& text, bool replaceQuotes)
         in.availableArea = screen->availableGeometry();
 
     const MsgBoxLayout::Result r = MsgBoxLayout::Compute(in);
-    header->setVisible(r.headerVisible);
-    if (r.headerVisible)
-        header->setGeometry(header->x(), MsgBoxLayout::kHeaderTop, header->width(), r.headerHeight);
+    panel->SetHeaderGeometry(r.headerVisible, MsgBoxLayout::kHeaderTop, r.headerHeight);
     panel->SetDescriptionGeometry(r.descriptionTop, r.descriptionHeight);
     QPushButton* button = panel->btnDismiss();
     button->move(button->x(), r.buttonTop);

@@ -31,6 +31,17 @@ Result Compute(const Input& in)
     r.descriptionHeight = std::max(std::min(r.descriptionHeight, cap), kMinDescriptionHeight);
     r.buttonTop = r.descriptionTop + r.descriptionHeight + 12;
     r.windowHeight = r.buttonTop + kButtonHeight + 20;
+
+    // A header taller than the display (a long text without a blank line is
+    // all header) is cut short too, down to one line, and scrolls likewise.
+    const int excess = in.windowTop + r.windowHeight - (usableBottom - 8);
+    const int shorterHeader = std::max(r.headerHeight - excess, std::min(r.headerHeight, kMinHeaderHeight));
+    if (in.hasHeader && shorterHeader < r.headerHeight) {
+        r.headerHeight = shorterHeader;
+        r.descriptionTop = kHeaderTop + r.headerHeight + 8;
+        r.buttonTop = r.descriptionTop + r.descriptionHeight + 12;
+        r.windowHeight = r.buttonTop + kButtonHeight + 20;
+    }
     return r;
 }
 

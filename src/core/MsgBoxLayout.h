@@ -8,15 +8,16 @@
 // (bold) on top, the description 8 points under it, the OK button 12 points
 // under the description or the icon, whichever ends lower, and 20 points of
 // margin under the button. A box that would reach below the usable area of
-// its display gets a shorter description, which then scrolls.
+// its display gets a shorter description, then a shorter header, which scroll.
 namespace MsgBoxLayout {
 
 constexpr int kIconTop = 15;
 constexpr int kIconHeight = 64;
 constexpr int kHeaderTop = 15;
 constexpr int kButtonHeight = 20;
-// One line of the description: the least it may shrink to.
+// One line of the description and of the header: the least they may shrink to.
 constexpr int kMinDescriptionHeight = 14;
+constexpr int kMinHeaderHeight = 17;
 
 struct Input {
     bool hasHeader = true;

@@ -22,6 +22,21 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QString& placehold
     return label;
 }
 
+// A frameless, transparent area that scrolls a text cut short vertically.
+QScrollArea* makeScrollArea(QWidget* parent, const QString& name)
+{
+    auto* area = new QScrollArea(parent);
+    area->setObjectName(name);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setWidgetResizable(true);
+    area->setFocusPolicy(Qt::NoFocus);
+    // Transparent, so the window's own background shows through.
+    area->setAutoFillBackground(false);
+    area->viewport()->setAutoFillBackground(false);
+    return area;
+}
+
 } // namespace
 
 ccMsgBox::ccMsgBox(QWidget* parent) : QWidget(parent)
@@ -35,21 +50,16 @@ ccMsgBox::ccMsgBox(QWidget* parent) : QWidget(parent)
     m_icon->setGeometry(16, 15, 64, 64);
     m_icon->setFocusPolicy(Qt::NoFocus);
 
-    m_header = makeLabel(this, "lblHeader", "lblHeader");
+    m_headerArea = makeScrollArea(this, "headerArea");
+    m_header = makeLabel(nullptr, "lblHeader", "lblHeader");
     QFont bold = m_header->font();
     bold.setBold(true);
     m_header->setFont(bold);
-    m_header->setGeometry(96, 15, 347, 17);
+    m_header->setAutoFillBackground(false);
+    m_headerArea->setWidget(m_header);
+    m_headerArea->setGeometry(96, 15, 347, 17);
 
-    m_descriptionArea = new QScrollArea(this);
-    m_descriptionArea->setObjectName("descriptionArea");
-    m_descriptionArea->setFrameShape(QFrame::NoFrame);
-    m_descriptionArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_descriptionArea->setWidgetResizable(true);
-    m_descriptionArea->setFocusPolicy(Qt::NoFocus);
-    // Transparent, so the window's own background shows through.
-    m_descriptionArea->setAutoFillBackground(false);
-    m_descriptionArea->viewport()->setAutoFillBackground(false);
+    m_descriptionArea = makeScrollArea(this, "descriptionArea");
     m_description = makeLabel(nullptr, "lblDescription", "lblDescription");
     QFont small = m_description->font();
     small.setPointSizeF(small.pointSizeF() > 0 ? small.pointSizeF() * 0.85 : 11);
@@ -78,6 +88,14 @@ ccMsgBox::ccMsgBox(QWidget* parent) : QWidget(parent)
 void ccMsgBox::SetDescriptionGeometry(int top, int height)
 {
     m_descriptionArea->setGeometry(96, top, 347, height);
+}
+
+void ccMsgBox::SetHeaderGeometry(bool visible, int top, int height)
+{
+    m_header->setVisible(visible);
+    m_headerArea->setVisible(visible);
+    if (visible)
+        m_headerArea->setGeometry(96, top, 347, height);
 }
 
 void ccMsgBox::btnDismiss_Pressed()

@@ -25,18 +25,22 @@ public:
     ApplicationIconCanvas* cvsAppIcon() const { return m_icon; }
     QLabel* lblHeader() const { return m_header; }
     QLabel* lblDescription() const { return m_description; }
-    // The area that holds the description; it scrolls a description cut short
-    // to keep the box on its display.
+    // The areas that hold the header and the description; they scroll a text
+    // cut short to keep the box on its display.
+    QScrollArea* headerArea() const { return m_headerArea; }
     QScrollArea* descriptionArea() const { return m_descriptionArea; }
     QPushButton* btnDismiss() const { return m_dismiss; }
 
     // Sets the description's top and height (the area's and the label's).
     void SetDescriptionGeometry(int top, int height);
+    // Shows the header at that top and height, or hides it.
+    void SetHeaderGeometry(bool visible, int top, int height);
 
 private:
     void btnDismiss_Pressed();
 
     QPointer<ApplicationIconCanvas> m_icon;
+    QPointer<QScrollArea> m_headerArea;
     QPointer<QLabel> m_header;
     QPointer<QScrollArea> m_descriptionArea;
     QPointer<QLabel> m_description;

@@ -24,6 +24,10 @@ TEST(MsgBoxLayout, PlacesPartsAndFitsTheDisplay)
          {true, 17, 40, 700, 752, 792}},
         {"window near the bottom: never below one line", {true, 17, 5000, 890, screen},
          {true, 17, 40, kMinDescriptionHeight, 66, 106}},
+        // A long text without a blank line is all header: the header is cut short
+        // after the description, and its bottom too lands 8 above the usable bottom.
+        {"header taller than the display: header capped", {true, 5000, 14, 100, screen},
+         {true, 703, 726, 14, 752, 792}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -151,16 +151,36 @@ wndMsgBoxBase* openModelessBox(const QString& text)
 
 } // namespace
 
-TEST_F(MsgBoxWindowTest, TextTallerThanTheDisplayScrollsInABoxThatFits)
+TEST_F(MsgBoxWindowTest, TextScrollsOnlyWhenTheBoxWouldNotFitTheDisplay)
 {
-    wndMsgBoxBase* box = openModelessBox("Header\n\n" + QString("A long description that wraps. ").repeated(600));
+    const QString longText = QString("A long text that wraps. ").repeated(600);
+    const struct {
+        const char* name;
+        QString text;
+        bool headerScrolls;
+    } cases[] = {
+        {"long description", "Header\n\n" + longText, false},
+        {"long text without a blank line: all header", longText, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        wndMsgBoxBase* box = openModelessBox(c.text);
+        ASSERT_TRUE(box);
+        QApplication::processEvents();
+        const QRect usable = box->screen()->availableGeometry();
+        QScrollArea* area = c.headerScrolls ? box->ctnMsgBox()->headerArea() : box->ctnMsgBox()->descriptionArea();
+        EXPECT_GT(area->height(), 0);
+        EXPECT_LE(box->y() + box->height(), usable.top() + usable.height());
+        EXPECT_GT(area->verticalScrollBar()->maximum(), 0); // the rest of the text is reachable
+        delete box;
+    }
+
+    // Texts that fit do not scroll.
+    wndMsgBoxBase* box = openModelessBox("Header\n\nDescription");
     ASSERT_TRUE(box);
     QApplication::processEvents();
-    const QRect usable = box->screen()->availableGeometry();
-    QScrollArea* area = box->ctnMsgBox()->descriptionArea();
-    EXPECT_GT(area->height(), 0);
-    EXPECT_LE(box->y() + box->height(), usable.top() + usable.height());
-    EXPECT_GT(area->verticalScrollBar()->maximum(), 0); // the rest of the text is reachable
+    EXPECT_EQ(box->ctnMsgBox()->headerArea()->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(box->ctnMsgBox()->descriptionArea()->verticalScrollBar()->maximum(), 0);
 }
 
 TEST_F(MsgBoxWindowTest, TextsFollowTheWindowPaletteSoADarkThemeStaysReadable)
