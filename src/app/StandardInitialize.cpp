@@ -25,14 +25,29 @@ namespace {
 
 const QString kHomeBookmarkKey = QStringLiteral("GlobalHomeBookmark");
 
+// The volume that holds the home folder. When the home folder cannot be
+// examined (it may not exist) the root volume stands in, so that a volume that
+// cannot be read is not reported as a full one.
+QStorageInfo homeVolume()
+{
+    QStorageInfo volume(QDir::homePath());
+    if (!volume.isValid() || !volume.isReady())
+        volume = QStorageInfo::root();
+    return volume;
+}
+
 Environment realEnvironment()
 {
     Environment env;
-    env.FreeBytes = [] { return QStorageInfo(QDir::homePath()).bytesAvailable(); };
-    env.VolumeName = [] { return QStorageInfo(QDir::homePath()).displayName(); };
+    env.FreeBytes = [] { return homeVolume().bytesAvailable(); };
+    env.VolumeName = [] { return homeVolume().displayName(); };
     env.ExecutableFile = [] { return App::ExecutableFile(); };
     env.BuildDate = [] { return BuildDateTime(); };
-    env.HomeFolder = [] { return GlobalMethods::UserHomeActualTVL(); };
+    // A home folder that does not exist is one that could not be found.
+    env.HomeFolder = [] {
+        const QString home = GlobalMethods::UserHomeActualTVL();
+        return QFileInfo(home).isDir() ? home : QString();
+    };
     env.ResolveBookmark = [](const QByteArray& data) {
         // A stale bookmark is used as resolved, as the folder it names now.
         bool isStale = false;

@@ -42,7 +42,7 @@ protected:
         CorePreferences::SetPrefsValue(CoreWhiteLabel::kServerBaseURLKey, QStringLiteral("https://127.0.0.1:9"));
         CorePreferences::ResetForTests();
 
-        Startup::ResetForTests();
+        resetStartup();
         GlobalMethods::xHomeStatic.clear();
         CoreWhiteLabel::xWebNoticeChecker.reset();
         forgetUpdateChecker();
@@ -71,6 +71,14 @@ protected:
         CoreBasicUI::SetMsgBoxInterceptor({});
         GlobalMethods::SetForceQuitHandlerForTests({});
         CorePreferences::ResetForTests();
+    }
+
+    // Forgets an earlier start-up. The volume's free space is fixed to plenty, so
+    // that a nearly full disk on the test machine does not fail the start-up.
+    static void resetStartup()
+    {
+        Startup::ResetForTests();
+        Startup::CurrentEnvironment().FreeBytes = [] { return qint64(1) << 40; };
     }
 
     // The open, not yet closed top-level windows of a class.

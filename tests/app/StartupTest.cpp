@@ -103,7 +103,7 @@ TEST_F(StartupTest, AFailingCheckShowsItsOneMessageAndQuitsWithoutAGameWindow)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Startup::ResetForTests();
+        resetStartup();
         CoreWhiteLabel::xWebNoticeChecker.reset();
         CoreBasicUI::DebugLogClear();
         messages.clear();
@@ -125,11 +125,31 @@ TEST_F(StartupTest, AFailingCheckShowsItsOneMessageAndQuitsWithoutAGameWindow)
         }
     }
     // The free-space check stops before the announcements checker is made.
-    Startup::ResetForTests();
+    resetStartup();
     CoreWhiteLabel::xWebNoticeChecker.reset();
     Startup::CurrentEnvironment().FreeBytes = [] { return qint64(99999999); };
     app->Event_Opening();
     EXPECT_FALSE(CoreWhiteLabel::xWebNoticeChecker);
+}
+
+// A home folder that does not exist is reported as such, not as a volume
+// without free space (the free space of a path that does not exist is unknown).
+TEST_F(StartupTest, AMissingHomeFolderIsReportedAsMissing)
+{
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", QByteArray(dataDirs.path().toUtf8() + "/no such home"));
+    Startup::ResetEnvironment();
+    EXPECT_GE(Startup::CurrentEnvironment().FreeBytes(), 0) << "the root volume stands in for one that cannot be read";
+    EXPECT_FALSE(Startup::CurrentEnvironment().VolumeName().isEmpty());
+    Startup::CurrentEnvironment().FreeBytes = [] { return qint64(1) << 40; };
+    app->Event_Opening();
+    qputenv("HOME", home);
+    GlobalMethods::xHomeStatic.clear();
+
+    EXPECT_EQ(messages, QStringList{"Zorvath II  could not launch as the user home folder could not be found.\n\n"
+                                    "Please check the security perferences to ensure this app has permission to "
+                                    "access the home folder."});
+    EXPECT_EQ(forcedQuits, 1);
 }
 
 TEST_F(StartupTest, ExactlyTheMinimumFreeSpaceIsEnough)
@@ -180,7 +200,7 @@ TEST_F(StartupTest, ABookmarkThatDoesNotResolveIsDroppedOnce)
         CorePreferences::ResetForTests();
         CorePreferences::SetPrefsValue(QStringLiteral("GlobalHomeBookmark"), bad);
         CorePreferences::ResetForTests();
-        Startup::ResetForTests();
+        resetStartup();
         CoreBasicUI::DebugLogClear();
 
         app->Event_Opening();
