@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 using namespace CoreBasicUI;
 
 namespace {
@@ -99,6 +103,50 @@ TEST_F(DebugLogTimerTest, LinesFromAnotherThreadReachTheWindow)
     ASSERT_TRUE(waitFor([&] { return win()->deliveries == 50; }));
     EXPECT_EQ(win()->rows.first(), "worker 49");
     EXPECT_EQ(win()->rows.at(49), "worker 0");
+}
+
+TEST_F(DebugLogTimerTest, SeveralThreadsLoggingWhileLinesAreDeliveredLoseAndRepeatNothing)
+{
+    DebugLogShow();
+    ASSERT_TRUE(win());
+    constexpr int kThreads = 4, kLines = 300;
+    // So many lines to the system log would drown the test output.
+    struct QuietLog {
+        QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+        ~QuietLog() { qInstallMessageHandler(previous); }
+    } quiet;
+    std::vector<std::unique_ptr<QThread>> workers;
+    struct Joiner { // a failed assertion must not destroy a running thread
+        std::vector<std::unique_ptr<QThread>>& threads;
+        ~Joiner()
+        {
+            for (auto& t : threads)
+                t->wait();
+        }
+    } joiner{workers};
+    for (int t = 0; t < kThreads; ++t) {
+        workers.emplace_back(QThread::create([t] {
+            for (int i = 0; i < kLines; ++i)
+                DebugLogTVL(QString("t%1 %2").arg(t).arg(i));
+        }));
+        workers.back()->start();
+    }
+    // The main thread delivers while the workers are still logging.
+    ASSERT_TRUE(waitFor([&] {
+        return std::all_of(workers.begin(), workers.end(), [](const auto& w) { return w->isFinished(); });
+    }));
+    ASSERT_TRUE(waitFor([&] { return win()->deliveries >= kThreads * kLines; }));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(win()->deliveries, kThreads * kLines);
+    // Each thread's lines arrive once each and in the order it logged them.
+    QList<int> next(kThreads, 0);
+    const QStringList rows = win()->rows;
+    for (auto it = rows.crbegin(); it != rows.crend(); ++it) {
+        const QStringList parts = it->split(u' ');
+        const int t = parts.at(0).mid(1).toInt();
+        ASSERT_EQ(parts.at(1).toInt(), next[t]) << it->toStdString();
+        ++next[t];
+    }
 }
 
 TEST_F(DebugLogTimerTest, AStreamOfLinesDoesNotHoldDeliveryBack)
