@@ -3,6 +3,7 @@
 
 #include "core/DebugLog.h"
 #include "util/GlobalMethods.h"
+#include "util/UniversalExtension.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -33,18 +34,6 @@ std::function<void(const QString&)>& revealHandler()
     return h;
 }
 
-QString groupThousands(const QString& digits)
-{
-    QString out;
-    const int n = int(digits.size());
-    for (int i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0)
-            out += QLatin1Char(',');
-        out += digits.at(i);
-    }
-    return out;
-}
-
 // "-###,###,##0" and "-###,###,##0.0": digit groups of three, "." as the mark.
 QString formatNumber(double value, bool oneDecimal)
 {
@@ -55,9 +44,9 @@ QString formatNumber(double value, bool oneDecimal)
         const double tenths = std::round(magnitude * 10.0);
         const QString whole = QString::number(std::floor(tenths / 10.0), 'f', 0);
         const int decimal = int(std::fmod(tenths, 10.0));
-        text = groupThousands(whole) + QLatin1Char('.') + QString::number(decimal);
+        text = UniversalExtension::GroupThousandsTVL(whole) + QLatin1Char('.') + QString::number(decimal);
     } else {
-        text = groupThousands(QString::number(std::round(magnitude), 'f', 0));
+        text = UniversalExtension::GroupThousandsTVL(QString::number(std::round(magnitude), 'f', 0));
     }
     return negative && text != QLatin1String("0") ? QLatin1Char('-') + text : text;
 }

@@ -108,6 +108,19 @@ bool flushToDisk(int fd)
 
 mode_t currentUmask()
 {
+    // Read, not set and restored: umask is process-wide, and while it were 0
+    // a file made by another thread would be created open to everyone.
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (!line.startsWith("Umask:"))
+                continue;
+            bool ok = false;
+            const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+            if (ok)
+                return mode_t(mask & 0777);
+        }
+    }
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return mask;

@@ -231,14 +231,14 @@ qint64 XMLData::GetInteger(const QString& path, qint64 defaultValue) const
 {
     bool found = false;
     const QString text = GetVariable(path, found);
-    return found ? XMLValueText::LeadingInteger(text) : defaultValue;
+    return found ? UniversalExtension::LeadingIntegerTVL(text) : defaultValue;
 }
 
 double XMLData::GetDouble(const QString& path, double defaultValue) const
 {
     bool found = false;
     const QString text = GetVariable(path, found);
-    return found ? XMLValueText::LeadingDouble(text) : defaultValue;
+    return found ? UniversalExtension::LeadingNumberTVL(text) : defaultValue;
 }
 
 bool XMLData::GetBoolean(const QString& path, bool defaultValue) const
@@ -288,7 +288,7 @@ QDateTime XMLData::GetDate(const QString& path, const QDateTime& defaultValue) c
     const QString text = GetVariable(path, found);
     if (!found)
         return defaultValue;
-    const double milliseconds = XMLValueText::LeadingDouble(text) * 1000.0;
+    const double milliseconds = UniversalExtension::LeadingNumberTVL(text) * 1000.0;
     // Beyond what a date can hold (about 285,000 years either way) there is no date to give.
     if (!(std::fabs(milliseconds) < 8.64e18))
         return defaultValue;

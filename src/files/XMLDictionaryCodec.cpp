@@ -189,9 +189,9 @@ QVariant ToDictionaryFromXMLTVL_ParseNode(const QDomNode& node, int depth)
         return date.isValid() ? QVariant(date) : QVariant();
     }
     if (is("Double"))
-        return XMLValueText::LeadingDouble(text);
+        return UniversalExtension::LeadingNumberTVL(text);
     if (is("Integer"))
-        return XMLValueText::LeadingInteger(text);
+        return UniversalExtension::LeadingIntegerTVL(text);
     if (is("Dictionary")) {
         QVariantMap map;
         for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling()) {
@@ -210,7 +210,7 @@ QVariant ToDictionaryFromXMLTVL_ParseNode(const QDomNode& node, int depth)
         return image.isNull() ? QVariant() : QVariant(image);
     }
     if (is("Single"))
-        return float(XMLValueText::LeadingDouble(text));
+        return float(UniversalExtension::LeadingNumberTVL(text));
     if (is("String"))
         return UniversalExtension::DecodingFromURLTVL(text);
     if (is("Array")) {
@@ -220,7 +220,7 @@ QVariant ToDictionaryFromXMLTVL_ParseNode(const QDomNode& node, int depth)
                 continue;
             const QString childName = child.nodeName();
             const int at = int(childName.indexOf(QLatin1String("array_")));
-            const qint64 position = at < 0 ? 0 : XMLValueText::LeadingInteger(childName.mid(at + 6));
+            const qint64 position = at < 0 ? 0 : UniversalExtension::LeadingIntegerTVL(childName.mid(at + 6));
             items.append({position, ToDictionaryFromXMLTVL_ParseNode(child, depth + 1)});
         }
         std::stable_sort(items.begin(), items.end(),

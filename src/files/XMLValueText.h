@@ -11,12 +11,6 @@
 
 namespace XMLValueText {
 
-// The number at the start of a text (after blanks), 0 when it starts with none.
-double LeadingDouble(const QString& text);
-// As LeadingDouble, truncated toward zero; a plain integer text is read exactly,
-// never through a double.
-qint64 LeadingInteger(const QString& text);
-
 // "&h" and eight hexadecimal digits AARRGGBB, where AA counts transparency
 // (00 = opaque), so that the text reads back as the same colour.
 QString ColorToText(const QColor& color);

@@ -110,7 +110,11 @@ QDateTime ParseIsoForm(const QString& text)
             const QStringList parts = rest.split(u':');
             if (parts.size() != 2)
                 return {};
-            offset = direction * (LeadingInt(parts[0]) * 3600 + LeadingInt(parts[1]) * 60);
+            // Counted wide: hours of nine digits must give "no date", not wrap round.
+            const qint64 wide = direction * (qint64(LeadingInt(parts[0])) * 3600 + qint64(LeadingInt(parts[1])) * 60);
+            if (wide < QTimeZone::MinUtcOffsetSecs || wide > QTimeZone::MaxUtcOffsetSecs)
+                return {};
+            offset = int(wide);
         } else if (IsNumber(rest)) {
             if (rest.size() == 2)
                 offset = direction * rest.toInt() * 3600;
@@ -182,8 +186,11 @@ QDateTime ParseTimeStampTVL(const QString& text)
 QDateTime NewDateTimeFromLegacyDateTotalSeconds(double seconds)
 {
     const int offsetNow = QDateTime::currentDateTime().offsetFromUtc();
-    const double since1970 = seconds - 2082844800.0 - offsetNow;
-    return QDateTime::fromMSecsSinceEpoch(std::llround(since1970 * 1000.0), QTimeZone::systemTimeZone());
+    const double milliseconds = (seconds - 2082844800.0 - offsetNow) * 1000.0;
+    // Beyond what a date can hold (and for NaN) there is no date to give.
+    if (!(std::fabs(milliseconds) < 8.64e18))
+        return {};
+    return QDateTime::fromMSecsSinceEpoch(std::llround(milliseconds), QTimeZone::systemTimeZone());
 }
 
 QString NiceDateTVL(const QDateTime& date, bool shortTime, bool withTime)

@@ -299,7 +299,7 @@ void HTTPSocketTVL::StartHop()
         if (status == 0)
             return;
         request_->headersSeen = true;
-        if (followRedirects_ && IsRedirect(status) && reply->hasRawHeader("Location")) {
+        if (followRedirects_ && IsRedirect(status) && !reply->rawHeader("Location").isEmpty()) {
             request_->skipBody = true;
             return;
         }
@@ -413,8 +413,13 @@ void HTTPSocketTVL::OnFinished()
     }
     if (!Relaying())
         return;
-    if (emitHeaders)
+    if (emitHeaders) {
+        // A receiver of the headers may close or even delete this connection.
+        const QPointer<HTTPSocketTVL> alive(this);
         emit HeadersReceived(url, status);
+        if (!alive || !Relaying())
+            return;
+    }
     if (done->file)
         emit FileReceived(url, status, done->filePath);
     else

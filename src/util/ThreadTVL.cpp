@@ -123,7 +123,10 @@ void ThreadTVL::PauseForReason(qint64 reason)
         throw Stopped {};
     state_ = State::Paused;
     resumeRequested_ = false;
+    // Emitted unlocked: a receiver connected directly may ask for the state.
+    lock.unlock();
     emit PausedForReason(reason);
+    lock.relock();
     while (!resumeRequested_ && !stopRequested_)
         wake_.wait(&mutex_);
     state_ = State::Running;
@@ -150,6 +153,7 @@ void ThreadTVL::HandlePausedSpotlight(const QString& folder)
 {
     Q_UNUSED(folder);
     // The search cannot be made here: no results, and the worker goes on.
+    SpotlightResults.clear();
     SpotlightBegan = true;
     PauseReasonFinished = true;
     Resume();

@@ -12,57 +12,101 @@
 namespace UniversalExtension {
 namespace {
 
-// The leading decimal number of a field (blanks, sign, fraction and exponent
-// allowed), as the text-to-number conversion of numeric fields reads it.
-double LeadingNumber(QStringView text)
+// The extent of the number at the start of `text` from `start` (sign, digits,
+// fraction, exponent); `integral` tells that it has neither fraction nor exponent.
+// Gives `start` when no number begins there.
+qsizetype NumberEnd(QStringView text, qsizetype start, bool& integral)
+{
+    qsizetype i = start;
+    const qsizetype n = text.size();
+    integral = true;
+    auto isAsciiDigit = [&text](qsizetype at) { return text[at] >= u'0' && text[at] <= u'9'; };
+    if (i < n && (text[i] == u'+' || text[i] == u'-'))
+        ++i;
+    const qsizetype digitsStart = i;
+    while (i < n && isAsciiDigit(i))
+        ++i;
+    qsizetype digits = i - digitsStart;
+    if (i < n && text[i] == u'.') {
+        qsizetype j = i + 1;
+        while (j < n && isAsciiDigit(j))
+            ++j;
+        if (j - i - 1 > 0 || digits > 0) {
+            digits += j - i - 1;
+            integral = false;
+            i = j;
+        }
+    }
+    if (digits == 0)
+        return start;
+    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
+        qsizetype j = i + 1;
+        if (j < n && (text[j] == u'+' || text[j] == u'-'))
+            ++j;
+        const qsizetype expStart = j;
+        while (j < n && isAsciiDigit(j))
+            ++j;
+        if (j > expStart) {
+            integral = false;
+            i = j;
+        }
+    }
+    return i;
+}
+
+qsizetype SkipBlanks(QStringView text)
 {
     qsizetype i = 0;
     while (i < text.size() && text[i].isSpace())
         ++i;
-    const qsizetype start = i;
-    if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
-        ++i;
-    const qsizetype digitsStart = i;
-    while (i < text.size() && text[i].isDigit() && text[i].unicode() < 128)
-        ++i;
-    bool anyDigit = i > digitsStart;
-    if (i < text.size() && text[i] == u'.') {
-        qsizetype j = i + 1;
-        while (j < text.size() && text[j].isDigit() && text[j].unicode() < 128)
-            ++j;
-        anyDigit = anyDigit || j > i + 1;
-        i = j;
-    }
-    if (!anyDigit)
-        return 0;
-    if (i < text.size() && (text[i] == u'e' || text[i] == u'E')) {
-        qsizetype j = i + 1;
-        if (j < text.size() && (text[j] == u'-' || text[j] == u'+'))
-            ++j;
-        const qsizetype expDigits = j;
-        while (j < text.size() && text[j].isDigit() && text[j].unicode() < 128)
-            ++j;
-        if (j > expDigits)
-            i = j;
-    }
-    bool ok = false;
-    const double value = text.mid(start, i - start).toString().toDouble(&ok);
-    return ok ? value : 0;
+    return i;
 }
 
-qint64 TruncateToInt64(double value)
+QString WithoutNuls(QString text)
 {
-    if (std::isnan(value))
-        return 0;
-    const double t = std::trunc(value);
-    if (t >= 9.2233720368547758e18)
-        return std::numeric_limits<qint64>::max();
-    if (t <= -9.2233720368547758e18)
-        return std::numeric_limits<qint64>::min();
-    return static_cast<qint64>(t);
+    text.remove(QChar(u'\0'));
+    return text;
 }
 
-QString Group(const QString& digits)
+} // namespace
+
+double LeadingNumberTVL(const QString& text)
+{
+    const qsizetype start = SkipBlanks(text);
+    bool integral = false;
+    const qsizetype end = NumberEnd(text, start, integral);
+    if (end == start)
+        return 0.0;
+    bool ok = false;
+    const double value = QStringView(text).mid(start, end - start).toDouble(&ok);
+    return ok ? value : 0.0;
+}
+
+qint64 LeadingIntegerTVL(const QString& text)
+{
+    const qsizetype start = SkipBlanks(text);
+    bool integral = false;
+    const qsizetype end = NumberEnd(text, start, integral);
+    if (end == start)
+        return 0;
+    const QStringView number = QStringView(text).mid(start, end - start);
+    if (integral) {
+        bool ok = false;
+        const qint64 value = number.toLongLong(&ok);
+        if (ok)
+            return value;
+    }
+    const double d = std::trunc(number.toDouble());
+    if (std::isnan(d))
+        return 0;
+    if (d >= 9223372036854775807.0)
+        return std::numeric_limits<qint64>::max();
+    if (d <= -9223372036854775808.0)
+        return std::numeric_limits<qint64>::min();
+    return qint64(d);
+}
+
+QString GroupThousandsTVL(const QString& digits)
 {
     QString out;
     const qsizetype n = digits.size();
@@ -73,14 +117,6 @@ QString Group(const QString& digits)
     }
     return out;
 }
-
-QString WithoutNuls(QString text)
-{
-    text.remove(QChar(u'\0'));
-    return text;
-}
-
-} // namespace
 
 QString JoinIntegerArrayTVL(const QList<qint64>& values, const QString& delimiter)
 {
@@ -98,7 +134,7 @@ QList<qint64> SplitIntegerArrayTVL(const QString& text, const QString& delimiter
         return out;
     const QStringList fields = delimiter.isEmpty() ? QStringList{text} : text.split(delimiter);
     for (const QString& field : fields)
-        out << TruncateToInt64(LeadingNumber(field));
+        out << LeadingIntegerTVL(field);
     return out;
 }
 
@@ -175,7 +211,7 @@ QString Double2StrTVL(double value, bool thousandsSeparators, int decimals)
     if (negative && intPart.count(u'0') == intPart.size() && fraction.count(u'0') == fraction.size())
         negative = false;
     if (thousandsSeparators)
-        intPart = Group(intPart);
+        intPart = GroupThousandsTVL(intPart);
     QString out = (negative ? QStringLiteral("-") : QString()) + intPart;
     if (!fraction.isEmpty())
         out += u'.' + fraction;

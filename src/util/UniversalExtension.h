@@ -11,6 +11,16 @@
 // Small conversions of texts, numbers and lists that every area shares.
 namespace UniversalExtension {
 
+// The number a text begins with (after blanks; sign, fraction and exponent
+// allowed), 0 when it begins with none.
+double LeadingNumberTVL(const QString& text);
+// The same, cut toward zero and held to the 64-bit range; a plain integer text is
+// read exactly, never through a double.
+qint64 LeadingIntegerTVL(const QString& text);
+
+// Decimal digits with "," between groups of three ("1234567" -> "1,234,567").
+QString GroupThousandsTVL(const QString& digits);
+
 // Each value in decimal, joined by the delimiter; an empty list gives "".
 QString JoinIntegerArrayTVL(const QList<qint64>& values, const QString& delimiter);
 

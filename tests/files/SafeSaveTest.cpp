@@ -93,12 +93,13 @@ TEST_F(SafeSaveTest, NewDestinationIsCreatedWithTheUsualMode)
 {
     const QString source = makeSource("new game");
     const QString dest = folder.path() + "/Saved Game.zv2";
-    ASSERT_TRUE(ApplyTempFile(source, dest, false));
+    const mode_t previous = ::umask(027); // an unusual mask shows that the live one is used
+    const bool applied = ApplyTempFile(source, dest, false);
+    EXPECT_EQ(::umask(previous), mode_t(027)); // and that it was left as it was
+    ASSERT_TRUE(applied);
     EXPECT_EQ(readFile(dest), "new game");
     EXPECT_FALSE(QFileInfo::exists(source));
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    EXPECT_EQ(modeOf(dest), mode_t(0666 & ~mask));
+    EXPECT_EQ(modeOf(dest), mode_t(0640));
     EXPECT_TRUE(tempFilesIn(folder.path()).isEmpty());
     EXPECT_TRUE(shown.isEmpty());
 }

@@ -194,9 +194,15 @@ void TlsFixtureServer::Stop()
     if (!server_)
         return;
     server_->close();
-    for (auto it = buffers_.keyBegin(); it != buffers_.keyEnd(); ++it)
-        (*it)->abort();
+    // Aborting a socket emits disconnected() at once, whose handler edits
+    // buffers_: work on a copy, with the handlers cut off first.
+    const QList<QSslSocket*> sockets = buffers_.keys();
     buffers_.clear();
+    for (QSslSocket* socket : sockets) {
+        socket->disconnect(this);
+        socket->abort();
+        socket->deleteLater();
+    }
     server_->deleteLater();
     server_ = nullptr;
 }

@@ -72,6 +72,8 @@ TEST(ExtensionDate, ReaderAcceptsItsFormsAndRefusesTheRest)
         // Bad offsets in outside text give no date, never an error.
         {"2024-03-05T07:08:09+99:00", false, {}},
         {"2024-03-05T07:08:09+9999", false, {}},
+        {"2024-03-05T07:08:09+1193047:00", false, {}}, // hours that overflow 32 bits
+        {"1e300", false, {}}, // legacy seconds beyond any date
         {"20240305T070809Z", false, {}},
         {"Mar 5 2024", false, {}},
         {"", false, {}},

@@ -2,7 +2,9 @@
 
 #include "support/TlsFixtureServer.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -246,6 +248,36 @@ TEST_F(HTTPSocketTVLTest, AfterCloseNothingMoreIsEmitted)
     socket.Get(server.Url("/late")); // a closed connection stays closed
     EXPECT_FALSE(WaitForOutcome(300));
     EXPECT_EQ(headers.size(), 0);
+}
+
+TEST_F(HTTPSocketTVLTest, HeadersHandlerThatClosesOrDeletesTheConnectionEndsTheDelivery)
+{
+    server.Route("/h", TlsFixtureServer::Reply {200, "body", {}, {}, 0ms});
+    for (const bool deleteIt : {false, true}) {
+        auto* conn = new HTTPSocketTVL;
+        QPointer<HTTPSocketTVL> alive(conn);
+        int headersSeen = 0;
+        int repliesSeen = 0;
+        QObject::connect(conn, &HTTPSocketTVL::HeadersReceived, conn, [&, conn, deleteIt] {
+            ++headersSeen;
+            if (deleteIt)
+                delete conn;
+            else
+                conn->CloseTVL();
+        });
+        QObject::connect(conn, &HTTPSocketTVL::ContentReceived, conn, [&] { ++repliesSeen; });
+        QObject::connect(conn, &HTTPSocketTVL::Error, conn, [&] { ++repliesSeen; });
+        conn->Get(server.Url("/h"));
+        QElapsedTimer t;
+        t.start();
+        while (headersSeen == 0 && t.elapsed() < 5000)
+            content.wait(10);
+        content.wait(100); // room for a delivery that must not come
+        EXPECT_EQ(headersSeen, 1) << deleteIt;
+        EXPECT_EQ(repliesSeen, 0) << deleteIt;
+        EXPECT_EQ(alive.isNull(), deleteIt);
+        delete alive.data();
+    }
 }
 
 TEST_F(HTTPSocketTVLTest, CertificateForAnotherHostIsRefused)

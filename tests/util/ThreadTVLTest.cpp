@@ -181,6 +181,7 @@ TEST(ThreadTVL, SpotlightSearchEndsAtOnceWithoutResults)
 {
     Worker w;
     w.SpotlightQuery = "kMDItemFSName == '*.crash'";
+    w.SpotlightResults = {"/left/over/from/an/earlier/search"};
     w.work = [](Worker& self) { self.PauseForReason(2); };
     w.Start();
     ASSERT_TRUE(WaitUntil([&] { return w.ThreadState() == ThreadTVL::State::Paused; }));

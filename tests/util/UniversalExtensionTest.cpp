@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 using namespace UniversalExtension;
@@ -23,6 +25,9 @@ TEST(UniversalExtension, IntegerListsTravelAsDelimitedText)
         {"-2.9", {-2}},
         {"abc", {0}},
         {" 7x,1e3", {7, 1000}},
+        // Integers beyond a double's 53 bits are read exactly; overflow is held at the limits.
+        {"9007199254740993,-9223372036854775808", {9007199254740993LL, std::numeric_limits<qint64>::min()}},
+        {"1e30,-1e30", {std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min()}},
         {"", {}},
     };
     for (const Case& c : cases)
