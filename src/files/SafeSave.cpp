@@ -280,6 +280,25 @@ bool ApplyTempFile(const QString& source, const QString& destination, bool quiet
     return true;
 }
 
+int WriteTempFileContent(const QString& temp, const QByteArray& content)
+{
+    const QByteArray tempNative = QFile::encodeName(temp);
+    int err = 0;
+    const int fd = ::open(tempNative.constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (fd < 0) {
+        err = errno;
+    } else {
+        if (!writeAll(fd, content.constData(), content.size()))
+            err = errno;
+        if (::close(fd) != 0 && err == 0)
+            err = errno;
+    }
+    // A half-written temporary file is of no use to anyone.
+    if (err != 0 && ::unlink(tempNative.constData()) != 0 && errno != ENOENT)
+        CoreBasicUI::DebugLogTVL(QStringLiteral("Failed to remove existing folder item: ") + temp);
+    return err;
+}
+
 bool SaveInfoToFileTVL(const QString& destination, const QString& text, bool showErrors,
                        bool noEncodingMark, TextEncoding encoding)
 {
@@ -292,22 +311,9 @@ bool SaveInfoToFileTVL(const QString& destination, const QString& text, bool sho
         return false;
     }
 
-    const QByteArray tempNative = QFile::encodeName(temp);
-    int err = 0;
-    const int fd = ::open(tempNative.constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    if (fd < 0) {
-        err = errno;
-    } else {
-        QByteArray content = noEncodingMark ? QByteArray() : EncodingMarkTVL(encoding);
-        content += EncodeTextTVL(text, encoding);
-        if (!writeAll(fd, content.constData(), content.size()))
-            err = errno;
-        if (::close(fd) != 0 && err == 0)
-            err = errno;
-    }
-    if (err != 0) {
-        if (::unlink(tempNative.constData()) != 0 && errno != ENOENT)
-            CoreBasicUI::DebugLogTVL(QStringLiteral("Failed to remove existing folder item: ") + temp);
+    QByteArray content = noEncodingMark ? QByteArray() : EncodingMarkTVL(encoding);
+    content += EncodeTextTVL(text, encoding);
+    if (const int err = WriteTempFileContent(temp, content)) {
         ReportFileProblem(QStringLiteral("There was en error writing to the destination file.") + kEOL + kEOL
                               + QStringLiteral("Error Number: ") + QString::number(err) + kEOL
                               + QStringLiteral("Error Message: ") + systemErrorText(err),

@@ -6,7 +6,6 @@
 
 #include "core/DebugLog.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace XMLExtension {
@@ -102,15 +101,8 @@ bool ApplyXMLFile(const QDomDocument& document, const QString& destination, bool
     if (temp.isEmpty())
         return report(" to be saved as a temporary file could not be specified.");
 
-    const QByteArray bytes = document.toByteArray(2);
-    QFile file(temp);
-    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size()
-        && file.flush();
-    file.close();
-    if (!written || file.error() != QFileDevice::NoError) {
-        QFile::remove(temp); // a half-written temporary file is of no use to anyone
+    if (FolderItemExtension::WriteTempFileContent(temp, document.toByteArray(2)) != 0)
         return report(" to be saved due to an XML error.");
-    }
     return FolderItemExtension::ApplyTempFile(temp, destination, quiet);
 }
 

@@ -108,6 +108,15 @@ TEST_F(XMLWriterTest, ApplyXMLFileFailures)
     // The abandoned temporary file stays where the system keeps them: here.
     const QByteArray oldTemp = qgetenv("TMPDIR");
     qputenv("TMPDIR", dir.path().toUtf8());
+    // A write that fails leaves the old save and no temporary file.
+    FolderItemExtension::SetSafeSaveFaultForTests(
+        [](FolderItemExtension::SafeSaveStep s) { return s == FolderItemExtension::SafeSaveStep::Write ? ENOSPC : 0; });
+    shown.clear();
+    EXPECT_FALSE(ApplyXMLFile(doc, dest, false));
+    EXPECT_EQ(shown, QStringList{"\"game.zv2\" to be saved due to an XML error.\n\nPlease inform us of this error."});
+    EXPECT_EQ(XMLData::CreateFromFile(dest, false).GetInteger("SceneID", 0), 1);
+    EXPECT_TRUE(QDir(dir.path()).entryList({"TVLTemp-*"}).isEmpty());
+
     FolderItemExtension::SetSafeSaveFaultForTests(
         [](FolderItemExtension::SafeSaveStep s) { return s == FolderItemExtension::SafeSaveStep::Rename ? EIO : 0; });
     shown.clear();
