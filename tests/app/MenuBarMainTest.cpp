@@ -1,5 +1,6 @@
 #include "AppTestSupport.h"
 
+#include "game/CoreEngine.h"
 #include "game/wndMain.h"
 
 #include <QKeySequence>
@@ -123,6 +124,18 @@ TEST_F(MenuBarMainTest, EveryItemStandsInItsPlaceWithItsCaptionAndShortcut)
     }
     EXPECT_EQ(all.last()->Text(), "-") << "the Help menu ends in a separator";
 
+    // Only these are enabled by a reachable handler; the others wait for the
+    // menu update code to enable them by name.
+    const QStringList autoEnabled{"FileMenu", "FileQuit", "EditMenu", "EditUndo", "EditCut", "EditCopy",
+                                  "EditPaste", "EditClear", "EditSelectAll", "ViewMenu", "ViewToolbarView",
+                                  "MusicMenu", "MusicVolue", "VolumeQuiet", "VolumeNormal", "VolumeLoud",
+                                  "WindowMenu", "HelpMenu", "HelpTavrel"};
+    for (MenuModelItem* item : all) {
+        if (!item->IsSeparator()) {
+            EXPECT_EQ(item->AutoEnabled(), autoEnabled.contains(item->Name())) << qPrintable(item->Name());
+        }
+    }
+
     const int before = all.size();
     EXPECT_EQ(MenuBarMain(), app->MenuBar());
     all.clear();
@@ -192,6 +205,12 @@ TEST_F(MenuBarMainTest, ApplicationHandlersAreAttachedByItemName)
     for (const auto& c : cases) {
         EXPECT_TRUE(MenuBarMain()->Trigger(QString::fromLatin1(c.item), nullptr)) << c.item;
         EXPECT_TRUE(c.ran()) << c.item;
+    }
+    // Each track item starts its own track (with no game window it is only
+    // recorded as the current one).
+    for (const char* track : {"Abyss", "Action", "Cityscape", "Credits", "Dunes", "Revov", "Spooky"}) {
+        EXPECT_TRUE(MenuBarMain()->Trigger(QStringLiteral("Music") + QLatin1String(track), nullptr)) << track;
+        EXPECT_EQ(CoreEngine::CurrentMusic(), track);
     }
     EXPECT_EQ(messages, QStringList());
 }
