@@ -92,5 +92,14 @@ TEST_F(AboutTest, FileCloseClosesIt)
     EXPECT_TRUE(MenuModel::Main().Trigger("FileClose", about));
     QApplication::processEvents();
     EXPECT_TRUE(!about || !about->isVisible());
+
+    // The same through its key, Ctrl+W, pressed in the window.
+    CoreBasicUI::ShowAboutWindow();
+    about = openAbouts().value(0);
+    ASSERT_TRUE(about);
+    QApplication::setActiveWindow(about);
+    QTest::keyClick(about, Qt::Key_W, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_TRUE(!about || !about->isVisible());
     MenuModel::Main().Clear();
 }
