@@ -15,7 +15,7 @@ class QPainter;
 class WindowToolbarTVL;
 
 // Base class of every window. It handles Qt's window events itself and passes
-// each on to its subclass as a hook of the Part's name (Opening, Activated,
+// each on to its subclass as a named hook (Opening, Activated,
 // Deactivated, Moved, Resizing, Resized, Paint, Maximize, Restored, CancelClosing,
 // Closing, MenuBarSelected, PositioningComplete); a subclass overrides hooks and
 // leaves Qt's event handlers alone.
