@@ -77,6 +77,20 @@ TEST(SceneLayoutTest, RefusesBrokenLayoutsAndKeepsWhatWasLoaded) {
           {"rgb": [1, 0, 0], "kind": "k", "label": "l", "rect": [900, 900, 5, 5]}]}]}]})", "outside the picture"},
       {R"({"scenes": [], "overlays": [{"picture": "601", "mask": "602", "scene": 32001, "item": "Key Card",
           "kind": "item", "label": "Key Card", "rect": [0, 0, 5, 5]}]})", "not listed"},
+      {R"({"scenes": [], "overlays": [{"picture": "601", "mask": "602", "scene": "1004", "item": "Key Card",
+          "kind": "item", "label": "Key Card", "rect": [0, 0, 5, 5]}]})", "no integer \"scene\""},
+      {R"({"scenes": [{"id": 7, "title": "x", "style": "y", "masks": [{"id": 107.5, "hotspots": [
+          {"rgb": [1, 0, 0], "kind": "k", "label": "l", "rect": [0, 0, 5, 5]}]}]}]})", "has no \"id\""},
+      {R"({"scenes": [{"id": 7, "title": "x", "style": "y", "masks": [{"id": "107", "hotspots": [
+          {"rgb": [1, 0, 0], "kind": "k", "label": "l", "rect": [0, 0, 4294967296, 5]}]}]}]})", "integers"},
+      // Ids that name a file already taken: a mask over a scene picture, a
+      // "-" that becomes the "_" of another id, the toolbar's picture 5.
+      {R"({"scenes": [{"id": 7, "title": "x", "style": "y", "masks": [{"id": "1004", "hotspots": [
+          {"rgb": [1, 0, 0], "kind": "k", "label": "l", "rect": [0, 0, 5, 5]}]}]}]})", "imgSceneID1004 is named twice"},
+      {R"({"scenes": [{"id": 7, "title": "x", "style": "y", "masks": [{"id": "_21101", "hotspots": [
+          {"rgb": [1, 0, 0], "kind": "k", "label": "l", "rect": [0, 0, 5, 5]}]}]}]})", "imgSceneID_21101 is named twice"},
+      {R"({"scenes": [], "overlays": [{"picture": "5", "mask": "602", "scene": 1004, "item": "Key Card",
+          "kind": "item", "label": "Key Card", "rect": [0, 0, 5, 5]}]})", "imgSceneID5 is named twice"},
   };
   for (const Case& c : cases) {
     SceneLayout layout;

@@ -15,9 +15,18 @@ namespace {
 // Layout files are ours and small; anything larger is not a layout file.
 constexpr qint64 kMaxLayoutFileSize = 4 * 1024 * 1024;
 
+// Coordinates far beyond the picture are mistakes; refusing them also keeps
+// the rectangle and polygon arithmetic clear of integer overflow.
+constexpr qint64 kMaxCoordinate = 100000;
+
+bool IsInteger(const QJsonValue& value) {
+  return value.isDouble() && value.toDouble() == double(value.toInteger());
+}
+
+// An id written as text or as a whole number; empty for anything else.
 QString ValueAsId(const QJsonValue& value) {
   if (value.isString()) return value.toString();
-  if (value.isDouble()) return QString::number(value.toInteger());
+  if (IsInteger(value)) return QString::number(value.toInteger());
   return {};
 }
 
@@ -26,7 +35,7 @@ bool ReadInts(const QJsonValue& value, int count, QList<int>* out) {
   const QJsonArray array = value.toArray();
   if (count > 0 && array.size() != count) return false;
   for (const QJsonValue& v : array) {
-    if (!v.isDouble() || v.toDouble() != double(v.toInteger())) return false;
+    if (!IsInteger(v) || qAbs(v.toInteger()) > kMaxCoordinate) return false;
     out->append(int(v.toInteger()));
   }
   return true;
@@ -175,18 +184,35 @@ bool SceneLayout::LoadJson(const QByteArray& json, const QString& sourceName, QS
   QSet<qint64> seenScenes;
   QSet<QString> seenMasks;
   auto maskTaken = [&](const QString& id) { return masks_.contains(id) || seenMasks.contains(id); };
+  // Every scene picture, mask and overlay picture is a file of its own: two
+  // ids with one file name ("1004" and a mask "1004", "-5" and "_5") would
+  // have the generator write one over the other. Picture 5 is the toolbar's.
+  QSet<QString> files{PictureStem(QStringLiteral("5"))};
+  for (qint64 id : sceneOrder_) files.insert(PictureStem(id));
+  for (const QString& id : maskOrder_) files.insert(PictureStem(id));
+  for (const ItemOverlay& overlay : overlays_) files.insert(PictureStem(overlay.pictureId));
+  auto claimFile = [&](const QString& id) {
+    const QString stem = PictureStem(id);
+    if (files.contains(stem)) return false;
+    files.insert(stem);
+    return true;
+  };
+  auto fileTwice = [&](const QString& id) {
+    return fail(QString("the picture file %1 is named twice").arg(PictureStem(id)));
+  };
 
   const QJsonArray scenes = root.value("scenes").toArray();
   for (qsizetype i = 0; i < scenes.size(); ++i) {
     const QJsonObject s = scenes.at(i).toObject();
     const QJsonValue idValue = s.value("id");
-    if (!idValue.isDouble() || idValue.toDouble() != double(idValue.toInteger()))
+    if (!IsInteger(idValue))
       return fail(QString("scene %1 has no integer \"id\"").arg(i + 1));
     SceneInfo info;
     info.id = idValue.toInteger();
     const QString where = QString("scene %1").arg(info.id);
     if (scenes_.contains(info.id) || seenScenes.contains(info.id))
       return fail(where + " is listed twice");
+    if (!claimFile(QString::number(info.id))) return fileTwice(QString::number(info.id));
     info.region = region;
     info.title = s.value("title").toString();
     info.style = s.value("style").toString();
@@ -203,6 +229,7 @@ bool SceneLayout::LoadJson(const QByteArray& json, const QString& sourceName, QS
       mask.sceneId = info.id;
       if (mask.id.isEmpty()) return fail(QString("%1: mask %2 has no \"id\"").arg(where).arg(m + 1));
       if (maskTaken(mask.id)) return fail(QString("mask %1 is listed twice").arg(mask.id));
+      if (!claimFile(mask.id)) return fileTwice(mask.id);
       const QJsonArray hotspots = mo.value("hotspots").toArray();
       if (hotspots.isEmpty()) return fail(QString("mask %1 has no hotspots").arg(mask.id));
       for (qsizetype h = 0; h < hotspots.size(); ++h) {
@@ -226,14 +253,18 @@ bool SceneLayout::LoadJson(const QByteArray& json, const QString& sourceName, QS
     ItemOverlay overlay;
     overlay.pictureId = ValueAsId(o.value("picture"));
     overlay.maskId = ValueAsId(o.value("mask"));
-    overlay.sceneId = o.value("scene").toInteger();
+    const QJsonValue sceneValue = o.value("scene");
+    overlay.sceneId = sceneValue.toInteger();
     overlay.item = o.value("item").toString();
     const QString where = QString("overlay %1").arg(i + 1);
     if (overlay.pictureId.isEmpty() || overlay.maskId.isEmpty() || overlay.item.isEmpty())
       return fail(where + " needs \"picture\", \"mask\" and \"item\"");
+    if (!IsInteger(sceneValue)) return fail(where + " has no integer \"scene\"");
     if (!scenes_.contains(overlay.sceneId) && !seenScenes.contains(overlay.sceneId))
       return fail(QString("%1 lies in scene %2, which is not listed").arg(where).arg(overlay.sceneId));
     if (maskTaken(overlay.maskId)) return fail(QString("mask %1 is listed twice").arg(overlay.maskId));
+    if (!claimFile(overlay.pictureId)) return fileTwice(overlay.pictureId);
+    if (!claimFile(overlay.maskId)) return fileTwice(overlay.maskId);
     QString why;
     if (!ReadHotspot(o, false, &overlay.shape, &why)) return fail(QString("%1 %2").arg(where, why));
     MaskLayout mask;
