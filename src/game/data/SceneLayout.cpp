@@ -1,5 +1,7 @@
 #include "game/data/SceneLayout.h"
 
+#include "game/data/JsonDataFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -152,16 +154,8 @@ bool SceneLayout::LoadFolder(const QString& folder, QString* error) {
 }
 
 bool SceneLayout::LoadFile(const QString& path, QString* error) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    if (error) *error = QString("Cannot read the scene layout %1: %2").arg(path, file.errorString());
-    return false;
-  }
-  if (file.size() > kMaxLayoutFileSize) {
-    if (error) *error = QString("The scene layout %1 is too large").arg(path);
-    return false;
-  }
-  return LoadJson(file.readAll(), path, error);
+  const auto bytes = ReadDataFile(path, kMaxLayoutFileSize, "scene layout", error);
+  return bytes && LoadJson(*bytes, path, error);
 }
 
 bool SceneLayout::LoadJson(const QByteArray& json, const QString& sourceName, QString* error) {
@@ -169,11 +163,9 @@ bool SceneLayout::LoadJson(const QByteArray& json, const QString& sourceName, QS
     if (error) *error = QString("Scene layout %1: %2").arg(sourceName, why);
     return false;
   };
-  QJsonParseError parseError;
-  const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);
-  if (doc.isNull()) return fail(parseError.errorString());
-  if (!doc.isObject()) return fail("the top level is not an object");
-  const QJsonObject root = doc.object();
+  const auto parsed = ParseDataObject(json, fail);
+  if (!parsed) return false;
+  const QJsonObject root = *parsed;
   const QString region = root.value("region").toString();
   if (!root.value("scenes").isArray()) return fail("\"scenes\" is not a list");
 

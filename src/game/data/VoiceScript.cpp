@@ -1,5 +1,7 @@
 #include "game/data/VoiceScript.h"
 
+#include "game/data/JsonDataFile.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -12,16 +14,8 @@ constexpr qint64 kMaxScriptFileSize = 4 * 1024 * 1024;
 }
 
 bool VoiceScript::LoadFile(const QString& path, QString* error) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    if (error) *error = QString("Cannot read the voice script %1: %2").arg(path, file.errorString());
-    return false;
-  }
-  if (file.size() > kMaxScriptFileSize) {
-    if (error) *error = QString("The voice script %1 is too large").arg(path);
-    return false;
-  }
-  return LoadJson(file.readAll(), path, error);
+  const auto bytes = ReadDataFile(path, kMaxScriptFileSize, "voice script", error);
+  return bytes && LoadJson(*bytes, path, error);
 }
 
 bool VoiceScript::LoadJson(const QByteArray& json, const QString& sourceName, QString* error) {
@@ -29,11 +23,9 @@ bool VoiceScript::LoadJson(const QByteArray& json, const QString& sourceName, QS
     if (error) *error = QString("Voice script %1: %2").arg(sourceName, why);
     return false;
   };
-  QJsonParseError parseError;
-  const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);
-  if (doc.isNull()) return fail(parseError.errorString());
-  if (!doc.isObject()) return fail("the top level is not an object");
-  const QJsonObject root = doc.object();
+  const auto parsed = ParseDataObject(json, fail);
+  if (!parsed) return false;
+  const QJsonObject root = *parsed;
 
   QMap<QString, VoiceSpeaker> speakers;
   const QJsonObject speakerObjects = root.value("speakers").toObject();
