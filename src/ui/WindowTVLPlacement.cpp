@@ -176,7 +176,11 @@ int WindowTVL::GetWindowFrameHeight() const
 
 int WindowTVL::GetWindowMenuBarHeightTVL() const
 {
-    return m_menuBar && m_menuBar->isVisible() ? m_menuBar->height() : 0;
+    if (!m_menuBar || !m_menuBar->isVisibleTo(this))
+        return 0;
+    // Before the window is first shown its menu bar has no laid-out height
+    // yet; the height it will take is what a window sizing itself must allow.
+    return m_menuBar->isVisible() ? m_menuBar->height() : m_menuBar->sizeHint().height();
 }
 
 QString WindowTVL::GetWindowFileTVL() const

@@ -4,6 +4,7 @@
 #include "util/GlobalMethods.h"
 
 #include <QGuiApplication>
+#include <QMenuBar>
 #include <QScreen>
 
 #include <gtest/gtest.h>
@@ -51,6 +52,24 @@ TEST(WindowTVLPlacement, TitleBarButtonsChangeIndependently)
     EXPECT_EQ(window->minimumSize(), window->maximumSize());
     window->SetResizeableTVL(true);
     EXPECT_NE(window->minimumSize(), window->maximumSize());
+    EXPECT_EQ(window->GetWindowMenuBarHeightTVL(), 0);
+}
+
+TEST(WindowTVLPlacement, MenuBarHeightIsKnownBeforeTheWindowIsShown)
+{
+    // A window sizes itself for its content plus its menu bar before it is
+    // first shown; a height of 0 then would cut the content short.
+    auto window = MakeWindow();
+    QMenuBar* bar = window->InstallMenuBarTVL();
+    bar->addMenu(QStringLiteral("File"));
+    const int before = window->GetWindowMenuBarHeightTVL();
+    EXPECT_GT(before, 0);
+    window->resize(300, 200 + before);
+    window->show();
+    EXPECT_EQ(window->GetWindowMenuBarHeightTVL(), before);
+    EXPECT_EQ(window->height() - bar->height(), 200);
+
+    bar->setVisible(false);
     EXPECT_EQ(window->GetWindowMenuBarHeightTVL(), 0);
 }
 
