@@ -5,11 +5,10 @@
 #include <QCoreApplication>
 #include <QAudioDevice>
 #include <QMediaDevices>
-#include <QPointer>
 #include <QTextToSpeech>
 #include <QVoice>
 
-#include <vector>
+#include <optional>
 
 namespace {
 
@@ -37,39 +36,117 @@ bool HasAudioOutput()
     return has;
 }
 
+// The one synthesizer of the program, speaking one line at a time.
+//
+// The flite back end synthesizes on a worker thread of its own, while its
+// stop(), its say() over a line in synthesis, its destructor and even a second
+// instance's construction touch the same audio sink and flite state from the
+// calling thread: any of them during synthesis crashes the program. So the
+// synthesizer is only touched when idle: a new line waits for the current one
+// to end (it replaces any line still waiting), stopping drops the waiting
+// line and lets the current one finish, and the synthesizer lives until exit.
+class LineSpeaker {
+public:
+    LineSpeaker() = default;
+    ~LineSpeaker()
+    {
+        if (!tts_)
+            return;
+        QObject::disconnect(tts_, nullptr, nullptr, nullptr);
+        // Deleting a busy synthesizer is the crash described above; once the
+        // application has gone the process is ending and takes it along.
+        if (!busy_ && QCoreApplication::instance())
+            delete tts_;
+    }
+    LineSpeaker(const LineSpeaker&) = delete;
+    LineSpeaker& operator=(const LineSpeaker&) = delete;
+
+    // Queues a line for `owner`; false when the back end has failed.
+    bool Speak(const void* owner, const SpeakerProfile* profile, const QString& text)
+    {
+        if (!Synthesizer() || tts_->state() == QTextToSpeech::Error)
+            return false;
+        waiting_ = Line{owner, profile, text};
+        Pump();
+        return true;
+    }
+
+    // Drops the waiting line of `owner` (of everybody when null).
+    void Cancel(const void* owner)
+    {
+        if (waiting_ && (!owner || waiting_->owner == owner))
+            waiting_.reset();
+    }
+
+    QString ErrorString() const { return tts_ ? tts_->errorString() : QString(); }
+
+private:
+    struct Line {
+        const void* owner;
+        const SpeakerProfile* profile;
+        QString text;
+    };
+
+    QTextToSpeech* Synthesizer()
+    {
+        if (tts_)
+            return tts_;
+        tts_ = new QTextToSpeech;  // owned; see the destructor
+        QObject::connect(tts_, &QTextToSpeech::stateChanged, tts_, [this](QTextToSpeech::State s) {
+            if (s == QTextToSpeech::Speaking) {
+                spoke_ = true;
+            } else if (s == QTextToSpeech::Error || (s == QTextToSpeech::Ready && spoke_)) {
+                busy_ = spoke_ = false;
+                Pump();
+            }
+        });
+        voices_ = tts_->availableVoices();
+        return tts_;
+    }
+
+    void Pump()
+    {
+        if (busy_ || !waiting_)
+            return;
+        const Line line = std::move(*waiting_);
+        waiting_.reset();
+        const SpeakerProfile* p = line.profile;
+        if (p && !voices_.isEmpty())
+            tts_->setVoice(voices_.at(p->voiceIndex % voices_.size()));
+        tts_->setPitch(p ? p->pitch : 0.0);
+        tts_->setRate(p ? p->rate : 0.0);
+        busy_ = true;
+        spoke_ = false;
+        tts_->say(line.text);
+        if (tts_->state() == QTextToSpeech::Error)
+            busy_ = false;
+    }
+
+    QTextToSpeech* tts_ = nullptr;
+    QList<QVoice> voices_;
+    std::optional<Line> waiting_;
+    bool busy_ = false;   // a line was handed over and has not ended
+    bool spoke_ = false;  // ... and the back end has started speaking it
+};
+
 class QtSpeechVoice final : public SpeechVoice {
 public:
-    QtSpeechVoice(const SpeakerProfile* profile, std::vector<QPointer<QTextToSpeech>>* live)
+    QtSpeechVoice(const SpeakerProfile* profile, std::shared_ptr<LineSpeaker> speaker)
+        : profile_(profile), speaker_(std::move(speaker))
     {
-        if (!HasAudioOutput())
-            return;
-        tts_ = std::make_unique<QTextToSpeech>();
-        live->push_back(tts_.get());
-        if (profile) {
-            const QList<QVoice> voices = tts_->availableVoices();
-            if (!voices.isEmpty())
-                tts_->setVoice(voices.at(profile->voiceIndex % voices.size()));
-            tts_->setPitch(profile->pitch);
-            tts_->setRate(profile->rate);
-        }
     }
+    ~QtSpeechVoice() override { speaker_->Cancel(this); }
 
     bool StartSpeakingString(const QString& text) override
     {
-        if (!tts_ || tts_->state() == QTextToSpeech::Error)
-            return false;
-        tts_->say(text);
-        return tts_->state() != QTextToSpeech::Error;
+        return HasAudioOutput() && speaker_->Speak(this, profile_, text);
     }
 
-    void StopSpeaking() override
-    {
-        if (tts_)
-            tts_->stop();
-    }
+    void StopSpeaking() override { speaker_->Cancel(this); }
 
 private:
-    std::unique_ptr<QTextToSpeech> tts_;
+    const SpeakerProfile* profile_;
+    std::shared_ptr<LineSpeaker> speaker_;
 };
 
 class QtSpeechEngine final : public SpeechEngine {
@@ -83,48 +160,26 @@ public:
 
     std::unique_ptr<SpeechVoice> MakeSynthesizer(const QString& voiceId) override
     {
-        Prune();
         for (const SpeakerProfile& p : kProfiles) {
             if (voiceId.compare(QLatin1String(p.id), Qt::CaseInsensitive) == 0)
-                return std::make_unique<QtSpeechVoice>(&p, &live_);
+                return std::make_unique<QtSpeechVoice>(&p, speaker_);
         }
-        return std::make_unique<QtSpeechVoice>(nullptr, &live_);
+        return std::make_unique<QtSpeechVoice>(nullptr, speaker_);
     }
 
     void SystemSpeak(const QString& text) override
     {
-        if (!HasAudioOutput())
+        speaker_->Cancel(this);
+        if (!HasAudioOutput() || text.trimmed().isEmpty())
             return;
-        if (!system_) {
-            // Parented to the application so it goes before the application does.
-            system_ = new QTextToSpeech(QCoreApplication::instance());
-            live_.push_back(system_);
-        }
-        system_->stop();
-        if (system_->state() == QTextToSpeech::Error) {
-            CoreBasicUI::DebugLogTVL("Text-to-speech failed: " + system_->errorString());
-            return;
-        }
-        if (!text.trimmed().isEmpty())
-            system_->say(text);
+        if (!speaker_->Speak(this, nullptr, text))
+            CoreBasicUI::DebugLogTVL("Text-to-speech failed: " + speaker_->ErrorString());
     }
 
-    void StopAll() override
-    {
-        Prune();
-        for (const QPointer<QTextToSpeech>& t : live_)
-            if (t)
-                t->stop();
-    }
+    void StopAll() override { speaker_->Cancel(nullptr); }
 
 private:
-    void Prune()
-    {
-        std::erase_if(live_, [](const QPointer<QTextToSpeech>& t) { return t.isNull(); });
-    }
-
-    QPointer<QTextToSpeech> system_;
-    std::vector<QPointer<QTextToSpeech>> live_;
+    std::shared_ptr<LineSpeaker> speaker_ = std::make_shared<LineSpeaker>();
 };
 
 } // namespace

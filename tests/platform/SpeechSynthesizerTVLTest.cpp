@@ -1,5 +1,7 @@
 #include "platform/SpeechSynthesizerTVL.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTextToSpeech>
 
 #include <gtest/gtest.h>
@@ -30,6 +32,31 @@ TEST(SpeechSynthesizerTVL, EachSpeakerHasAVoiceOfItsOwn)
     voice->StopSpeaking();
     engine->SystemSpeak(" ");
     engine->StopAll();
+}
+
+// A line replaced or stopped while the back end is still synthesizing it (the
+// game does this whenever the player clicks through lines quickly) must not
+// take the program down, nor may the synthesizers left speaking.
+TEST(SpeechSynthesizerTVL, LinesStoppedMidSynthesisNeverCrash)
+{
+    auto engine = SpeechSynthesizerTVL::SharedEngine();
+    const QStringList ids = SpeechSynthesizerTVL::SpeakerProfileIds();
+    for (int round = 0; round < 4; ++round) {
+        for (const QString& id : ids) {
+            auto voice = engine->MakeSynthesizer(id);
+            voice->StartSpeakingString("One.");
+            voice->StopSpeaking();
+            voice->StartSpeakingString("Two.");
+        }  // each voice is destroyed while its line may still be synthesized
+        engine->SystemSpeak("Three.");
+        engine->SystemSpeak("Four.");
+        engine->StopAll();
+    }
+    // Let the line being spoken end before the program does.
+    QElapsedTimer wait;
+    wait.start();
+    while (wait.elapsed() < 1000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
 } // namespace
