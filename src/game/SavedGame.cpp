@@ -195,10 +195,11 @@ wndMain* OpenDocument(const QString& file)
         CoreBasicUI::MsgBoxTVL(QStringLiteral("Could not open game file due to low memory."));
         return nullptr;
     }
-    const QList<wndMain*> windows = CoreEngine::GameWindows();
     std::optional<GameState> state = Read(file);
     if (!state)
         return nullptr;
+    // Taken after reading: a window may have closed (and gone) meanwhile.
+    const QList<wndMain*> windows = CoreEngine::GameWindows();
 
     wndMain* target = windows.isEmpty() ? nullptr : windows.last();
     if (!target)

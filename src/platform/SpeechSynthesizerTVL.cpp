@@ -6,8 +6,10 @@
 #include <QAudioDevice>
 #include <QMediaDevices>
 #include <QTextToSpeech>
+#include <QTimer>
 #include <QVoice>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -53,6 +55,7 @@ public:
         if (!tts_)
             return;
         QObject::disconnect(tts_, nullptr, nullptr, nullptr);
+        QObject::disconnect(overdue_, nullptr, nullptr, nullptr);
         // Deleting a busy synthesizer is the crash described above; once the
         // application has gone the process is ending and takes it along.
         if (!busy_ && QCoreApplication::instance())
@@ -64,7 +67,9 @@ public:
     // Queues a line for `owner`; false when the back end has failed.
     bool Speak(const void* owner, const SpeakerProfile* profile, const QString& text)
     {
-        if (!Synthesizer() || tts_->state() == QTextToSpeech::Error)
+        // The back end reports nothing at all for an empty line: it would
+        // stay "busy" for good.
+        if (text.trimmed().isEmpty() || !Synthesizer() || tts_->state() == QTextToSpeech::Error)
             return false;
         waiting_ = Line{owner, profile, text};
         Pump();
@@ -96,10 +101,14 @@ private:
             if (s == QTextToSpeech::Speaking) {
                 spoke_ = true;
             } else if (s == QTextToSpeech::Error || (s == QTextToSpeech::Ready && spoke_)) {
-                busy_ = spoke_ = false;
-                Pump();
+                LineEnded();
             }
         });
+        // Some lines (punctuation only) never report their end; long after
+        // such a line could have been spoken the next one may go.
+        overdue_ = new QTimer(tts_);
+        overdue_->setSingleShot(true);
+        QObject::connect(overdue_, &QTimer::timeout, tts_, [this] { LineEnded(); });
         voices_ = tts_->availableVoices();
         return tts_;
     }
@@ -117,12 +126,21 @@ private:
         tts_->setRate(p ? p->rate : 0.0);
         busy_ = true;
         spoke_ = false;
+        overdue_->start(int(std::min<qsizetype>(3000 + 200 * line.text.size(), 120000)));
         tts_->say(line.text);
         if (tts_->state() == QTextToSpeech::Error)
-            busy_ = false;
+            LineEnded();
+    }
+
+    void LineEnded()
+    {
+        overdue_->stop();
+        busy_ = spoke_ = false;
+        Pump();
     }
 
     QTextToSpeech* tts_ = nullptr;
+    QTimer* overdue_ = nullptr;  // child of tts_
     QList<QVoice> voices_;
     std::optional<Line> waiting_;
     bool busy_ = false;   // a line was handed over and has not ended

@@ -28,6 +28,8 @@ TEST(SpeechSynthesizerTVL, EachSpeakerHasAVoiceOfItsOwn)
     // Speaking never fails loudly, with or without an audio device.
     auto voice = engine->MakeSynthesizer(ids[2]);
     ASSERT_TRUE(voice);
+    // A blank line is nothing to say (the back end would never report its end).
+    EXPECT_FALSE(voice->StartSpeakingString(" "));
     voice->StartSpeakingString("Test.");
     voice->StopSpeaking();
     engine->SystemSpeak(" ");
