@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QDir>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -14,6 +15,10 @@ int main(int argc, char** argv)
     qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toUtf8());
     qputenv("XDG_STATE_HOME", (home.path() + "/.local/state").toUtf8());
     qputenv("XDG_CACHE_HOME", (home.path() + "/.cache").toUtf8());
+    // Temporary files too: a failed save keeps its temporary file on purpose,
+    // and a test run must not leave such files in the system's folder.
+    QDir(home.path()).mkdir(QStringLiteral("tmp"));
+    qputenv("TMPDIR", (home.path() + "/tmp").toUtf8());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QStandardPaths::setTestModeEnabled(false);
