@@ -6,7 +6,6 @@ MenuItem_Window::MenuItem_Window(const QString& text, WindowTVL* window)
     : MenuModelItem(QString(), text)
     , m_window(window)
 {
-    SetTag(QVariant::fromValue(static_cast<QObject*>(window)));
 }
 
 bool MenuItem_Window::Event_MenuItemSelected()

@@ -244,9 +244,9 @@ QMenuBar* WindowTVL::InstallMenuBarTVL()
 {
     if (!m_menuBar) {
         m_menuBar = MenuModel::Main().CreateMenuBar(this);
-        setMenuBar(m_menuBar);
+        setMenuBar(m_menuBar.data());
     }
-    return m_menuBar;
+    return m_menuBar.data();
 }
 
 bool WindowTVL::event(QEvent* event)

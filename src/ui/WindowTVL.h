@@ -231,5 +231,6 @@ private:
     QList<QPointer<QWidget>> m_hiddenWindows;
     TimerWindowResizeWait* m_tmrWindowResizeWait = nullptr;
     TimerWindowWaitNotFullScreen* m_tmrWindowWaitNotFullScreen = nullptr;
-    QMenuBar* m_menuBar = nullptr;
+    // Owned by the window; guarded, since a later setMenuBar() deletes it.
+    QPointer<QMenuBar> m_menuBar;
 };

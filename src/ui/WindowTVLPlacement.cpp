@@ -95,12 +95,17 @@ void WindowTVL::PositionWindowStrTVL(const QString& top, const QString& left, co
                                      const QString& height)
 {
     // Decimal integers read as themselves, fractions cut off, anything else as 0.
+    // Stored texts are outside input: a huge number is held to a range a whole
+    // number can take before it is converted (a larger one has no defined value).
     auto read = [](const QString& text) -> qint64 {
         if (text.isEmpty())
             return -1;
         bool ok = false;
         const double value = text.trimmed().toDouble(&ok);
-        return ok && std::isfinite(value) ? qint64(std::trunc(value)) : 0;
+        if (!ok || !std::isfinite(value))
+            return 0;
+        constexpr double kLimit = 1e15;
+        return qint64(std::trunc(std::clamp(value, -kLimit, kLimit)));
     };
     WindowDimensionsTVL dims{read(top), read(left), read(width), read(height)};
     FixTopLeftTVL(dims);
@@ -176,11 +181,13 @@ int WindowTVL::GetWindowFrameHeight() const
 
 int WindowTVL::GetWindowMenuBarHeightTVL() const
 {
-    if (!m_menuBar || !m_menuBar->isVisibleTo(this))
+    // The bar the window shows, which need not be the one made from the model.
+    const QWidget* bar = menuWidget();
+    if (!bar || !bar->isVisibleTo(this))
         return 0;
     // Before the window is first shown its menu bar has no laid-out height
     // yet; the height it will take is what a window sizing itself must allow.
-    return m_menuBar->isVisible() ? m_menuBar->height() : m_menuBar->sizeHint().height();
+    return bar->isVisible() ? bar->height() : bar->sizeHint().height();
 }
 
 QString WindowTVL::GetWindowFileTVL() const

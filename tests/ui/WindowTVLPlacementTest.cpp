@@ -162,4 +162,10 @@ TEST(WindowTVLPlacement, PositionFromTextsIgnoresTopsAboveTheAllowedArea)
     EXPECT_EQ(window->Width(), 320);
     // "abc" reads as 0, held to the window's minimum height.
     EXPECT_EQ(window->Height(), std::max(0, window->minimumHeight()));
+
+    // A number too large for any window is held to the desktop, not wrapped round.
+    window->setMinimumSize(100, 80);
+    window->PositionWindowStrTVL(QString(), QString(), QStringLiteral("1e30"), QStringLiteral("-1e30"));
+    EXPECT_EQ(window->Width(), Desktop().width());
+    EXPECT_EQ(window->Height(), 80);
 }

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPointer>
 
@@ -53,8 +54,16 @@ private:
     HookLog& m_log;
 };
 
+// Waits for a condition while the event loop runs. The bound only matters when
+// the condition never comes true; it is generous, so that a slow, loaded machine
+// does not fail a test, yet below the windows' five-second waits, so that a
+// condition reached only through such a wait's time-out still fails.
+constexpr int kPumpLimitMs = 4000;
+static_assert(kPumpLimitMs < TimerWindowWaitNotFullScreen::kDefaultLimitMs
+              && kPumpLimitMs < TimerWindowResizeWait::kLimitMs);
+
 template <typename Done>
-bool PumpUntil(Done done, int ms = 2000)
+bool PumpUntil(Done done, int ms = kPumpLimitMs)
 {
     QElapsedTimer clock;
     clock.start();
@@ -143,12 +152,15 @@ TEST_F(WindowTVLTest, AWindowThatNeverLeavesFullScreenClosesAfterTheLimit)
     window->show();
     // Full screen as reported, while the window state never changes back.
     window->Interface_FullScreenEntered();
-    window->close();
-    EXPECT_TRUE(window->IsWaitingForFullScreenExitTVL());
+    // Started before the wait starts, so it never reads less than the wait did,
+    // however long this process is kept off the processor in between.
     QElapsedTimer clock;
     clock.start();
+    window->close();
+    EXPECT_TRUE(window->IsWaitingForFullScreenExitTVL());
+    EXPECT_FALSE(window->ClosedForSureTVL);
     ASSERT_TRUE(PumpUntil([&] { return !window || window->ClosedForSureTVL; }));
-    EXPECT_GE(clock.elapsed(), 40);
+    EXPECT_GE(clock.elapsed(), 50);
     EXPECT_EQ(log.count("Closing"), 1);
 }
 
@@ -275,4 +287,25 @@ TEST_F(WindowTVLTest, ASecondCloseOfAClosedWindowRunsNothingAgain)
     window->close();
     EXPECT_EQ(log.count("CancelClosing"), 1);
     EXPECT_EQ(log.count("Closing"), 1);
+}
+
+TEST_F(WindowTVLTest, AMenuBarReplacedByAnotherIsNeitherMeasuredNorHandedOutAgain)
+{
+    HookLog log;
+    auto* window = new ProbeWindow(log);
+    QPointer<QMenuBar> fromModel = window->InstallMenuBarTVL();
+    ASSERT_TRUE(fromModel);
+    EXPECT_EQ(window->InstallMenuBarTVL(), fromModel.data());
+
+    auto* other = new QMenuBar;
+    other->addMenu(QStringLiteral("Other"));
+    window->setMenuBar(other);
+    window->show();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(fromModel);
+    EXPECT_EQ(window->GetWindowMenuBarHeightTVL(), other->isVisible() ? other->height() : 0);
+    // The model's bar is gone: asking for it again makes a new one.
+    QMenuBar* again = window->InstallMenuBarTVL();
+    EXPECT_NE(again, nullptr);
+    EXPECT_EQ(window->menuWidget(), again);
 }
