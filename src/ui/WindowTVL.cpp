@@ -184,20 +184,7 @@ void WindowTVL::ShowModal()
     if (!ApplicationIsFrontmost())
         ActivateApplication();
     setWindowModality(Qt::ApplicationModal);
-    EnsureOpened();
-    QPointer<WindowTVL> self(this);
-    show();
-    raise();
-    activateWindow();
-    if (g_modalLoop) {
-        g_modalLoop(*this);
-        return;
-    }
-    QEventLoop loop;
-    connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
-    // A window that is closed but kept (no delete on close) ends the loop too.
-    while (self && self->isVisible() && !self->ClosedForSureTVL)
-        loop.processEvents(QEventLoop::WaitForMoreEvents);
+    ShowAndWaitUntilClosed();
 }
 
 void WindowTVL::ShowModal(QWidget* parent)
@@ -206,6 +193,11 @@ void WindowTVL::ShowModal(QWidget* parent)
     if (parent && parentWidget() != parent)
         setParent(parent, windowFlags() | Qt::Window);
     setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+    ShowAndWaitUntilClosed();
+}
+
+void WindowTVL::ShowAndWaitUntilClosed()
+{
     EnsureOpened();
     QPointer<WindowTVL> self(this);
     show();
@@ -215,6 +207,7 @@ void WindowTVL::ShowModal(QWidget* parent)
         g_modalLoop(*this);
         return;
     }
+    // A window that is closed but kept (no delete on close) ends the wait too.
     QEventLoop loop;
     while (self && self->isVisible() && !self->ClosedForSureTVL)
         loop.processEvents(QEventLoop::WaitForMoreEvents);

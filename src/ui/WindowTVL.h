@@ -211,6 +211,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Shows the window and runs a nested event loop until it has closed.
+    void ShowAndWaitUntilClosed();
     void InitializeWindow();
     void ActivateDeactivate();
     bool Event_CancelClosing(bool appQuitting);
