@@ -64,6 +64,9 @@ QImage Load(const QString& file)
     if (image.isNull())
         return {};
     image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // The reader marks an "@2x" file as two pixels per point, and painting would
+    // then draw it at half its size; the game's buffers count pixels.
+    image.setDevicePixelRatio(1.0);
     cache.entries.push_front({file, info.lastModified(), info.size(), image});
     cache.bytes += image.sizeInBytes();
     cache.Trim();

@@ -240,4 +240,19 @@ TEST_F(DrawingTest, ScaleFactorOtherThanOneDrawsAtTwo)
     EXPECT_EQ(w.CurrentHealth->Pic2x.size(), QSize(20, 766));
 }
 
+// A picture read from an "@2x" file fills the whole double-size buffer: its
+// file name must not make it count as half its pixels.
+TEST_F(DrawingTest, DoubleSizePictureFillsTheDoubleSizeBuffer)
+{
+    res.Picture("imgSceneID1001@2x.png", kScene * 2, Qt::blue);
+    res.Picture("imgSceneID5@2x.png", {1280, 124}, Qt::red);
+    w.SetScaleFactorForTests(2.0);
+    w.SceneID = 1001;
+    w.RedrawGame();
+    const QImage& scene = w.CurrentPicture->Pic2x;
+    EXPECT_EQ(scene.pixelColor(scene.width() - 2, scene.height() - 2), QColor(Qt::blue));
+    const QImage& toolbar = w.CurrentToolbar->Pic2x;
+    EXPECT_EQ(toolbar.pixelColor(700, toolbar.height() - 2), QColor(Qt::red));
+}
+
 } // namespace
