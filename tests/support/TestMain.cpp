@@ -1,6 +1,5 @@
 #include <QApplication>
 #include <QDir>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -21,7 +20,6 @@ int main(int argc, char** argv)
     qputenv("TMPDIR", (home.path() + "/tmp").toUtf8());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QStandardPaths::setTestModeEnabled(false);
 
     QApplication app(argc, argv);
     QApplication::setOrganizationName("tavrelsw");
