@@ -54,12 +54,13 @@ qsizetype NumberEnd(QStringView text, qsizetype start, bool& integral)
     return i;
 }
 
-qsizetype SkipBlanks(QStringView text)
+// The number at the start of `text` after leading blanks; empty when there is none.
+QStringView LeadingNumber(QStringView text, bool& integral)
 {
-    qsizetype i = 0;
-    while (i < text.size() && text[i].isSpace())
-        ++i;
-    return i;
+    qsizetype start = 0;
+    while (start < text.size() && text[start].isSpace())
+        ++start;
+    return text.mid(start, NumberEnd(text, start, integral) - start);
 }
 
 QString WithoutNuls(QString text)
@@ -72,24 +73,21 @@ QString WithoutNuls(QString text)
 
 double LeadingNumberTVL(const QString& text)
 {
-    const qsizetype start = SkipBlanks(text);
     bool integral = false;
-    const qsizetype end = NumberEnd(text, start, integral);
-    if (end == start)
+    const QStringView number = LeadingNumber(text, integral);
+    if (number.isEmpty())
         return 0.0;
     bool ok = false;
-    const double value = QStringView(text).mid(start, end - start).toDouble(&ok);
+    const double value = number.toDouble(&ok);
     return ok ? value : 0.0;
 }
 
 qint64 LeadingIntegerTVL(const QString& text)
 {
-    const qsizetype start = SkipBlanks(text);
     bool integral = false;
-    const qsizetype end = NumberEnd(text, start, integral);
-    if (end == start)
+    const QStringView number = LeadingNumber(text, integral);
+    if (number.isEmpty())
         return 0;
-    const QStringView number = QStringView(text).mid(start, end - start);
     if (integral) {
         bool ok = false;
         const qint64 value = number.toLongLong(&ok);
