@@ -428,16 +428,14 @@ void HTTPSocketTVL::OnFinished()
 
 void HTTPSocketTVL::Fail(const QString& message)
 {
-    QEventLoop* syncLoop = request_ ? request_->syncLoop : nullptr;
     if (request_ && request_->file && request_->file->isOpen()) {
         // A body that did not arrive whole is no use to anyone.
         request_->file->close();
         request_->file->remove();
     }
+    // Disconnect also ends a waiting synchronous Get.
     Disconnect();
     likelyBusy_ = false;
-    if (syncLoop)
-        syncLoop->quit();
     if (Relaying())
         emit Error(message);
 }
