@@ -14,8 +14,6 @@ namespace FolderItemExtension {
 
 namespace {
 
-constexpr int kMaxFileNameLength = 255;
-
 std::function<QStringList(const FileDialogRequest&)>& answerer()
 {
     static std::function<QStringList(const FileDialogRequest&)> a;
@@ -77,15 +75,7 @@ QStringList AllowedFileTypes(const QList<CoreFileTypes::FileType>& types)
 
 QString PrepareSaveFileName(const QString& name)
 {
-    QString prepared;
-    const int dot = int(name.lastIndexOf(QLatin1Char('.')));
-    if (dot >= 0) {
-        const QString extension = name.mid(dot);
-        prepared = name.left(dot).left(std::max(0, kMaxFileNameLength - int(extension.size()))) + extension;
-    } else {
-        prepared = name.left(kMaxFileNameLength);
-    }
-    return CleanFileName(prepared);
+    return CleanFileName(FileNameWithNewExtension(name, FileExtension(name, true)));
 }
 
 QStringList GetOpenMasterDialogTVL(const FolderDialogOptionsTVL& options)

@@ -137,3 +137,20 @@ TEST(FileDialogConfiguration, TheRealDialogFollowsTheRequest)
     EXPECT_TRUE(openDialog.testOption(QFileDialog::DontResolveSymlinks));
     EXPECT_EQ(openDialog.findChild<QLabel*>("promptLabel"), nullptr);
 }
+
+TEST(PrepareSaveFileNameTest, KeepsTheExtensionAndStaysWithinTheNameLimit)
+{
+    const QString longStem(300, QLatin1Char('a'));
+    const struct {
+        QString name;
+        QString expected;
+    } cases[] = {
+        {"My: Game?.zv2", "My_ Game_.zv2"},
+        {longStem + ".zv2", QString(251, QLatin1Char('a')) + ".zv2"},
+        {longStem, QString(255, QLatin1Char('a'))},
+        // A leading dot alone marks no extension: the whole name is bounded.
+        {"." + longStem, "." + QString(254, QLatin1Char('a'))},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PrepareSaveFileName(c.name), c.expected) << c.name.left(20).toStdString();
+}
