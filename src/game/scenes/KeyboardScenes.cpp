@@ -97,9 +97,9 @@ void ChangeBubbleTime(SceneHost& host, const QString& key)
 bool KeyDown(SceneHost& host, const QString& key)
 {
     RunCheat(host, key);
-    if (!key.isEmpty() && key.at(0) == kLeftArrow)
+    if (key.startsWith(kLeftArrow))
         RunTurn(host, Turn::Left);
-    else if (!key.isEmpty() && key.at(0) == kRightArrow)
+    else if (key.startsWith(kRightArrow))
         RunTurn(host, Turn::Right);
     ChangeBubbleTime(host, key);
     return true;
