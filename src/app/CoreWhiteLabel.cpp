@@ -96,19 +96,16 @@ void CreateBusinessMenu()
 {
     const QString running = QFileInfo(App::ExecutableFile()).canonicalFilePath();
 
+    // List() already gives each id once.
     QList<DesktopApplications::Entry> found;
-    QStringList seen;
     for (const DesktopApplications::Entry& entry : DesktopApplications::List()) {
         if (!entry.Id.startsWith(kMakerIdPrefix))
-            continue;
-        if (seen.contains(entry.Id))
             continue;
         if (entry.ExecutablePath.isEmpty())
             continue;
         // The running copy itself is not listed; another copy of the game is.
         if (!running.isEmpty() && entry.ExecutablePath == running)
             continue;
-        seen << entry.Id;
         found << entry;
     }
     std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
