@@ -38,9 +38,10 @@ constexpr qint64 kBuildTimeStamp = 1765365955;
 
 const QString& kMusicVolumeKey = LocalPreferences::kMusicVolume;
 
-bool playTrack(const QString& file, const QString& name)
+// Each track of the Music menu is the file of the same name.
+bool playTrack(const QString& name)
 {
-    CoreEngine::LoadMusic(file, name);
+    CoreEngine::LoadMusic(name + QStringLiteral(".mp3"), name);
     return true;
 }
 
@@ -344,13 +345,13 @@ bool App::_HelpHelp_Action()
     return true;
 }
 
-bool App::_MusicAbyss_Action() { return playTrack(QStringLiteral("Abyss.mp3"), QStringLiteral("Abyss")); }
-bool App::_MusicAction_Action() { return playTrack(QStringLiteral("Action.mp3"), QStringLiteral("Action")); }
-bool App::_MusicCityscape_Action() { return playTrack(QStringLiteral("Cityscape.mp3"), QStringLiteral("Cityscape")); }
-bool App::_MusicCredits_Action() { return playTrack(QStringLiteral("Credits.mp3"), QStringLiteral("Credits")); }
-bool App::_MusicDunes_Action() { return playTrack(QStringLiteral("Dunes.mp3"), QStringLiteral("Dunes")); }
-bool App::_MusicRevov_Action() { return playTrack(QStringLiteral("Revov.mp3"), QStringLiteral("Revov")); }
-bool App::_MusicSpooky_Action() { return playTrack(QStringLiteral("Spooky.mp3"), QStringLiteral("Spooky")); }
+bool App::_MusicAbyss_Action() { return playTrack(QStringLiteral("Abyss")); }
+bool App::_MusicAction_Action() { return playTrack(QStringLiteral("Action")); }
+bool App::_MusicCityscape_Action() { return playTrack(QStringLiteral("Cityscape")); }
+bool App::_MusicCredits_Action() { return playTrack(QStringLiteral("Credits")); }
+bool App::_MusicDunes_Action() { return playTrack(QStringLiteral("Dunes")); }
+bool App::_MusicRevov_Action() { return playTrack(QStringLiteral("Revov")); }
+bool App::_MusicSpooky_Action() { return playTrack(QStringLiteral("Spooky")); }
 
 bool App::_MusicStop_Action()
 {
