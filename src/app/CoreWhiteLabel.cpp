@@ -96,11 +96,10 @@ void CreateBusinessMenu()
 {
     const QString running = QFileInfo(App::ExecutableFile()).canonicalFilePath();
 
-    // List() already gives each id once.
+    // Only the maker's entries are read (each id once), not every application on the desktop.
     QList<DesktopApplications::Entry> found;
-    for (const DesktopApplications::Entry& entry : DesktopApplications::List()) {
-        if (!entry.Id.startsWith(kMakerIdPrefix))
-            continue;
+    for (const DesktopApplications::Entry& entry :
+         DesktopApplications::List(DesktopApplications::ApplicationDirs(), kMakerIdPrefix)) {
         if (entry.ExecutablePath.isEmpty())
             continue;
         // The running copy itself is not listed; another copy of the game is.

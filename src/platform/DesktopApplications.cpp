@@ -117,7 +117,7 @@ std::optional<Entry> ReadEntry(const QString& filePath, const QString& id)
     return entry;
 }
 
-QList<Entry> List(const QStringList& dirs)
+QList<Entry> List(const QStringList& dirs, const QString& idPrefix)
 {
     QList<Entry> entries;
     QStringList seen;
@@ -132,7 +132,7 @@ QList<Entry> List(const QStringList& dirs)
             QString id = QDir(root).relativeFilePath(path);
             id.chop(int(qstrlen(".desktop")));
             id.replace('/', '-');
-            if (seen.contains(id))
+            if (!id.startsWith(idPrefix) || seen.contains(id))
                 continue;
             // The first folder that holds an id decides, even when its entry is hidden.
             seen << id;

@@ -26,8 +26,9 @@ QStringList ApplicationDirs();
 
 // Every application entry below the folders, each id once (the first folder
 // that has it wins, as on the desktop); hidden entries and entries that are not
-// of type Application are left out. Unreadable files are skipped.
-QList<Entry> List(const QStringList& dirs = ApplicationDirs());
+// of type Application are left out. Unreadable files are skipped. With an id
+// prefix, only the files whose ids start with it are read.
+QList<Entry> List(const QStringList& dirs = ApplicationDirs(), const QString& idPrefix = {});
 
 // Reads one desktop entry; nothing when the file has no [Desktop Entry] group,
 // is hidden or is not an application.
