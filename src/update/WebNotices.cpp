@@ -42,10 +42,8 @@ void SoftwareUpdateProgress(int value, int maximum, bool busy, const QString& st
 void InstallUpdateServices()
 {
     CoreBasicUI::EntryPointServices& services = CoreBasicUI::Services();
-    services.updateCheckURL = [] { return UpdateCheckURL(); };
-    services.softwareUpdateProgress = [](int value, int maximum, bool busy, const QString& status) {
-        SoftwareUpdateProgress(value, maximum, busy, status);
-    };
+    services.updateCheckURL = UpdateCheckURL;
+    services.softwareUpdateProgress = SoftwareUpdateProgress;
 }
 
 } // namespace CoreWhiteLabel
