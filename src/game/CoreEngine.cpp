@@ -3,12 +3,11 @@
 #include "core/CoreBasicUI.h"
 #include "core/CorePreferences.h"
 #include "files/FolderItemExtension.h"
+#include "game/GameServices.h"
 #include "game/wndMain.h"
 
 #include <QApplication>
 #include <QFile>
-#include <QAudioDevice>
-#include <QMediaDevices>
 #include <QSoundEffect>
 #include <QUrl>
 
@@ -45,14 +44,8 @@ void PlaySoundFile(const QString& file)
         SoundSeam()(file);
         return;
     }
-    if (QMediaDevices::audioOutputs().isEmpty()) {
-        static bool logged = false;
-        if (!logged) {
-            logged = true;
-            CoreBasicUI::DebugLogTVL(QStringLiteral("Sound effects are silent: no audio output device."));
-        }
+    if (!AudioOutputPresent(QStringLiteral("Sound effects are silent: no audio output device.")))
         return;
-    }
     // The effect must outlive this call until it has played: it is parented
     // to the application and deletes itself once it stops.
     auto* effect = new QSoundEffect(QCoreApplication::instance());

@@ -7,7 +7,9 @@
 #include <QAudioDevice>
 #include <QMediaDevices>
 #include <QMediaPlayer>
+#include <QMutex>
 #include <QPointer>
+#include <QSet>
 #include <QTimer>
 #include <QUrl>
 #include <QVideoWidget>
@@ -54,16 +56,7 @@ private:
     Mode mode_ = Mode::Off;
 };
 
-bool AudioOutputPresent()
-{
-    static bool logged = false;
-    const bool has = !QMediaDevices::audioOutputs().isEmpty();
-    if (!has && !logged) {
-        logged = true;
-        CoreBasicUI::DebugLogTVL("Media plays silently: no audio output device.");
-    }
-    return has;
-}
+const QString kMediaSilent = QStringLiteral("Media plays silently: no audio output device.");
 
 // QMediaPlayer is made on first use: constructing one starts the media
 // back end, which must not slow the opening of the game window.
@@ -81,7 +74,7 @@ public:
         }
         // Without an audio device sound-only media are only remembered: the
         // back end would fail on every one of them.
-        if (kind_ != PlayerKind::Movie && !AudioOutputPresent())
+        if (kind_ != PlayerKind::Movie && !AudioOutputPresent(kMediaSilent))
             return;
         Player()->setSource(QUrl::fromLocalFile(path));
     }
@@ -91,7 +84,7 @@ public:
     {
         if (movie_.isEmpty())
             return;
-        if (kind_ != PlayerKind::Movie && !AudioOutputPresent())
+        if (kind_ != PlayerKind::Movie && !AudioOutputPresent(kMediaSilent))
             return;
         Player()->play();
     }
@@ -221,6 +214,20 @@ GameServices& CurrentStorage()
 }
 
 } // namespace
+
+bool AudioOutputPresent(const QString& messageWhenMissing)
+{
+    static QMutex mutex;
+    static QSet<QString> logged;
+    if (!QMediaDevices::audioOutputs().isEmpty())
+        return true;
+    const QMutexLocker lock(&mutex);
+    if (!logged.contains(messageWhenMissing)) {
+        logged.insert(messageWhenMissing);
+        CoreBasicUI::DebugLogTVL(messageWhenMissing);
+    }
+    return false;
+}
 
 GameServices GameServices::Qt()
 {

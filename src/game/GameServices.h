@@ -113,3 +113,7 @@ public:
 private:
     GameServices saved_;
 };
+
+// True when the system has an audio output device. Without one,
+// `messageWhenMissing` goes to the debug log, once for each distinct message.
+bool AudioOutputPresent(const QString& messageWhenMissing);

@@ -3,8 +3,6 @@
 #include "core/DebugLog.h"
 
 #include <QCoreApplication>
-#include <QAudioDevice>
-#include <QMediaDevices>
 #include <QTextToSpeech>
 #include <QTimer>
 #include <QVoice>
@@ -29,13 +27,7 @@ constexpr SpeakerProfile kProfiles[] = {
 
 bool HasAudioOutput()
 {
-    static bool logged = false;
-    const bool has = !QMediaDevices::audioOutputs().isEmpty();
-    if (!has && !logged) {
-        logged = true;
-        CoreBasicUI::DebugLogTVL("Text-to-speech is silent: no audio output device.");
-    }
-    return has;
+    return AudioOutputPresent(QStringLiteral("Text-to-speech is silent: no audio output device."));
 }
 
 // The one synthesizer of the program, speaking one line at a time.
