@@ -206,8 +206,7 @@ wndMain* OpenDocument(const QString& file)
         target = new wndMain;  // a top-level window: deleted once it has closed
     target->LoadGameState(*state);
     target->thisFile = file;
-    target->RedrawGame();
-    target->RedrawToolbar();
+    target->RedrawGame();  // redraws the health bar and the toolbar as well
     CoreEngine::LoadMusic(QStringLiteral("Splash.mp3"), QStringLiteral("Splash"));
     target->Show(QString(), false);
     return target;
