@@ -94,12 +94,13 @@ void LoadMusic(const QString& file, const QString& name)
         return;
     }
     CurrentMusicStorage() = name;
+    const int volume = GetVolumeLevel();
     for (wndMain* w : GameWindows()) {
         MoviePlayer* player = w->movMusic();
         player->Stop();
         player->SetMovie(QString());
         player->SetMovie(movie);
-        player->SetVolume(GetVolumeLevel());
+        player->SetVolume(volume);
         player->SetRepeat(true);
         player->SetRate(1.0);
         player->SetPosition(0.0);
