@@ -30,34 +30,22 @@ void MenuModelItem::SetName(const QString& name)
 
 void MenuModelItem::SetText(const QString& text)
 {
-    if (m_text == text)
-        return;
-    m_text = text;
-    NotifyChanged();
+    Update(m_text, text);
 }
 
 void MenuModelItem::SetEnabled(bool enabled)
 {
-    if (m_enabled == enabled)
-        return;
-    m_enabled = enabled;
-    NotifyChanged();
+    Update(m_enabled, enabled);
 }
 
 void MenuModelItem::SetChecked(bool checked)
 {
-    if (m_checked == checked)
-        return;
-    m_checked = checked;
-    NotifyChanged();
+    Update(m_checked, checked);
 }
 
 void MenuModelItem::SetVisible(bool visible)
 {
-    if (m_visible == visible)
-        return;
-    m_visible = visible;
-    NotifyChanged();
+    Update(m_visible, visible);
 }
 
 void MenuModelItem::SetAutoEnabled(bool autoEnabled)
@@ -67,10 +55,7 @@ void MenuModelItem::SetAutoEnabled(bool autoEnabled)
 
 void MenuModelItem::SetShortcut(const QKeySequence& shortcut)
 {
-    if (m_shortcut == shortcut)
-        return;
-    m_shortcut = shortcut;
-    NotifyChanged();
+    Update(m_shortcut, shortcut);
 }
 
 void MenuModelItem::SetIcon(const QIcon& icon)
@@ -81,10 +66,7 @@ void MenuModelItem::SetIcon(const QIcon& icon)
 
 void MenuModelItem::SetSubmenu(bool submenu)
 {
-    if (m_submenu == submenu)
-        return;
-    m_submenu = submenu;
-    NotifyChanged();
+    Update(m_submenu, submenu);
 }
 
 MenuModelItem* MenuModelItem::ChildAt(int index) const

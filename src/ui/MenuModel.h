@@ -86,6 +86,15 @@ private:
     friend class MenuModel;
     void SetModelRecursive(MenuModel* model);
     void NotifyChanged();
+    // Stores a new value and tells the model, unless nothing changed.
+    template <typename T>
+    void Update(T& field, const T& value)
+    {
+        if (field == value)
+            return;
+        field = value;
+        NotifyChanged();
+    }
 
     QString m_name;
     QString m_text;
