@@ -12,10 +12,13 @@
 #include "files/XMLData.h"
 #include "files/XMLExtension.h"
 
+
 #include <QDomDocument>
 #include <QFileInfo>
+#include <QRegularExpression>
 
-#include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -24,6 +27,34 @@ using GS = GameState;
 // The reader applies these after reading: a bubble time must be positive and
 // health lies between 0 and 100.
 constexpr qint64 kDefaultTextSpeed = 12000;
+
+// The framework's Val: the leading number (sign, digits, fraction, exponent)
+// of the text, 0 when it does not begin with one; truncated toward zero and
+// clamped to the 64-bit range.
+qint64 ValToInteger(const QString& text)
+{
+    static const QRegularExpression number(
+        QStringLiteral("^\\s*([+-]?)(\\d*)(\\.\\d*)?([eE][+-]?\\d+)?"));
+    const QRegularExpressionMatch m = number.match(text);
+    if (!m.hasMatch() || (m.capturedLength(2) == 0 && m.capturedLength(3) <= 1))
+        return 0;
+    const bool negative = m.captured(1) == QLatin1String("-");
+    if (m.capturedLength(3) == 0 && m.capturedLength(4) == 0) {
+        bool ok = false;
+        const qint64 v = m.captured(0).trimmed().toLongLong(&ok);
+        if (ok)
+            return v;
+        return negative ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
+    }
+    const double d = m.captured(0).trimmed().toDouble();
+    if (std::isnan(d))
+        return 0;
+    if (d >= 9.2233720368547758e18)
+        return std::numeric_limits<qint64>::max();
+    if (d <= -9.2233720368547758e18)
+        return std::numeric_limits<qint64>::min();
+    return qint64(std::trunc(d));
+}
 
 QString DisplayName(const QString& file)
 {
@@ -135,7 +166,8 @@ std::optional<GameState> Read(const QString& file)
                 auto& value = state.*member;
                 using T = std::decay_t<decltype(value)>;
                 if constexpr (std::is_same_v<T, qint64>) {
-                    value = data.GetInteger(name, 0);
+                    const QString text = data.GetRawString(name);
+                    value = text.isEmpty() ? 0 : ValToInteger(text);
                 } else if constexpr (std::is_same_v<T, bool>) {
                     value = data.GetBoolean(name, false);
                 } else {
