@@ -14,8 +14,8 @@
 #include "game/SavedGame.h"
 #include "game/wndMain.h"
 #include "preferences/PreferencesWindow.h"
+#include "update/SoftwareUpdate.h"
 #include "update/TimerCheckWebGlobal.h"
-#include "update/WebNotices.h"
 #include "ui/WindowTVL.h"
 #include "util/GlobalMethods.h"
 

@@ -9,6 +9,7 @@
 #include "core/DebugLog.h"
 #include "platform/SecurityScopedBookmark.h"
 #include "update/LegacyUpdateEngine.h"
+#include "update/SoftwareUpdate.h"
 #include "update/WebNotices.h"
 #include "util/GlobalMethods.h"
 

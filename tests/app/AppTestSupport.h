@@ -6,6 +6,7 @@
 #include "core/CoreBasicUI.h"
 #include "core/CorePreferences.h"
 #include "core/DebugLog.h"
+#include "update/SoftwareUpdate.h"
 #include "update/WebNotices.h"
 #include "util/GlobalMethods.h"
 
