@@ -3,6 +3,7 @@
 #include "core/NetworkReachability.h"
 #include "core/wndAbout.h"
 #include "ui/WindowTVL.h"
+#include "ui/SystemColorsTVL.h"
 
 #include <QApplication>
 #include <QNetworkInformation>
@@ -150,12 +151,12 @@ void ActivateApplication()
 
 QColor DarkHighlightColor()
 {
-    return QApplication::palette().color(QPalette::Active, QPalette::Highlight);
+    return SystemColorsTVL::SystemColorTVL(SystemColorsTVL::SystemColor::alternateSelectedControlColor);
 }
 
 QColor InactiveHighlightColor()
 {
-    return QApplication::palette().color(QPalette::Inactive, QPalette::Highlight);
+    return SystemColorsTVL::SystemColorTVL(SystemColorsTVL::SystemColor::secondarySelectedControlColor);
 }
 
 void DebugLogShow()
