@@ -20,6 +20,8 @@ void CanvasTVL::SetBackdropTVL(const PictureTVL& backdrop)
 
 int CanvasTVL::ScaleFactorTVL() const
 {
+    if (m_scaleForTests > 0)
+        return m_scaleForTests;
     const QWidget* holder = window();
     if (!holder || holder == this)
         return 1;

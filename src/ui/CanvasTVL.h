@@ -44,6 +44,8 @@ public:
 
     // The holding window's scale factor truncated to a whole number (1 without one).
     int ScaleFactorTVL() const;
+    // Test seam: a fixed scale factor in place of the window's (0: the window's).
+    void SetScaleFactorForTests(int scale) { m_scaleForTests = scale; }
 
     // The mouse handling, as Qt's events call it (public so a window can forward).
     void Event_MouseDown(int x, int y);
@@ -75,4 +77,5 @@ private:
 
     PictureTVL m_backdrop;
     bool m_wantsMouseUpEvent = false;
+    int m_scaleForTests = 0;
 };

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <QWidget>
+
+#include <ostream>
+
+// Readable QString values in failure messages.
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+// The widget painted into a picture of its size times `scale` pixels, at that
+// device pixel ratio, over a transparent background.
+inline QImage RenderAt(QWidget& widget, int scale)
+{
+    QImage image(widget.width() * scale, widget.height() * scale, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::transparent);
+    widget.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+    image.setDevicePixelRatio(1);
+    return image;
+}
