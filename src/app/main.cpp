@@ -2,6 +2,7 @@
 #include "app/CoreFileTypes.h"
 #include "app/MenuAccessors.h"
 #include "app/ProductText.h"
+#include "ui/ApplicationIconCanvas.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -48,6 +49,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationDisplayName(ProductText::kTitle);
     QApplication::setApplicationVersion(App::Version());
     QApplication::setDesktopFileName(ProductText::kApplicationId);
+    // Every window, the task bar and the About window show the one icon.
+    QApplication::setWindowIcon(ApplicationIconCanvas::WindowIconTVL());
 
     // The file types exist before the application object; the handlers are
     // attached once the object and its menu bar exist.

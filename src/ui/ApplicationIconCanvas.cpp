@@ -60,6 +60,19 @@ PictureTVL ApplicationIconCanvas::IconPictureTVL()
     return PictureTVL(DrawnIcon(64), DrawnIcon(128));
 }
 
+QIcon ApplicationIconCanvas::WindowIconTVL()
+{
+    const QImage icon1x = picAppIcon();
+    if (icon1x.isNull())
+        return QIcon::fromTheme(QGuiApplication::desktopFileName());
+    QIcon icon;
+    icon.addPixmap(QPixmap::fromImage(icon1x));
+    const QImage icon2x = picAppIcon2x();
+    if (!icon2x.isNull())
+        icon.addPixmap(QPixmap::fromImage(icon2x));
+    return icon;
+}
+
 void ApplicationIconCanvas::Paint(QPainter& g)
 {
     ExtensionGraphics::DrawPictureTVL(g, IconPictureTVL(), 0, 0, ScaleFactorTVL());

@@ -163,6 +163,21 @@ TEST_F(ResourcesTest, InterfacePicturesHaveTheirSizes) {
   EXPECT_FALSE(QFile::exists(kResources + "/picGameCursor.png"));
 }
 
+// The desktop shows the same icon as the game's windows at every fixed size.
+TEST_F(ResourcesTest, TheDesktopIconsAreTheApplicationIconAtEverySize) {
+  const QString folder = QString(ZV_TEST_BINARY_DIR) + "/share/icons/hicolor/";
+  for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+    const QString path = folder + QString("%1x%1/apps/com.tavrelsw.ZorvathII.png").arg(size);
+    EXPECT_EQ(PictureSize(path), QSize(size, size)) << path.toStdString();
+  }
+  const QImage desktop64(folder + "64x64/apps/com.tavrelsw.ZorvathII.png");
+  const QImage desktop128(folder + "128x128/apps/com.tavrelsw.ZorvathII.png");
+  EXPECT_EQ(desktop64.convertToFormat(QImage::Format_ARGB32),
+            QImage(kResources + "/picAppIcon.png").convertToFormat(QImage::Format_ARGB32));
+  EXPECT_EQ(desktop128.convertToFormat(QImage::Format_ARGB32),
+            QImage(kResources + "/picAppIcon@2x.png").convertToFormat(QImage::Format_ARGB32));
+}
+
 TEST_F(ResourcesTest, TheInstalledDataReadsBack) {
   SceneLayout installed;
   QString error;

@@ -93,15 +93,26 @@ TEST_F(InterfacePicturesTest, ApplicationIconUsesThePictureOrAFallback)
     EXPECT_EQ(shot.pixelColor(5, 5), QColor(Qt::green));
 }
 
-TEST(InterfacePictures, TheBuildsPicturesAreFoundInTheResources)
+// The built icon fills the icon canvas exactly: whole at scale 1, and its 2x
+// half is the same square at twice the pixels. The windows get the same icon.
+TEST(InterfacePictures, TheBuildsIconFitsTheIconCanvasAndIsTheWindowIcon)
 {
     InterfacePictures::ClearCacheForTests();
     FolderItemExtension::SetResourcesFolderForTests(QStringLiteral(ZV_TEST_RESOURCES_DIR));
     const QImage icon = picAppIcon();
     const QImage icon2x = picAppIcon2x();
+    const QIcon windowIcon = ApplicationIconCanvas::WindowIconTVL();
+    ApplicationIconCanvas canvas;
+    canvas.show();
+    const QImage shot = canvas.grab().toImage().convertToFormat(QImage::Format_ARGB32);
     FolderItemExtension::SetResourcesFolderForTests(QString());
     InterfacePictures::ClearCacheForTests();
     ASSERT_FALSE(icon.isNull());
     ASSERT_FALSE(icon2x.isNull());
-    EXPECT_EQ(icon2x.width(), icon.width() * 2);
+    EXPECT_EQ(icon.size(), canvas.size());
+    EXPECT_EQ(icon2x.size(), canvas.size() * 2);
+    // The far corner of the canvas shows the icon's far corner, not a cut-off middle.
+    const QImage expected = icon.convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(shot.pixel(canvas.width() / 2, canvas.height() - 3), expected.pixel(icon.width() / 2, icon.height() - 3));
+    EXPECT_EQ(windowIcon.availableSizes(), (QList<QSize>{icon.size(), icon2x.size()}));
 }

@@ -124,19 +124,7 @@ void DrawInterfacePicture(QPainter& p, const QString& art, QSizeF s) {
   p.setRenderHint(QPainter::Antialiasing, true);
   p.setRenderHint(QPainter::TextAntialiasing, true);
   const double w = s.width(), h = s.height();
-  if (art == "appicon") {
-    QRadialGradient space(QPointF(w / 2, h / 2), w / 2);
-    space.setColorAt(0, QColor(40, 20, 90));
-    space.setColorAt(1, QColor(5, 5, 25));
-    p.setPen(Qt::NoPen);
-    p.setBrush(space);
-    p.drawRoundedRect(QRectF(0, 0, w, h), w * 0.18, h * 0.18);
-    Circle(p, QSizeF(w * 0.8, h * 0.8), QColor(60, 140, 90));
-    p.setPen(QPen(QColor(150, 220, 255, 220), w / 30));
-    p.setBrush(Qt::NoBrush);
-    p.drawEllipse(QRectF(w * 0.05, h * 0.38, w * 0.9, h * 0.24));
-    Glyph(p, s, "Z", QColor(255, 240, 170), 0.5);
-  } else if (art == "background") {
+  if (art == "background") {
     QLinearGradient g(0, 0, 0, h);
     g.setColorAt(0, QColor(10, 15, 30));
     g.setColorAt(1, QColor(20, 5, 30));

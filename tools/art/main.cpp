@@ -2,6 +2,7 @@
 //   zv_artgen scenes <layout.json> <Scenes folder>   scene pictures, masks, item overlays
 //   zv_artgen toolbar <Scenes folder>                 toolbar background, picture 5
 //   zv_artgen interface <pictures.json> <folder>      interface pictures
+//   zv_artgen icon-theme <icon.svg> <icons folder> <id>  the desktop's fixed icon sizes
 //   zv_artgen movie-frames <folder> <frames>          frames of the intro movie
 
 #include "ArtKit.h"
@@ -11,13 +12,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSvgRenderer>
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 using GameData::SceneLayout;
 
@@ -104,15 +108,40 @@ int MakeInterface(const QString& listPath, const QString& outDir) {
     const int width = size.at(0).toInt(), height = size.at(1).toInt();
     const QString art = o.value("art").toString();
     if (name.isEmpty() || width <= 0 || height <= 0) return Fail(listPath + ": a picture lacks its name or size");
+    // A picture drawn from a vector file is rendered whole into its size at each scale.
+    std::unique_ptr<QSvgRenderer> svg;
+    if (o.contains("svg")) {
+      const QString svgPath = QFileInfo(listPath).dir().filePath(o.value("svg").toString());
+      svg = std::make_unique<QSvgRenderer>(svgPath);
+      if (!svg->isValid()) return Fail("Cannot read " + svgPath);
+    }
     const bool opaque = art == "background";
     for (int scale : {1, 2}) {
       if (scale == 1 && o.value("only2x").toBool()) continue;
       const QImage picture = Paint(width, height, scale, !opaque, [&](QPainter& p) {
-        InterfacePainter::DrawInterfacePicture(p, art, QSizeF(width, height));
+        if (svg)
+          svg->render(&p, QRectF(0, 0, width, height));
+        else
+          InterfacePainter::DrawInterfacePicture(p, art, QSizeF(width, height));
       });
       const QString fileName = name + (scale == 2 ? "@2x.png" : ".png");
       if (!ArtKit::SavePng(picture, QDir(outDir).filePath(fileName), &error)) return Fail(error);
     }
+  }
+  return 0;
+}
+
+// The icon theme's fixed sizes, <folder>/hicolor/<n>x<n>/apps/<id>.png, all
+// rendered from the one vector icon.
+int MakeIconTheme(const QString& svgPath, const QString& outDir, const QString& id) {
+  QSvgRenderer svg(svgPath);
+  if (!svg.isValid()) return Fail("Cannot read " + svgPath);
+  QString error;
+  for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+    const QImage picture = Paint(size, size, 1, true, [&](QPainter& p) { svg.render(&p, QRectF(0, 0, size, size)); });
+    const QString folder = QDir(outDir).filePath(QString("hicolor/%1x%1/apps").arg(size));
+    if (!QDir().mkpath(folder)) return Fail("Cannot create " + folder);
+    if (!ArtKit::SavePng(picture, QDir(folder).filePath(id + ".png"), &error)) return Fail(error);
   }
   return 0;
 }
@@ -147,7 +176,8 @@ int main(int argc, char** argv) {
   if (command == "scenes" && args.size() == 4) return MakeScenes(args[2], args[3]);
   if (command == "toolbar" && args.size() == 3) return MakeToolbar(args[2]);
   if (command == "interface" && args.size() == 4) return MakeInterface(args[2], args[3]);
+  if (command == "icon-theme" && args.size() == 5) return MakeIconTheme(args[2], args[3], args[4]);
   if (command == "movie-frames" && args.size() == 4) return MakeMovieFrames(args[2], args[3].toInt());
   return Fail("usage: zv_artgen scenes <layout.json> <dir> | toolbar <dir> | "
-              "interface <pictures.json> <dir> | movie-frames <dir> <count>");
+              "interface <pictures.json> <dir> | icon-theme <icon.svg> <dir> <id> | movie-frames <dir> <count>");
 }
