@@ -73,6 +73,10 @@ BusinessGenericAppMenuItemTVL::BusinessGenericAppMenuItemTVL(const DesktopApplic
 {
     SetIcon(appIcon(entry.Icon));
     SetAutoEnabled(false);
+}
+
+void BusinessGenericAppMenuItemTVL::Event_MenuBarSelected()
+{
     SetEnabled(true);
 }
 

@@ -37,6 +37,8 @@ public:
     // Starts the application; returns false (the choice is not marked handled).
     bool Event_MenuItemSelected() override;
     bool HasOwnHandler() const override { return true; }
+    // Enables the item at every menu update.
+    void Event_MenuBarSelected() override;
 
 private:
     DesktopApplications::Entry app;

@@ -77,8 +77,10 @@ wndMain::wndMain()
 {
     // Window settings: the title, an 800 x 600 content area, black around the
     // game area in full screen. No fixed size: that would block full screen.
+    // The buttons are chosen (customised), so there is no zoom button and
+    // Window > Zoom stays off for the game.
     setWindowTitle(QStringLiteral("Zorvath II"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                    | Qt::WindowMinimizeButtonHint);
     setMinimumSize(64, 64);
     setMaximumSize(32000, 32000);

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QWidget>
 
+#include <utility>
+
 // ---------------------------------------------------------------------------
 // MenuModelItem
 
@@ -19,8 +21,16 @@ MenuModelItem::~MenuModelItem() = default;
 
 void MenuModelItem::NotifyChanged()
 {
-    if (m_model)
-        emit m_model->ItemChanged(this);
+    if (!m_model)
+        return;
+    if (m_model->m_refreshDepth > 0) {
+        if (!m_model->m_deferredSet.contains(this)) {
+            m_model->m_deferredSet.insert(this);
+            m_model->m_deferredChanges.append(this);
+        }
+        return;
+    }
+    emit m_model->ItemChanged(this);
 }
 
 void MenuModelItem::SetName(const QString& name)
@@ -242,20 +252,57 @@ void MenuModel::AddRefreshHook(RefreshHook hook)
 
 void MenuModel::RefreshEnabling(QWidget* frontWindow)
 {
-    std::function<void(MenuModelItem*)> autoEnable = [&](MenuModelItem* item) {
+    // The menus show only the outcome: an item switched off here and on again by a
+    // hook reaches the menu bars once, so an open submenu does not flicker or close.
+    ++m_refreshDepth;
+    // Nothing keeps its state from the last update: an automatic item follows its
+    // handlers, every other one stays off unless a hook, the window or the item
+    // itself switches it on.
+    std::function<void(MenuModelItem*)> reset = [&](MenuModelItem* item) {
         for (MenuModelItem* child : item->Children()) {
+            if (child->IsSeparator())
+                continue;
             if (child->IsSubmenu())
-                autoEnable(child);
-            else if (child->AutoEnabled() && !child->IsSeparator())
+                reset(child);
+            else if (child->AutoEnabled())
                 child->SetEnabled(HasHandlerFor(child, frontWindow));
+            else
+                child->SetEnabled(false);
+            child->Event_MenuBarSelected();
         }
     };
-    autoEnable(m_root.get());
+    reset(m_root.get());
     const std::vector<RefreshHook> hooks = m_refreshHooks;
     for (const RefreshHook& hook : hooks)
         hook(frontWindow);
     if (auto* window = qobject_cast<WindowTVL*>(frontWindow))
         window->Event_MenuBarSelected();
+    // A submenu opens when one of its items can be chosen; the top-level menus
+    // always open.
+    std::function<bool(MenuModelItem*)> enableSubmenus = [&](MenuModelItem* item) {
+        bool any = false;
+        for (MenuModelItem* child : item->Children()) {
+            if (child->IsSubmenu())
+                child->SetEnabled(enableSubmenus(child));
+            if (child->Visible() && child->Enabled() && !child->IsSeparator())
+                any = true;
+        }
+        return any;
+    };
+    for (MenuModelItem* menu : m_root->Children())
+        enableSubmenus(menu);
+    if (--m_refreshDepth == 0)
+        FlushDeferredChanges();
+}
+
+void MenuModel::FlushDeferredChanges()
+{
+    const QList<QPointer<MenuModelItem>> changed = std::exchange(m_deferredChanges, {});
+    m_deferredSet.clear();
+    for (const QPointer<MenuModelItem>& item : changed) {
+        if (item && item->Model() == this)
+            emit ItemChanged(item);
+    }
 }
 
 bool MenuModel::Dispatch(MenuModelItem* item, QWidget* frontWindow)

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 
@@ -81,6 +82,9 @@ public:
     virtual bool Event_MenuItemSelected() { return false; }
     // Whether Event_MenuItemSelected handles anything (for automatic enabling).
     virtual bool HasOwnHandler() const { return false; }
+    // Run for every item at each menu update, after the item was reset and before
+    // the update's hooks: an item that enables itself does it here.
+    virtual void Event_MenuBarSelected() {}
 
 private:
     friend class MenuModel;
@@ -155,8 +159,11 @@ public:
     // check marks); run after automatic enabling and before the front window's own.
     void AddRefreshHook(RefreshHook hook);
 
-    // The menu update for this front window: automatic enabling, the refresh hooks,
-    // then the window's Event_MenuBarSelected when it is a WindowTVL.
+    // The menu update for this front window: every item is reset (an automatic one
+    // is enabled when it has a handler, any other is disabled) and runs its own
+    // Event_MenuBarSelected; then the refresh hooks, then the window's
+    // Event_MenuBarSelected when it is a WindowTVL; last, each submenu is enabled
+    // when one of its visible items is.
     void RefreshEnabling(QWidget* frontWindow);
 
     // Runs the item's handlers for the front window (no enabling check).
@@ -186,9 +193,14 @@ signals:
 private:
     friend class MenuModelItem;
     QList<Handler> HandlersFor(const MenuModelItem* item, QWidget* frontWindow) const;
+    void FlushDeferredChanges();
 
     std::unique_ptr<MenuModelItem> m_root;
     QHash<QObject*, QHash<QString, Handler>> m_ownerHandlers;
     QHash<QString, Handler> m_appHandlers;
     std::vector<RefreshHook> m_refreshHooks;
+    // While an update runs, item changes are collected and reported once at its end.
+    int m_refreshDepth = 0;
+    QList<QPointer<MenuModelItem>> m_deferredChanges;
+    QSet<const MenuModelItem*> m_deferredSet;
 };

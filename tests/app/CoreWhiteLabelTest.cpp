@@ -66,6 +66,11 @@ TEST_F(CoreWhiteLabelTest, TheMakersOtherAppsAreListedByName)
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->BundleUID, "com.tavrelsw.Alpha");
     EXPECT_TRUE(first->Name().isEmpty()) << "no handler attached by name may reach it";
+    // Each item enables itself at every menu update, whatever it was before.
+    first->SetEnabled(false);
+    MenuBarMain()->RefreshEnabling(nullptr);
+    EXPECT_TRUE(first->Enabled());
+    EXPECT_TRUE(HelpTavrel()->Enabled());
 
     QStringList launched;
     DesktopApplications::SetLauncherForTests([&](const QString& program, const QStringList& args) {

@@ -239,3 +239,31 @@ TEST_F(MenuBarMainTest, MenuUpdateEnablesAndChecksTheApplicationItems)
                              "HelpReleaseNotes", "HelpReportaBug", "HelpCheckForUpdates", "HelpHelp"})
         EXPECT_TRUE(MenuBarMain()->Find(name)->Enabled()) << name;
 }
+
+// With the game window in front, an item is on only when choosing it does
+// something: the Edit items that only text controls serve are off, and so are
+// the Find and Speech submenus.
+TEST_F(MenuBarMainTest, InTheGameWindowNoEnabledItemIsWithoutAnEffect)
+{
+    app->Event_Opening();
+    const QList<wndMain*> games = openWindows<wndMain>();
+    ASSERT_EQ(games.size(), 1);
+    MenuModel* bar = MenuBarMain();
+    bar->RefreshEnabling(games[0]);
+
+    QList<MenuModelItem*> items;
+    walk(bar->Root(), items);
+    for (MenuModelItem* item : std::as_const(items)) {
+        if (item->IsSeparator() || item->IsSubmenu() || !item->Enabled() || !item->Visible())
+            continue;
+        EXPECT_TRUE(bar->HasHandlerFor(item, games[0])) << qPrintable(item->Name() + " " + item->Text());
+    }
+    for (const char* name : {"EditUndo", "EditCut", "EditCopy", "EditPaste", "EditClear", "EditSelectAll",
+                             "EditFindSubMenu", "EditFind", "FindNext", "FindPrevious", "EditSpeech",
+                             "SpeechStartSpeaking", "SpeechStopSpeaking", "ViewHideShowToolbar", "WindowZoom"})
+        EXPECT_FALSE(bar->Find(name)->Enabled()) << name;
+    for (const char* name : {"FileNewGame", "FileOpen", "FileClose", "FileSave", "FileSaveGameAs", "FileQuit",
+                             "EditPreferences", "ViewFullScreen", "MusicAbyss", "VolumeLoud", "MusicVolue",
+                             "WindowMinimize", "HelpAbout"})
+        EXPECT_TRUE(bar->Find(name)->Enabled()) << name;
+}

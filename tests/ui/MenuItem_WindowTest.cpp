@@ -21,6 +21,8 @@ protected:
         MenuModel::Main().Clear();
         windowMenu = MenuModel::Main().AddMenu(QStringLiteral("WindowMenu"), QStringLiteral("&Window"));
         windowMenu->AddChild(QStringLiteral("WindowMinimize"), QStringLiteral("Mi&nimize"));
+        // The application's menu update enables the window entries.
+        MenuModel::Main().AddRefreshHook([](QWidget*) { CoreBasicUI::WindowMenuEnable(); });
         WindowTVL::SetActivationForTests([] { return true; }, [] {});
     }
     void TearDown() override

@@ -164,3 +164,55 @@ TEST_F(MenuModelTest, ACheckMarkShowsWhatTheModelSaysAfterAChoice)
     EXPECT_TRUE(saveAction->isChecked());
     EXPECT_TRUE(save->Checked());
 }
+
+namespace {
+
+class SelfEnablingItem : public MenuModelItem
+{
+public:
+    using MenuModelItem::MenuModelItem;
+    void Event_MenuBarSelected() override { SetEnabled(true); }
+};
+
+} // namespace
+
+TEST_F(MenuModelTest, EachUpdateDecidesEnablingAfresh)
+{
+    QWidget window;
+    MenuModel& model = MenuModel::Main();
+    MenuModelItem* find = file->AddChild(QStringLiteral("FindSub"), QStringLiteral("Find"));
+    find->SetSubmenu(true);
+    find->SetAutoEnabled(false);
+    MenuModelItem* findItem = find->AddChild(QStringLiteral("EditFind"), QStringLiteral("Find"));
+    findItem->SetAutoEnabled(false);
+    MenuModelItem* self = file->AddChild(std::make_unique<SelfEnablingItem>(QString(), QStringLiteral("Other app")));
+    self->SetAutoEnabled(false);
+    save->SetAutoEnabled(false);
+    bool enableFind = false;
+    model.AddRefreshHook([&](QWidget*) { findItem->SetEnabled(enableFind); });
+
+    // Built enabled, but nothing enables Save or Find: the update turns them off,
+    // and the Find submenu with them; the item that enables itself stays on.
+    model.RefreshEnabling(&window);
+    EXPECT_FALSE(save->Enabled());
+    EXPECT_FALSE(findItem->Enabled());
+    EXPECT_FALSE(find->Enabled());
+    EXPECT_TRUE(self->Enabled());
+    EXPECT_FALSE(model.Trigger(findItem, &window));
+
+    enableFind = true;
+    model.RefreshEnabling(&window);
+    EXPECT_TRUE(findItem->Enabled());
+    EXPECT_TRUE(find->Enabled());
+
+    // An item a hook enables again reaches the menus once per update, not off
+    // and on: the menu bars see only the outcome.
+    int changes = 0;
+    QObject::connect(&model, &MenuModel::ItemChanged, &window, [&](MenuModelItem* item) {
+        if (item == findItem)
+            ++changes;
+    });
+    model.RefreshEnabling(&window);
+    EXPECT_EQ(changes, 1);
+    EXPECT_TRUE(findItem->Enabled());
+}
