@@ -2,9 +2,27 @@
 
 #include "core/CoreBasicUI.h"
 #include "core/CorePreferences.h"
+#include "ui/CheckboxTVL.h"
+#include "ui/WindowTVL.h"
+#include "update/ccSoftwareUpdate.h"
 #include "util/HTTPSocketTVL.h"
 
 namespace CoreWhiteLabel {
+namespace {
+
+// A pane still embedded in a window that has not closed.
+bool hasOpenWindow(const ccSoftwareUpdate* pane)
+{
+    if (!pane)
+        return false;
+    const QWidget* window = pane->window();
+    if (window == pane)
+        return false;
+    const auto* tvl = qobject_cast<const WindowTVL*>(window);
+    return !tvl || !tvl->ClosedForSureTVL;
+}
+
+} // namespace
 
 QString ServerBaseURL()
 {
@@ -18,12 +36,30 @@ QString UpdateCheckURL()
     return ServerBaseURL();
 }
 
-void SoftwareUpdateProgress(int value, int maximum, bool busy, const QString& status)
+void SoftwareUpdateProgress(qint64 value, qint64 maximum, bool busy, const QString& status)
 {
-    Q_UNUSED(value);
-    Q_UNUSED(maximum);
-    Q_UNUSED(busy);
-    Q_UNUSED(status);
+    // From the last entry down, so that dropping one leaves the rest in place.
+    for (qsizetype i = xUpdateGUIs.size() - 1; i >= 0; --i) {
+        if (i >= xUpdateGUIs.size())
+            continue;
+        const QPointer<ccSoftwareUpdate> pane = xUpdateGUIs.at(i);
+        if (!hasOpenWindow(pane))
+            xUpdateGUIs.removeAt(i);
+        else
+            pane->UpdateFromStatus(value, maximum, busy, status);
+    }
+}
+
+void SoftwareUpdateRefreshAutoCheckGUI(bool value)
+{
+    // Only the preferences window embeds an Updates pane.
+    const QList<QPointer<ccSoftwareUpdate>> panes = xUpdateGUIs;
+    for (const QPointer<ccSoftwareUpdate>& pane : panes) {
+        if (hasOpenWindow(pane)) {
+            pane->chkSUCheckAtStartup()->SetValue(value);
+            return;
+        }
+    }
 }
 
 void InstallUpdateServices()

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QList>
+#include <QPointer>
 #include <QString>
+
+class ccSoftwareUpdate;
 
 // The update members of the product hooks: the maker's server address, the
 // version-check address and the progress report to the open Updates panes.
@@ -14,8 +18,19 @@ inline const QString kServerBaseURLKey = QStringLiteral("ServerBaseURL");
 // The https address of the version check on the maker's server.
 QString UpdateCheckURL();
 
-// Passes update-check progress to the open Updates panes (none in this build).
-void SoftwareUpdateProgress(int value, int maximum, bool busy, const QString& status);
+// The Updates panes, in the order they were made. A pane adds itself when it
+// is made and removes itself when it is destroyed; the list does not keep a
+// pane alive.
+inline QList<QPointer<ccSoftwareUpdate>> xUpdateGUIs;
+
+// Hands one update status to every listed pane that is still embedded in an
+// open window, the last made first, and drops the panes that are not.
+// A maximum of 0 means the size of the answer is not known.
+void SoftwareUpdateProgress(qint64 value, qint64 maximum, bool busy, const QString& status);
+
+// Gives the check-at-launch box of the Updates pane of the open preferences
+// window the value chosen in the update window; nothing when none is open.
+void SoftwareUpdateRefreshAutoCheckGUI(bool value);
 
 // Hands the update-check address and progress report to the entry points of
 // the core services.
