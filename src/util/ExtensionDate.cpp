@@ -5,24 +5,78 @@
 #include <QStringList>
 #include <QTimeZone>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace ExtensionDate {
 namespace {
 
-bool IsNumber(const QString& text)
+// Outside text (a preference file, say) may hold anything; no stamp the
+// program reads is longer than this, and longer text gives "no date" at once.
+constexpr qsizetype kMaxTimeStampLength = 256;
+
+bool IsAsciiDigit(QChar c)
 {
-    static const QRegularExpression number(
-        QStringLiteral(R"(^\s*[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?\s*$)"));
-    return number.match(text).hasMatch();
+    return c >= u'0' && c <= u'9';
 }
 
-// The whole number a field begins with (0 when none), as the offset parts are read.
-int LeadingInt(const QString& text)
+// The whole text reads as a number: blanks, a sign, digits with at most one
+// point (at least one digit), an optional exponent, blanks. One pass, no
+// backtracking.
+bool IsNumber(QStringView text)
 {
-    static const QRegularExpression lead(QStringLiteral(R"(^\s*([+-]?\d+))"));
-    const auto m = lead.match(text);
-    return m.hasMatch() ? m.captured(1).toInt() : 0;
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && text[i].isSpace())
+        ++i;
+    if (i < n && (text[i] == u'+' || text[i] == u'-'))
+        ++i;
+    qsizetype digits = 0;
+    while (i < n && IsAsciiDigit(text[i]))
+        ++i, ++digits;
+    if (i < n && text[i] == u'.') {
+        ++i;
+        while (i < n && IsAsciiDigit(text[i]))
+            ++i, ++digits;
+    }
+    if (digits == 0)
+        return false;
+    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
+        ++i;
+        if (i < n && (text[i] == u'+' || text[i] == u'-'))
+            ++i;
+        const qsizetype expStart = i;
+        while (i < n && IsAsciiDigit(text[i]))
+            ++i;
+        if (i == expStart)
+            return false;
+    }
+    while (i < n && text[i].isSpace())
+        ++i;
+    return i == n;
+}
+
+// The whole number a field of an offset begins with (after blanks, with an
+// optional sign); none when it begins with no digit or the number does not
+// fit an int.
+std::optional<int> LeadingInt(QStringView text)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && text[i].isSpace())
+        ++i;
+    const qsizetype start = i;
+    if (i < n && (text[i] == u'+' || text[i] == u'-'))
+        ++i;
+    const qsizetype digitsStart = i;
+    while (i < n && IsAsciiDigit(text[i]))
+        ++i;
+    if (i == digitsStart)
+        return std::nullopt;
+    bool ok = false;
+    const int value = text.mid(start, i - start).toInt(&ok);
+    return ok ? std::optional<int>(value) : std::nullopt;
 }
 
 // A fixed-offset zone; offsets outside what a zone can hold give an invalid zone
@@ -110,18 +164,20 @@ QDateTime ParseIsoForm(const QString& text)
             const QStringList parts = rest.split(u':');
             if (parts.size() != 2)
                 return {};
+            const std::optional<int> hours = LeadingInt(parts[0]);
+            const std::optional<int> minutes = LeadingInt(parts[1]);
+            if (!hours || !minutes)
+                return {};
             // Counted wide: hours of nine digits must give "no date", not wrap round.
-            const qint64 wide = direction * (qint64(LeadingInt(parts[0])) * 3600 + qint64(LeadingInt(parts[1])) * 60);
+            const qint64 wide = direction * (qint64(*hours) * 3600 + qint64(*minutes) * 60);
             if (wide < QTimeZone::MinUtcOffsetSecs || wide > QTimeZone::MaxUtcOffsetSecs)
                 return {};
             offset = int(wide);
         } else if (IsNumber(rest)) {
-            if (rest.size() == 2)
-                offset = direction * rest.toInt() * 3600;
-            else if (rest.size() == 4)
-                offset = direction * (rest.left(2).toInt() * 3600 + rest.mid(2).toInt() * 60);
-            else
+            // Only the digit forms hh and hhmm are offsets; any other number is none.
+            if ((rest.size() != 2 && rest.size() != 4) || !std::all_of(rest.begin(), rest.end(), IsAsciiDigit))
                 return {};
+            offset = direction * (rest.left(2).toInt() * 3600 + rest.mid(2).toInt() * 60);
         } else {
             // A zone name: its present offset; an unknown name leaves GMT.
             const QTimeZone named(rest.toUtf8());
@@ -132,7 +188,11 @@ QDateTime ParseIsoForm(const QString& text)
 
     const QTimeZone tz = FixedZone(offset);
     const QDate date(year.toInt(), month.toInt(), day.toInt());
-    const QTime time(fields[3].toInt(), fields[4].toInt(), seconds.isEmpty() ? 0 : seconds.toInt(), msec);
+    bool secondsOk = true;
+    const int second = seconds.isEmpty() ? 0 : seconds.toInt(&secondsOk);
+    if (!secondsOk)
+        return {};
+    const QTime time(fields[3].toInt(), fields[4].toInt(), second, msec);
     if (!tz.isValid() || !date.isValid() || !time.isValid())
         return {};
     return QDateTime(date, time, tz);
@@ -166,7 +226,7 @@ QString ISO8601TimeStampTVL(const QDateTime& date)
 
 QDateTime ParseTimeStampTVL(const QString& text)
 {
-    if (text.isEmpty())
+    if (text.isEmpty() || text.size() > kMaxTimeStampLength)
         return {};
     if (IsNumber(text))
         return NewDateTimeFromLegacyDateTotalSeconds(text.trimmed().toDouble());

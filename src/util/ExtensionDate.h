@@ -13,7 +13,8 @@ QString ISO8601TimeStampTVL(const QDateTime& date);
 
 // Reads a time stamp (also with a fraction and other zone forms), a bare number of
 // seconds since 1904 (older stores), or "YYYY-MM-DD[ hh:mm[:ss]]" in local time.
-// Anything it cannot read, a bad offset included, gives an invalid QDateTime.
+// Anything it cannot read, a bad offset included, gives an invalid QDateTime, and
+// so does a text longer than any stamp (256 characters). Runs in linear time.
 QDateTime ParseTimeStampTVL(const QString& text);
 
 // Seconds since 1904-01-01 00:00:00 on the local wall clock, using the offset that

@@ -12,9 +12,15 @@
 namespace UniversalExtension {
 namespace {
 
+// No number the program writes or reads comes near this length (a double in
+// full is under 350 characters); a longer run of digits is no number, so the
+// conversion behind it never sees text of unbounded length.
+constexpr qsizetype kMaxNumberLength = 1024;
+
 // The extent of the number at the start of `text` from `start` (sign, digits,
 // fraction, exponent); `integral` tells that it has neither fraction nor exponent.
-// Gives `start` when no number begins there.
+// Gives `start` when no number begins there or the number is longer than
+// kMaxNumberLength. One pass, no backtracking.
 qsizetype NumberEnd(QStringView text, qsizetype start, bool& integral)
 {
     qsizetype i = start;
@@ -51,7 +57,7 @@ qsizetype NumberEnd(QStringView text, qsizetype start, bool& integral)
             i = j;
         }
     }
-    return i;
+    return i - start > kMaxNumberLength ? start : i;
 }
 
 // The number at the start of `text` after leading blanks; empty when there is none.

@@ -12,7 +12,7 @@
 namespace UniversalExtension {
 
 // The number a text begins with (after blanks; sign, fraction and exponent
-// allowed), 0 when it begins with none.
+// allowed), 0 when it begins with none or with one longer than 1024 characters.
 double LeadingNumberTVL(const QString& text);
 // The same, cut toward zero and held to the 64-bit range; a plain integer text is
 // read exactly, never through a double.

@@ -73,6 +73,11 @@ TEST(ExtensionDate, ReaderAcceptsItsFormsAndRefusesTheRest)
         {"2024-03-05T07:08:09+99:00", false, {}},
         {"2024-03-05T07:08:09+9999", false, {}},
         {"2024-03-05T07:08:09+1193047:00", false, {}}, // hours that overflow 32 bits
+        {"2024-03-05T07:08:09+5:99999999999", false, {}}, // minutes beyond an int
+        {"2024-03-05T07:08:09+ab:30", false, {}},          // hours that are no number
+        {"2024-03-05T07:08:09+:30", false, {}},
+        {"2024-03-05T07:08:09+1.", false, {}},             // a number, but not hh or hhmm
+        {"2024-03-05T07:08:4294967305Z", false, {}},       // seconds that wrap an int
         {"1e300", false, {}}, // legacy seconds beyond any date
         {"20240305T070809Z", false, {}},
         {"Mar 5 2024", false, {}},
@@ -86,6 +91,17 @@ TEST(ExtensionDate, ReaderAcceptsItsFormsAndRefusesTheRest)
             EXPECT_EQ(got.offsetFromUtc(), c.expected.offsetFromUtc()) << c.text;
         }
     }
+}
+
+TEST(ExtensionDate, LongTextIsNoDate)
+{
+    // A stamp of 150,000 digits in a preference file once took seconds to refuse.
+    const QString digits(150000, u'7');
+    for (const QString& text : {digits, digits + u'x', QStringLiteral("2024-03-05T07:08:09+") + digits,
+                                QStringLiteral("2024-03-05T07:08:") + digits + u'Z', u' ' + digits + u'.'})
+        EXPECT_FALSE(ParseTimeStampTVL(text).isValid()) << text.left(30).toStdString();
+    // The longest forms the program meets still read.
+    EXPECT_TRUE(ParseTimeStampTVL(QStringLiteral("2024-03-05T07:08:09.123456789+05:30")).isValid());
 }
 
 TEST(ExtensionDate, NamedZoneGivesItsPresentOffsetWithTheSignIgnored)

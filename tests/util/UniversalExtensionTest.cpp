@@ -35,6 +35,17 @@ TEST(UniversalExtension, IntegerListsTravelAsDelimitedText)
     EXPECT_EQ(SplitIntegerArrayTVL("3.10.0b2", "."), (QList<qint64> {3, 10, 0}));
 }
 
+TEST(UniversalExtension, NumbersBeyondTheLengthCapAreNoNumber)
+{
+    // A full double in fixed notation (309 digits and a fraction) still reads.
+    const QString longest = QString::number(1.7e308, 'f', 2);
+    EXPECT_EQ(LeadingNumberTVL(longest), 1.7e308);
+    const QString tooLong = QString(1025, u'1');
+    EXPECT_EQ(LeadingNumberTVL(tooLong), 0.0);
+    EXPECT_EQ(LeadingIntegerTVL(tooLong + QStringLiteral(".5")), 0);
+    EXPECT_EQ(LeadingIntegerTVL(QStringLiteral("0.") + QString(150000, u'0') + u'1'), 0);
+}
+
 TEST(UniversalExtension, OutsideBytesAreDecodedByTheirEvidence)
 {
     struct Case {
