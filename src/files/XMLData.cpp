@@ -7,6 +7,7 @@
 #include "files/XMLValueText.h"
 #include "util/GlobalMethods.h"
 #include "util/UniversalExtension.h"
+#include "platform/XmlInputBounds.h"
 
 #include "core/DebugLog.h"
 
@@ -50,9 +51,9 @@ int vetDocument(QXmlStreamReader& reader)
 // characters it holds (an encoding declaration inside it does not apply); bytes
 // are decoded as their declaration says.
 template <typename Source>
-int parseDocument(const Source& data, QDomDocument& doc)
+int parseDocument(const Source& data, QDomDocument& doc, qsizetype maxBytes = XMLData::kMaxDocumentBytes)
 {
-    if (data.size() > XMLData::kMaxDocumentBytes)
+    if (data.size() > maxBytes || !XmlInputBounds::AttributesWithin(data))
         return int(QXmlStreamReader::CustomError);
     QXmlStreamReader reader(data);
     if (const int err = vetDocument(reader))
@@ -146,7 +147,7 @@ XMLData XMLData::CreateFromString(const QString& xml, bool showErrors)
     return viewOfFirstChild(doc);
 }
 
-XMLData XMLData::CreateFromFile(const QString& file, bool showErrors)
+XMLData XMLData::CreateFromFile(const QString& file, bool showErrors, qsizetype maxBytes)
 {
     if (file.isEmpty() || !QFileInfo::exists(file))
         return {};
@@ -167,13 +168,15 @@ XMLData XMLData::CreateFromFile(const QString& file, bool showErrors)
     if (!info.isFile())
         return fail(int(QFileDevice::OpenError));
     QFile f(file);
-    if (info.size() > kMaxDocumentBytes)
+    if (info.size() > maxBytes)
         return fail(int(QXmlStreamReader::CustomError));
     if (!f.open(QIODevice::ReadOnly))
         return fail(int(f.error()));
-    const QByteArray data = f.read(kMaxDocumentBytes + 1);
+    // A buffer of the file's size: one byte more shows a file that grew past
+    // the cap since it was measured.
+    const QByteArray data = f.read(info.size() + 1);
     QDomDocument doc;
-    if (const int err = parseDocument(data, doc))
+    if (const int err = parseDocument(data, doc, maxBytes))
         return fail(err);
     return viewOfFirstChild(doc);
 }

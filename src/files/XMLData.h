@@ -17,7 +17,8 @@ class SmartFolderItemTVL;
 
 class XMLData {
 public:
-    // Documents from outside are bounded: bigger or deeper ones are refused.
+    // Documents from outside are bounded: bigger or deeper ones, and ones with
+    // an element of too many attributes (XmlInputBounds), are refused.
     static constexpr qsizetype kMaxDocumentBytes = 32 * 1024 * 1024;
     static constexpr int kMaxDocumentDepth = 256;
 
@@ -27,9 +28,10 @@ public:
     // Parse a text or a file. A document that cannot be parsed (not well-formed,
     // holding a DTD, too big or too deep) gives an empty view, after a message
     // box when `showErrors`, else a debug-log entry. An empty text, an empty
-    // path or a missing file give an empty view silently.
+    // path or a missing file give an empty view silently. A reader whose files
+    // are small passes its own, smaller size cap.
     static XMLData CreateFromString(const QString& xml, bool showErrors);
-    static XMLData CreateFromFile(const QString& file, bool showErrors);
+    static XMLData CreateFromFile(const QString& file, bool showErrors, qsizetype maxBytes = kMaxDocumentBytes);
 
     bool Exists() const;
 

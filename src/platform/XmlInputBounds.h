@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QStringView>
+
+// A check of XML from outside before Qt's parser sees it. That parser compares
+// each attribute of an element with every earlier one, so one element with
+// thousands of attributes keeps it busy for seconds; no file the program reads
+// needs more than a few per element. The scan is one pass over the text and
+// counts the attributes of every start tag (comments, CDATA sections,
+// processing instructions and quoted values are skipped).
+namespace XmlInputBounds {
+
+inline constexpr int kMaxAttributesPerElement = 256;
+
+// True when no start tag holds more than `maxAttributes` attributes. Bytes in
+// UTF-16 or UTF-32 (by their byte-order mark or leading zero bytes) are decoded
+// first; any other bytes are scanned as they are.
+bool AttributesWithin(QStringView xml, int maxAttributes = kMaxAttributesPerElement);
+bool AttributesWithin(QByteArrayView xml, int maxAttributes = kMaxAttributesPerElement);
+
+} // namespace XmlInputBounds
