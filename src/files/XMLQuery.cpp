@@ -65,14 +65,6 @@ std::optional<Step> parseStep(QString text)
     return step;
 }
 
-void appendUnique(QList<QDomNode>& list, const QDomNode& node)
-{
-    for (const QDomNode& n : list)
-        if (n == node)
-            return;
-    list.append(node);
-}
-
 QList<QDomNode> applyStep(const QDomNode& node, const Step& step)
 {
     QList<QDomNode> found;
@@ -85,7 +77,13 @@ QList<QDomNode> applyStep(const QDomNode& node, const Step& step)
             found.append(node.parentNode());
         break;
     case Axis::Attribute:
-        if (node.isElement()) {
+        if (node.isElement() && step.name != QLatin1String("*")) {
+            // A named lookup, not a walk: the map's item(i) walks from its
+            // start on each call.
+            const QDomNode a = node.attributes().namedItem(step.name);
+            if (!a.isNull())
+                found.append(a);
+        } else if (node.isElement()) {
             const QDomNamedNodeMap attrs = node.attributes();
             for (int i = 0; i < attrs.count(); ++i) {
                 const QDomNode a = attrs.item(i);
@@ -143,12 +141,16 @@ std::optional<QList<QDomNode>> Select(const QDomNode& context, const QString& pa
         QList<QDomNode> next;
         for (const QDomNode& node : current) {
             const QList<QDomNode> found = applyStep(node, step);
-            // Only a step up can reach one node from two contexts.
-            if (step.axis == Axis::Parent)
-                for (const QDomNode& n : found)
-                    appendUnique(next, n);
-            else
+            // Only a step up can reach one node from two contexts. The nodes
+            // of a step all lie at one depth and in document order, so the
+            // contexts that share a parent follow each other: comparing with
+            // the last one kept is enough, and stays linear.
+            if (step.axis == Axis::Parent) {
+                if (!found.isEmpty() && (next.isEmpty() || next.last() != found.first()))
+                    next += found;
+            } else {
                 next += found;
+            }
         }
         current = next;
         if (current.isEmpty())

@@ -1,6 +1,8 @@
 #include "files/XMLData.h"
+#include "files/XMLQuery.h"
 
 #include "core/CoreBasicUI.h"
+#include "platform/XmlInputBounds.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -123,6 +125,22 @@ TEST_F(XMLDataTest, QueryPaths)
     EXPECT_EQ(x.GetInteger("p[", 42), 42);
 }
 
+TEST_F(XMLDataTest, StepsUpAndToAnAttributeStayLinearOnWideDocuments)
+{
+    // 100,000 siblings: a step up from each, or a named attribute among
+    // hundreds, once compared every node with every other.
+    const XMLData wide = view(qPrintable("<r>" + QString("<c/>").repeated(100000) + "</r>"));
+    EXPECT_EQ(XMLQuery::Select(wide.GetNode(""), "c/..")->size(), 1);
+    EXPECT_EQ(XMLQuery::Select(wide.GetNode(""), "c/../c")->size(), 100000);
+
+    QString attrs = "<r";
+    for (int i = 0; i < XmlInputBounds::kMaxAttributesPerElement; ++i)
+        attrs += QStringLiteral(" a%1=\"%1\"").arg(i);
+    const XMLData many = view(qPrintable(attrs + "/>"));
+    EXPECT_EQ(many.GetRawString("@a200"), "200");
+    EXPECT_EQ(many.GetRawStrings("@*").size(), XmlInputBounds::kMaxAttributesPerElement);
+}
+
 TEST_F(XMLDataTest, ArraysAndSubViews)
 {
     const XMLData x = view("<r><item>a</item><item/><other>x</other><ITEM>b</ITEM><enc>%41</enc></r>");
@@ -207,7 +225,11 @@ TEST_F(XMLDataTest, HostileDocumentsAreRefused)
     const QString deep = QString("<a>").repeated(XMLData::kMaxDocumentDepth + 1)
         + QString("</a>").repeated(XMLData::kMaxDocumentDepth + 1);
     const QString huge = "<r><v>" + QString(XMLData::kMaxDocumentBytes, QLatin1Char('x')) + "</v></r>";
-    for (const QString* xml : {&laughs, &external, &deep, &huge}) {
+    QString tag = "<r";
+    for (int i = 0; i <= XmlInputBounds::kMaxAttributesPerElement; ++i)
+        tag += QStringLiteral(" a%1=\"\"").arg(i);
+    const QString crowded = tag + "/>";
+    for (const QString* xml : {&laughs, &external, &deep, &huge, &crowded}) {
         EXPECT_FALSE(XMLData::CreateFromString(*xml, false).Exists());
         EXPECT_TRUE(CoreBasicUI::DebugLogLines().first().startsWith("The string could not be parsed as XML."));
     }
