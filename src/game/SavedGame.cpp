@@ -11,49 +11,62 @@
 #include "files/FolderDialogOptionsTVL.h"
 #include "files/XMLData.h"
 #include "files/XMLExtension.h"
+#include "util/UniversalExtension.h"
 
 
 #include <QDomDocument>
 #include <QFileInfo>
-#include <QRegularExpression>
 
-#include <cmath>
-#include <limits>
+#include <algorithm>
 
 namespace {
 
 using GS = GameState;
 
-// The reader applies these after reading: a bubble time must be positive and
-// health lies between 0 and 100.
-constexpr qint64 kDefaultTextSpeed = 12000;
+// A save is about 2 KB; anything far larger is no saved game of ours.
+constexpr qsizetype kMaxSaveBytes = 64 * 1024;
+
+// The ranges the game keeps its numbers in. Reading clamps to them, so a
+// hand-made file cannot bring a value into play that later arithmetic (a
+// bubble timer, a score addition, a counter step) overflows.
+constexpr qint64 kDefaultTextSpeed = 12000;  // for a missing or non-positive time
+constexpr qint64 kMinTextSpeed = 1000;
+constexpr qint64 kMaxTextSpeed = 50000;
+constexpr qint64 kMaxScore = 1000000;
+constexpr qint64 kMaxCounter = 1000000;
+constexpr qint64 kMaxFightStep = 10;  // the dialogue's nine steps and the shot
+
+struct Range {
+    qint64 GS::*member;
+    qint64 low;
+    qint64 high;
+};
+
+const Range kRanges[] = {
+    {&GS::saveHealth, 0, 100},
+    {&GS::saveIQPoints, 0, kMaxScore},
+    {&GS::ClickFight, 0, kMaxFightStep},
+    {&GS::ClickBurnt, 0, kMaxCounter},
+    {&GS::ClickHammerGlass, 0, kMaxCounter},
+    {&GS::ClickHike, 0, kMaxCounter},
+    {&GS::ClickLightBeam, 0, kMaxCounter},
+    {&GS::ClickOoze, 0, kMaxCounter},
+    {&GS::ClickSeawater, 0, kMaxCounter},
+    {&GS::ClickTidalPool, 0, kMaxCounter},
+    {&GS::ClickTouchBeam, 0, kMaxCounter},
+};
 
 // The framework's Val: the leading number (sign, digits, fraction, exponent)
-// of the text, 0 when it does not begin with one; truncated toward zero and
-// clamped to the 64-bit range.
+// of the text after ASCII blanks only, 0 when it does not begin with one;
+// truncated toward zero and clamped to the 64-bit range.
 qint64 ValToInteger(const QString& text)
 {
-    static const QRegularExpression number(
-        QStringLiteral("^\\s*([+-]?)(\\d*)(\\.\\d*)?([eE][+-]?\\d+)?"));
-    const QRegularExpressionMatch m = number.match(text);
-    if (!m.hasMatch() || (m.capturedLength(2) == 0 && m.capturedLength(3) <= 1))
-        return 0;
-    const bool negative = m.captured(1) == QLatin1String("-");
-    if (m.capturedLength(3) == 0 && m.capturedLength(4) == 0) {
-        bool ok = false;
-        const qint64 v = m.captured(0).trimmed().toLongLong(&ok);
-        if (ok)
-            return v;
-        return negative ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
-    }
-    const double d = m.captured(0).trimmed().toDouble();
-    if (std::isnan(d))
-        return 0;
-    if (d >= 9.2233720368547758e18)
-        return std::numeric_limits<qint64>::max();
-    if (d <= -9.2233720368547758e18)
-        return std::numeric_limits<qint64>::min();
-    return qint64(std::trunc(d));
+    qsizetype start = 0;
+    while (start < text.size() && text.at(start).unicode() < 0x80 && text.at(start).isSpace())
+        ++start;
+    if (start < text.size() && text.at(start).isSpace())
+        return 0;  // a Unicode blank: no number begins here
+    return UniversalExtension::LeadingIntegerTVL(text.mid(start));
 }
 
 QString DisplayName(const QString& file)
@@ -152,7 +165,7 @@ bool IsGameScene(qint64 id)
 
 std::optional<GameState> Read(const QString& file)
 {
-    const XMLData data = XMLData::CreateFromFile(file, true);
+    const XMLData data = XMLData::CreateFromFile(file, true, kMaxSaveBytes);
     if (!data.Exists() || !data.HasValue(QStringLiteral("SceneID"))) {
         RefuseNoGameData(file);
         return std::nullopt;
@@ -183,9 +196,10 @@ std::optional<GameState> Read(const QString& file)
         RefuseNoGameData(file);
         return std::nullopt;
     }
-    if (state.TextSpeed <= 0)
-        state.TextSpeed = kDefaultTextSpeed;
-    state.saveHealth = std::clamp<qint64>(state.saveHealth, 0, 100);
+    state.TextSpeed = state.TextSpeed <= 0 ? kDefaultTextSpeed
+                                           : std::clamp(state.TextSpeed, kMinTextSpeed, kMaxTextSpeed);
+    for (const Range& r : kRanges)
+        state.*r.member = std::clamp(state.*r.member, r.low, r.high);
     return state;
 }
 

@@ -188,10 +188,10 @@ TEST_F(SavedGameTest, ValuesAreReadLeniently)
     ASSERT_TRUE(g);
     EXPECT_EQ(g->SceneID, 13011) << "the first of a repeated element counts, truncated";
     EXPECT_EQ(g->saveHealth, 100);
-    EXPECT_EQ(g->saveIQPoints, std::numeric_limits<qint64>::max());
-    EXPECT_EQ(g->ClickBurnt, std::numeric_limits<qint64>::min());
-    EXPECT_EQ(g->ClickFight, 12);
-    EXPECT_EQ(g->ClickHike, -7);
+    EXPECT_EQ(g->saveIQPoints, 1000000) << "held to the score's range";
+    EXPECT_EQ(g->ClickBurnt, 0);
+    EXPECT_EQ(g->ClickFight, 10);
+    EXPECT_EQ(g->ClickHike, 0);
     EXPECT_EQ(g->ClickOoze, 1000);
     EXPECT_EQ(g->TextSpeed, 12000) << "a missing bubble time";
     EXPECT_TRUE(g->saveCarFixed);
@@ -210,6 +210,52 @@ TEST_F(SavedGameTest, ValuesAreReadLeniently)
     EXPECT_EQ(g->saveHealth, 0);
     EXPECT_EQ(g->TextSpeed, 12000);
     EXPECT_TRUE(res.messages.isEmpty());
+}
+
+TEST_F(SavedGameTest, NumbersAreClampedToTheRangesTheGameUses)
+{
+    struct Case {
+        const char* element;
+        const char* text;
+        qint64 GameState::*member;
+        qint64 expected;
+    } cases[] = {
+        {"TextSpeed", "9223372036854775807", &GameState::TextSpeed, 50000},
+        {"TextSpeed", "999", &GameState::TextSpeed, 1000},
+        {"TextSpeed", "0", &GameState::TextSpeed, 12000},
+        {"TextSpeed", "23000", &GameState::TextSpeed, 23000},
+        {"saveIQPoints", "-1e30", &GameState::saveIQPoints, 0},
+        {"ClickFight", "9223372036854775807", &GameState::ClickFight, 10},
+        {"ClickFight", "9", &GameState::ClickFight, 9},
+        {"ClickSeawater", "9223372036854775807", &GameState::ClickSeawater, 1000000},
+        {"ClickTouchBeam", "-1", &GameState::ClickTouchBeam, 0},
+        {"ClickHammerGlass", " \t3", &GameState::ClickHammerGlass, 3},
+        {"ClickHammerGlass", "\u2003" "3", &GameState::ClickHammerGlass, 0},  // only ASCII blanks lead a number
+    };
+    for (const Case& c : cases) {
+        const QString file = WriteFile("clamp.zv2", Doc(QByteArray("<SceneID>1004</SceneID><") + c.element + ">"
+                                                        + c.text + "</" + c.element + ">"));
+        const std::optional<GameState> g = SavedGame::Read(file);
+        ASSERT_TRUE(g) << c.element << " " << c.text;
+        EXPECT_EQ((*g).*c.member, c.expected) << c.element << " " << c.text;
+    }
+}
+
+TEST_F(SavedGameTest, OversizedOrCrowdedFilesAreRefused)
+{
+    // 100 KB of attributes on one element kept the XML parser busy for
+    // seconds; within the size cap they are refused by their count.
+    QByteArray attributes;
+    for (int i = 0; attributes.size() < 60 * 1024; ++i)
+        attributes += " a" + QByteArray::number(i) + "=\"\"";
+    const QByteArray crowded = "<gamedata" + attributes + "><SceneID>1004</SceneID></gamedata>";
+    const QByteArray big = Doc("<SceneID>1004</SceneID><pad>" + QByteArray(100 * 1024, 'x') + "</pad>");
+    for (const QByteArray& content : {crowded, big}) {
+        res.messages.clear();
+        EXPECT_FALSE(SavedGame::Read(WriteFile("crowded.zv2", content)));
+        ASSERT_EQ(res.messages.size(), 2) << res.messages.join("|").toStdString();
+        EXPECT_TRUE(res.messages.first().contains("could not be read.")) << res.messages.first().toStdString();
+    }
 }
 
 TEST_F(SavedGameTest, OpeningStopsTheOldGamesTimersAndBubble)
