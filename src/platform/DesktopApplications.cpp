@@ -72,7 +72,8 @@ std::optional<Entry> ReadEntry(const QString& filePath, const QString& id)
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const QByteArray data = file.read(kMaxEntryBytes + 1);
+    // A buffer of the file's size; a byte more shows a file that grew since.
+    const QByteArray data = file.read(info.size() + 1);
     if (data.size() > kMaxEntryBytes)
         return std::nullopt;
 

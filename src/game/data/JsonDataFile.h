@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QString>
@@ -19,15 +20,18 @@ inline std::optional<QByteArray> ReadDataFile(const QString& path, qint64 maxSiz
                                               const QString& what, QString* error)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Only a regular file: a FIFO would block and a device never end.
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
         if (error) *error = QString("Cannot read the %1 %2: %3").arg(what, path, file.errorString());
         return std::nullopt;
     }
-    if (file.size() > maxSize) {
+    // A buffer of the file's size; a byte more shows a file that grew since.
+    const QByteArray bytes = file.size() > maxSize ? QByteArray() : file.read(file.size() + 1);
+    if (file.size() > maxSize || bytes.size() > maxSize) {
         if (error) *error = QString("The %1 %2 is too large").arg(what, path);
         return std::nullopt;
     }
-    return file.readAll();
+    return bytes;
 }
 
 // The top-level object of a JSON text; on failure `error` gets `fail`'s text.
