@@ -2,6 +2,7 @@
 
 #include "ArtKit.h"
 
+#include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainterPath>
 #include <QRadialGradient>
@@ -11,6 +12,16 @@ namespace InterfacePainter {
 
 namespace {
 
+// The largest bold font, up to `pixelSize`, in which `text` fits `width`.
+QFont FittingFont(const QString& text, double pixelSize, double width) {
+  QFont font = ArtKit::Font(pixelSize, true);
+  while (font.pixelSize() > 6 && QFontMetricsF(font).horizontalAdvance(text) > width)
+    font = ArtKit::Font(font.pixelSize() - 1, true);
+  return font;
+}
+
+// A turn button: the arrow sits at the outer end, the word beside it, with a
+// clear gap between the two and between the word and the border.
 void TurnButton(QPainter& p, const QRectF& r, bool left) {
   QLinearGradient g(r.topLeft(), r.bottomLeft());
   g.setColorAt(0, QColor(90, 110, 95));
@@ -18,14 +29,19 @@ void TurnButton(QPainter& p, const QRectF& r, bool left) {
   p.setPen(QPen(QColor(0, 220, 0), 1));
   p.setBrush(g);
   p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
-  const double cy = r.center().y(), x = left ? r.left() + 10 : r.right() - 10;
-  const double dx = left ? 9 : -9;
+  constexpr double kMargin = 5, kArrow = 8, kGap = 4;
+  const double cy = r.center().y();
+  const double tip = left ? r.left() + kMargin : r.right() - kMargin;
+  const double base = left ? tip + kArrow : tip - kArrow;
   p.setPen(Qt::NoPen);
   p.setBrush(QColor(200, 255, 200));
-  p.drawPolygon(QPolygonF({QPointF(x, cy), QPointF(x + dx, cy - 6), QPointF(x + dx, cy + 6)}));
-  p.setFont(ArtKit::Font(10, true));
+  p.drawPolygon(QPolygonF({QPointF(tip, cy), QPointF(base, cy - 6), QPointF(base, cy + 6)}));
+  const QString word = left ? "Left" : "Right";
+  const QRectF textBox = left ? QRectF(base + kGap, r.top(), r.right() - kMargin + 1 - base - kGap, r.height())
+                              : QRectF(r.left() + kMargin - 1, r.top(), base - kGap - r.left() - kMargin + 1, r.height());
+  p.setFont(FittingFont(word, 10, textBox.width()));
   p.setPen(QColor(200, 255, 200));
-  p.drawText(r.adjusted(left ? 18 : 4, 0, left ? -4 : -18, 0), Qt::AlignCenter, left ? "Left" : "Right");
+  p.drawText(textBox, Qt::AlignCenter | Qt::TextDontClip, word);
 }
 
 void DrawCheck(QPainter& p, QSizeF s, bool checked, bool dark) {
@@ -108,11 +124,14 @@ void DrawToolbar(QPainter& p) {
   p.setBrush(QColor(215, 225, 215));
   p.drawRoundedRect(QRectF(63, 0, 121, 12), 3, 3);
   p.setBrush(QColor(0, 0, 0, 170));
-  p.drawRoundedRect(QRectF(3, 14, 92, 46), 4, 4);
-  p.drawRoundedRect(QRectF(94, 14, 92, 46), 4, 4);
-  p.setFont(ArtKit::Font(9, true));
+  p.drawRoundedRect(QRectF(2, 14, 91, 46), 4, 4);
+  p.drawRoundedRect(QRectF(94, 14, 91, 46), 4, 4);
+  // The title ends a few pixels before the score plate; it is not clipped, so
+  // a title too wide would show on the plate rather than lose its end.
+  const QRectF title(5, 0, 63 - 3 - 5, 13);
+  p.setFont(FittingFont("INVENTORY", 9, title.width()));
   p.setPen(QColor(150, 220, 150));
-  p.drawText(QRectF(5, 0, 56, 13), Qt::AlignLeft | Qt::AlignVCenter, "INVENTORY");
+  p.drawText(title, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, "INVENTORY");
   TurnButton(p, QRectF(268, 20, 54, 22), true);
   TurnButton(p, QRectF(329, 20, 54, 22), false);
   // The compass ring and needle are the game's; the picture only gives it a seat.
