@@ -31,6 +31,18 @@ public:
     virtual void ResetHistory() = 0;
 };
 
+// A control that sets the state of menu items while it has the focus (the Edit
+// commands of a text control: Undo only when it has something to undo). The menu
+// update asks the focus widget and each widget above it, innermost first, after the
+// automatic enabling and before the window's own step.
+class MenuModel;
+class FocusMenuEnablingTVL
+{
+public:
+    virtual ~FocusMenuEnablingTVL() = default;
+    virtual void Event_MenuBarSelected(MenuModel& model) = 0;
+};
+
 // A control that can be told to notice a text change it has not reported yet (the
 // undo combo box); an undo reset calls it right after ResetHistory.
 class ForceCheckTextChangedTVL

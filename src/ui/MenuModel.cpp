@@ -1,5 +1,6 @@
 #include "ui/MenuModel.h"
 
+#include "ui/ControlInterfacesTVL.h"
 #include "ui/WindowTVL.h"
 
 #include <QApplication>
@@ -275,6 +276,12 @@ void MenuModel::RefreshEnabling(QWidget* frontWindow)
     const std::vector<RefreshHook> hooks = m_refreshHooks;
     for (const RefreshHook& hook : hooks)
         hook(frontWindow);
+    if (frontWindow) {
+        for (QWidget* w = frontWindow->focusWidget(); w && w != frontWindow; w = w->parentWidget()) {
+            if (auto* control = dynamic_cast<FocusMenuEnablingTVL*>(w))
+                control->Event_MenuBarSelected(*this);
+        }
+    }
     if (auto* window = qobject_cast<WindowTVL*>(frontWindow))
         window->Event_MenuBarSelected();
     // A submenu opens when one of its items can be chosen; the top-level menus

@@ -161,7 +161,8 @@ public:
 
     // The menu update for this front window: every item is reset (an automatic one
     // is enabled when it has a handler, any other is disabled) and runs its own
-    // Event_MenuBarSelected; then the refresh hooks, then the window's
+    // Event_MenuBarSelected; then the refresh hooks, then the focused controls
+    // (FocusMenuEnablingTVL, innermost first), then the window's
     // Event_MenuBarSelected when it is a WindowTVL; last, each submenu is enabled
     // when one of its visible items is.
     void RefreshEnabling(QWidget* frontWindow);

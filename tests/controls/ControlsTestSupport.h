@@ -23,3 +23,15 @@ inline QImage RenderAt(QWidget& widget, int scale)
     image.setDevicePixelRatio(1);
     return image;
 }
+
+#include "ui/PictureTVL.h"
+
+// A picture pair whose halves are told apart by their size (8 and 16 pixels).
+inline PictureTVL SmallPicture(const QColor& colour = Qt::red)
+{
+    QImage pic(8, 8, QImage::Format_ARGB32);
+    pic.fill(colour);
+    QImage pic2x(16, 16, QImage::Format_ARGB32);
+    pic2x.fill(colour);
+    return PictureTVL(pic, pic2x);
+}

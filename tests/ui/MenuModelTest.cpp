@@ -1,4 +1,5 @@
 #include "UiTestSupport.h"
+#include "ui/ControlInterfacesTVL.h"
 #include "ui/MenuModel.h"
 #include "ui/WindowTVL.h"
 
@@ -105,6 +106,57 @@ TEST_F(MenuModelTest, DispatchOrderFocusWindowThenApplication)
     model.DetachAppHandler(QStringLiteral("FileSave"));
     EXPECT_FALSE(model.Dispatch(save, &window));
     EXPECT_EQ(calls.join(','), QStringLiteral("field,window"));
+}
+
+namespace {
+
+// A control that records when the menu update asks it and disables Save.
+class EnablingField : public QWidget, public FocusMenuEnablingTVL
+{
+public:
+    EnablingField(const QString& name, QStringList& calls, QWidget* parent)
+        : QWidget(parent)
+        , m_name(name)
+        , m_calls(calls)
+    {
+    }
+    void Event_MenuBarSelected(MenuModel& model) override
+    {
+        m_calls << m_name;
+        model.Find(QStringLiteral("FileSave"))->SetEnabled(false);
+    }
+
+private:
+    QString m_name;
+    QStringList& m_calls;
+};
+
+} // namespace
+
+TEST_F(MenuModelTest, FocusedControlsSetTheirItemsAfterAutomaticEnabling)
+{
+    QWidget window;
+    QStringList calls;
+    auto* outer = new EnablingField(QStringLiteral("outer"), calls, &window);
+    auto* inner = new EnablingField(QStringLiteral("inner"), calls, outer);
+    auto* other = new EnablingField(QStringLiteral("other"), calls, &window);
+    MenuModel& model = MenuModel::Main();
+    int runs = 0;
+    model.AttachHandler(&window, QStringLiteral("FileSave"), [&] { ++runs; return true; });
+    model.AddRefreshHook([&](QWidget*) { calls << "hook"; });
+
+    model.RefreshEnabling(&window);
+    EXPECT_TRUE(save->Enabled()); // no focus: only the handler counts
+    EXPECT_EQ(calls.join(','), QStringLiteral("hook"));
+
+    calls.clear();
+    inner->setFocusPolicy(Qt::StrongFocus);
+    inner->setFocus();
+    EXPECT_FALSE(model.Trigger(QStringLiteral("FileSave"), &window));
+    EXPECT_EQ(runs, 0);
+    EXPECT_FALSE(save->Enabled());
+    EXPECT_EQ(calls.join(','), QStringLiteral("hook,inner,outer"));
+    Q_UNUSED(other);
 }
 
 TEST_F(MenuModelTest, ShortcutRefreshesEnablingBeforeItRuns)
