@@ -21,6 +21,8 @@
 
 namespace {
 
+constexpr int kTexturedButtonHeight = 23;
+
 bool IsImageViewer(const QWidget* control)
 {
     const auto* label = qobject_cast<const QLabel*>(control);
@@ -50,7 +52,9 @@ void WindowTVL::AdjustControlHeightForWin32TVL(QWidget* control)
 
 void WindowTVL::DebugCheckControlHeightsMacTVL(QWidget* control)
 {
-    if (!control || qobject_cast<CanvasTVL*>(control) || IsImageViewer(control))
+    // The textured push button is the one canvas with a standard height.
+    const bool texturedButton = control && ExtensionRectControl::ControlClassMatchesTVL(control, QStringLiteral("TexturedButtonTVL"));
+    if (!control || (!texturedButton && qobject_cast<CanvasTVL*>(control)) || IsImageViewer(control))
         return;
     const int height = control->height();
     const int width = control->width();
@@ -62,7 +66,9 @@ void WindowTVL::DebugCheckControlHeightsMacTVL(QWidget* control)
     // Each kind is compared with the height Qt's style gives it; the layouts keep
     // these controls at that height, so a normal layout reports nothing.
     const auto hint = [control] { return control->sizeHint().height(); };
-    if (qobject_cast<QPushButton*>(control)) {
+    if (texturedButton) {
+        requiredHeight = kTexturedButtonHeight;
+    } else if (qobject_cast<QPushButton*>(control)) {
         requiredHeight = hint();
     } else if (auto* tool = qobject_cast<QToolButton*>(control); tool && !tool->text().isEmpty()
                && tool->toolButtonStyle() != Qt::ToolButtonIconOnly) {
