@@ -189,6 +189,13 @@ void App::OpenDocument(const QString& file)
 
 void App::OpenCommandLineDocuments(const QStringList& arguments)
 {
+    for (const QString& file : CommandLineDocuments(arguments))
+        OpenDocument(file);
+}
+
+QStringList App::CommandLineDocuments(const QStringList& arguments)
+{
+    QStringList files;
     for (const QString& argument : arguments) {
         // The program takes no options; what looks like one is not a document.
         if (argument.isEmpty() || argument.startsWith(QLatin1Char('-')))
@@ -196,8 +203,27 @@ void App::OpenCommandLineDocuments(const QStringList& arguments)
         // File managers pass paths, some pass file: URLs.
         const QString path = argument.startsWith(QLatin1String("file:")) ? QUrl(argument).toLocalFile() : argument;
         if (!path.isEmpty())
-            OpenDocument(QFileInfo(path).absoluteFilePath());
+            files << QFileInfo(path).absoluteFilePath();
     }
+    return files;
+}
+
+void App::OpenHandedOverDocuments(const QStringList& files)
+{
+    for (const QString& file : files)
+        OpenDocument(file);
+    // Before start-up has finished the documents only wait in the queue, and the
+    // window that will show them is not there yet.
+    if (!Startup::ApplicationStartupHandled)
+        return;
+    const QList<wndMain*> games = CoreEngine::GameWindows();
+    if (games.isEmpty())
+        return;
+    wndMain* game = games.last();
+    if (game->isMinimized())
+        game->showNormal();
+    game->raise();
+    game->activateWindow();
 }
 
 void App::Event_DocumentOpened(const QString& file)

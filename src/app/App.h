@@ -57,6 +57,11 @@ public:
     // Opens documents named on the command line (paths or file: URLs), queued
     // until start-up has finished.
     void OpenCommandLineDocuments(const QStringList& arguments);
+    // The documents that command-line arguments name, as absolute paths.
+    static QStringList CommandLineDocuments(const QStringList& arguments);
+    // Files that a later start of the program handed over: each opens as a
+    // document, then the game window that holds the last comes to the front.
+    void OpenHandedOverDocuments(const QStringList& files);
 
     // The orderly quit (File > Quit, closing the game window): runs at most once;
     // a second request while one runs is ignored.

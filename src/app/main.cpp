@@ -2,9 +2,12 @@
 #include "app/CoreFileTypes.h"
 #include "app/MenuAccessors.h"
 #include "app/ProductText.h"
+#include "core/CoreBasicUI.h"
+#include "platform/SingleInstance.h"
 #include "ui/ApplicationIconCanvas.h"
 
 #include <QApplication>
+#include <QThread>
 #include <QTimer>
 
 #include <exception>
@@ -52,6 +55,21 @@ int main(int argc, char** argv)
     // Every window, the task bar and the About window show the one icon.
     QApplication::setWindowIcon(ApplicationIconCanvas::WindowIconTVL());
 
+    // One running copy per user: a later start hands its documents to the
+    // running copy and ends. Two starts at the same moment: the one that does
+    // not get the socket hands over to the one that did.
+    const QStringList documents = App::CommandLineDocuments(QApplication::arguments().mid(1));
+    SingleInstance instance;
+    if (instance.HandOff(documents))
+        return 0;
+    if (!instance.Listen() && instance.AnotherCopyRuns()) {
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            if (instance.HandOff(documents))
+                return 0;
+            QThread::msleep(100);
+        }
+    }
+
     // The file types exist before the application object; the handlers are
     // attached once the object and its menu bar exist.
     CoreFileTypes::_Initialize();
@@ -59,7 +77,11 @@ int main(int argc, char** argv)
     _ApplicationAddMenuHandlers();
 
     // Documents named on the command line wait until start-up has finished.
-    app.OpenCommandLineDocuments(QApplication::arguments().mid(1));
+    for (const QString& file : documents)
+        app.OpenDocument(file);
+    QObject::connect(&instance, &SingleInstance::FilesReceived, &app, &App::OpenHandedOverDocuments);
+    QObject::connect(&instance, &SingleInstance::RejectedInput, &app,
+                     [](const QString& reason) { CoreBasicUI::DebugLogTVL(reason); });
     QObject::connect(&qapp, &QCoreApplication::aboutToQuit, &app, [&app] { app.Event_Closing(); });
     QTimer::singleShot(0, &app, &App::Event_Opening);
     return QApplication::exec();

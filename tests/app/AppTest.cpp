@@ -2,11 +2,15 @@
 
 #include "game/SavedGame.h"
 #include "game/wndMain.h"
+#include "platform/SingleInstance.h"
 #include "ui/WindowTVL.h"
 
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSignalSpy>
 #include <QTimer>
 
 using AppTest = AppFixture;
@@ -153,4 +157,46 @@ TEST_F(AppTest, AnUncaughtExceptionIsReportedAndEndsWithCodeOne)
     EXPECT_TRUE(app->Event_UnhandledException(QStringLiteral("std::runtime_error"), QStringLiteral("boom")));
     EXPECT_EQ(exitCodes, QList<int>{1});
     EXPECT_TRUE(CoreBasicUI::DebugLogLines().join("\n").contains("boom"));
+}
+
+// A second start of the program with a saved game hands the file to the
+// running copy and exits 0; the running copy loads the game into its game window.
+TEST_F(AppTest, ASecondStartHandsItsSavedGameToTheRunningCopyAndExits)
+{
+    const QString program = QStringLiteral(ZV_TEST_BINARY_DIR "/bin/zorvath2");
+    ASSERT_TRUE(QFileInfo::exists(program));
+    QTemporaryDir runtime;
+    QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QTemporaryDir saves;
+    GameState saved;
+    saved.SceneID = 2;
+    saved.saveHealth = 64;
+    saved.saveIQPoints = 444;
+    QFile out(saves.filePath("second.zv2"));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(SavedGame::Write(saved).toByteArray());
+    out.close();
+
+    app->Event_Opening();
+    ASSERT_EQ(openWindows<wndMain>().size(), 1);
+    SingleInstance running(runtime.filePath("com.tavrelsw.ZorvathII.socket"));
+    ASSERT_TRUE(running.Listen());
+    QObject::connect(&running, &SingleInstance::FilesReceived, app.get(), &App::OpenHandedOverDocuments);
+
+    QProcess second;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_RUNTIME_DIR", runtime.path());
+    second.setProcessEnvironment(env);
+    second.setWorkingDirectory(saves.path());
+    QSignalSpy finished(&second, &QProcess::finished);
+    second.start(program, {"second.zv2"});
+    ASSERT_TRUE(finished.wait(60000)) << second.readAllStandardError().toStdString();
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+
+    const QList<wndMain*> games = openWindows<wndMain>();
+    ASSERT_EQ(games.size(), 1) << "loaded into the running window, not a new one";
+    EXPECT_EQ(games[0]->saveIQPoints, 444);
+    EXPECT_EQ(games[0]->saveHealth, 64);
+    EXPECT_EQ(games[0]->thisFile, saves.filePath("second.zv2"));
 }

@@ -1,0 +1,196 @@
+#include "platform/SingleInstance.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QTimer>
+#include <QtEndian>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QString kSocketName = QStringLiteral("com.tavrelsw.ZorvathII.socket");
+constexpr char kAck = 'K';
+// A peer that connects and then says nothing is dropped after this long.
+constexpr int kIdleConnectionMs = 10000;
+
+// A folder that only this user can enter: ours, a real folder (no link), and
+// closed to group and others.
+bool IsPrivateFolder(const QString& path)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return false;
+    return S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 077) == 0;
+}
+
+} // namespace
+
+QString SingleInstance::DefaultSocketPath()
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) && IsPrivateFolder(runtime))
+        return runtime + QLatin1Char('/') + kSocketName;
+    const QString own = QDir::tempPath() + QStringLiteral("/zorvath2-") + QString::number(::getuid());
+    // Made with its final mode at once; an existing one is used only when it
+    // passes the same test, so nobody else can place or watch the socket.
+    if (::mkdir(QFile::encodeName(own).constData(), 0700) != 0 && errno != EEXIST)
+        return {};
+    return IsPrivateFolder(own) ? own + QLatin1Char('/') + kSocketName : QString();
+}
+
+SingleInstance::SingleInstance(const QString& socketPath, QObject* parent)
+    : QObject(parent)
+    , socketPath_(socketPath)
+{
+}
+
+SingleInstance::~SingleInstance()
+{
+    // The socket goes first, so a start that finds the lock free finds no live
+    // socket either.
+    server_.reset();
+    if (lockFd_ >= 0)
+        ::close(lockFd_);
+}
+
+QByteArray SingleInstance::EncodeMessage(const QStringList& files)
+{
+    QByteArray payload;
+    for (const QString& file : files) {
+        payload += file.toUtf8();
+        payload += '\0';
+    }
+    QByteArray message(4, '\0');
+    qToBigEndian<quint32>(quint32(payload.size()), message.data());
+    return message + payload;
+}
+
+QStringList SingleInstance::ParseMessage(const QByteArray& payload,
+                                         const std::function<void(const QString&)>& rejected)
+{
+    QStringList files;
+    if (payload.isEmpty())
+        return files;
+    if (!payload.endsWith('\0')) {
+        rejected(QStringLiteral("Another start sent a message that does not end its last path; it was ignored."));
+        return files;
+    }
+    const QList<QByteArray> entries = payload.left(payload.size() - 1).split('\0');
+    int index = 0;
+    for (const QByteArray& entry : entries) {
+        ++index;
+        if (files.size() >= kMaxFiles) {
+            rejected(QStringLiteral("Another start sent more than %1 files; the rest were ignored.").arg(kMaxFiles));
+            break;
+        }
+        const QString path = QString::fromUtf8(entry);
+        // Only an absolute path of sane length, and text that is UTF-8 as sent.
+        if (entry.isEmpty() || entry.size() > kMaxPathBytes || path.toUtf8() != entry
+            || !path.startsWith(QLatin1Char('/'))) {
+            rejected(QStringLiteral("Another start sent entry %1, which is not an absolute path; it was ignored.")
+                         .arg(index));
+            continue;
+        }
+        files << path;
+    }
+    return files;
+}
+
+bool SingleInstance::HandOff(const QStringList& files, int timeoutMs) const
+{
+    if (socketPath_.isEmpty())
+        return false;
+    QLocalSocket socket;
+    socket.connectToServer(socketPath_);
+    if (!socket.waitForConnected(timeoutMs))
+        return false;
+    socket.write(EncodeMessage(files));
+    if (!socket.waitForBytesWritten(timeoutMs))
+        return false;
+    // The running copy answers once it has the message; without the answer this
+    // start cannot know the files arrived and goes on by itself.
+    while (socket.bytesAvailable() < 1) {
+        if (!socket.waitForReadyRead(timeoutMs))
+            return false;
+    }
+    char answer = 0;
+    return socket.getChar(&answer) && answer == kAck;
+}
+
+bool SingleInstance::Listen()
+{
+    if (socketPath_.isEmpty() || IsListening())
+        return false;
+    // The running copy holds a lock beside the socket for as long as it runs;
+    // the system drops it when the process ends, also by a crash. Whoever gets
+    // the lock owns the socket, so a socket file without a lock holder is a
+    // crashed copy's and is replaced, and a live copy's socket is never taken.
+    const QByteArray lockPath = QFile::encodeName(socketPath_ + QStringLiteral(".lock"));
+    const int fd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        return false;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        anotherCopyRuns_ = errno == EWOULDBLOCK;
+        ::close(fd);
+        return false;
+    }
+    auto server = std::make_unique<QLocalServer>();
+    server->setSocketOptions(QLocalServer::UserAccessOption);
+    QLocalServer::removeServer(socketPath_);
+    if (!server->listen(socketPath_)) {
+        ::close(fd);
+        return false;
+    }
+    lockFd_ = fd;
+    server_ = std::move(server);
+    connect(server_.get(), &QLocalServer::newConnection, this, &SingleInstance::OnNewConnection);
+    return true;
+}
+
+bool SingleInstance::IsListening() const
+{
+    return server_ && server_->isListening();
+}
+
+void SingleInstance::OnNewConnection()
+{
+    while (QLocalSocket* socket = server_->nextPendingConnection()) {
+        socket->setReadBufferSize(4 + kMaxMessageBytes);
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { OnReadyRead(socket); });
+        QTimer::singleShot(kIdleConnectionMs, socket, [socket] { socket->abort(); });
+        OnReadyRead(socket);
+    }
+}
+
+void SingleInstance::OnReadyRead(QLocalSocket* socket)
+{
+    if (socket->property("zvDone").toBool() || socket->bytesAvailable() < 4)
+        return;
+    const QByteArray header = socket->peek(4);
+    const quint32 size = qFromBigEndian<quint32>(header.constData());
+    if (size > quint32(kMaxMessageBytes)) {
+        socket->setProperty("zvDone", true);
+        emit RejectedInput(QStringLiteral("Another start sent a message of %1 bytes, more than allowed; it was ignored.")
+                               .arg(size));
+        socket->abort();
+        return;
+    }
+    if (socket->bytesAvailable() < qint64(4 + size))
+        return;
+    socket->read(4);
+    const QByteArray payload = socket->read(size);
+    socket->setProperty("zvDone", true);
+    const QStringList files = ParseMessage(payload, [this](const QString& reason) { emit RejectedInput(reason); });
+    socket->putChar(kAck);
+    socket->flush();
+    socket->disconnectFromServer();
+    emit FilesReceived(files);
+}

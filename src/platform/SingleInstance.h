@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class QLocalServer;
+class QLocalSocket;
+
+// One running copy per user. The first start listens on a local socket that only
+// its user can reach; a later start hands its documents over that socket and
+// exits, and the running copy opens them. What arrives on the socket is outside
+// input: messages are bounded, only absolute paths are passed on, and anything
+// else is dropped with a reason (RejectedInput) for the debug log.
+//
+// A message is a 4-byte big-endian length followed by that many bytes: the UTF-8
+// paths, each ended by a NUL (a path cannot hold one). The running copy answers
+// one byte once it has taken the message.
+class SingleInstance : public QObject {
+    Q_OBJECT
+public:
+    // Bounds of one message, so a peer cannot make the running copy hoard memory.
+    static constexpr int kMaxMessageBytes = 256 * 1024;
+    static constexpr int kMaxFiles = 64;
+    static constexpr int kMaxPathBytes = 4096;
+
+    // The socket of the user's running copy: in $XDG_RUNTIME_DIR when that is a
+    // folder of this user's that only the user can enter; otherwise in a 0700
+    // folder of our own in the temporary folder, made if missing and refused when
+    // it is not ours or others may enter it. Empty when no safe place exists.
+    static QString DefaultSocketPath();
+
+    explicit SingleInstance(const QString& socketPath = DefaultSocketPath(), QObject* parent = nullptr);
+    ~SingleInstance() override;
+
+    QString SocketPath() const { return socketPath_; }
+
+    // The second start: hands the files to a running copy. True when a running
+    // copy took them (the caller then exits); false when none answers.
+    bool HandOff(const QStringList& files, int timeoutMs = 5000) const;
+
+    // The first start: listens for later starts. A socket left behind by a copy
+    // that crashed is replaced; a live copy's socket is not. False when another
+    // copy runs or the socket cannot be made (the program then runs without the
+    // hand-over).
+    bool Listen();
+    bool IsListening() const;
+    // After a failed Listen: whether it failed because another copy runs (which
+    // may not listen yet when both started at the same moment).
+    bool AnotherCopyRuns() const { return anotherCopyRuns_; }
+
+    // The paths of one message: the absolute ones, in order; each other entry is
+    // reported through `rejected`.
+    static QStringList ParseMessage(const QByteArray& payload, const std::function<void(const QString&)>& rejected);
+    static QByteArray EncodeMessage(const QStringList& files);
+
+signals:
+    // A later start handed these absolute paths over (possibly none: the start
+    // only asks to bring the running copy forward).
+    void FilesReceived(const QStringList& files);
+    // A message or an entry was refused; the text says why.
+    void RejectedInput(const QString& reason);
+
+private:
+    void OnNewConnection();
+    void OnReadyRead(QLocalSocket* socket);
+
+    QString socketPath_;
+    std::unique_ptr<QLocalServer> server_;
+    int lockFd_ = -1;
+    bool anotherCopyRuns_ = false;
+};

@@ -1,0 +1,186 @@
+#include "platform/SingleInstance.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocalSocket>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace {
+
+// Sets an environment variable for one scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const QByteArray& value) : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name))
+    {
+        qputenv(name, value);
+    }
+    ~ScopedEnv()
+    {
+        if (had_)
+            qputenv(name_, old_);
+        else
+            qunsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    bool had_;
+    QByteArray old_;
+};
+
+// The socket file that a copy which crashed leaves behind: bound, never removed,
+// nobody listening.
+void LeaveStaleSocket(const QString& path)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    ASSERT_LT(size_t(name.size()), sizeof(address.sun_path));
+    memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    ::close(fd);
+    ASSERT_TRUE(QFileInfo::exists(path));
+}
+
+// Sends raw bytes to the listening copy and waits for it to take or drop them.
+void Send(const QString& path, const QByteArray& bytes, SingleInstance& running)
+{
+    QSignalSpy received(&running, &SingleInstance::FilesReceived);
+    QSignalSpy rejected(&running, &SingleInstance::RejectedInput);
+    QLocalSocket socket;
+    socket.connectToServer(path);
+    ASSERT_TRUE(socket.waitForConnected(2000));
+    socket.write(bytes);
+    socket.flush();
+    for (int i = 0; i < 50 && received.isEmpty() && rejected.isEmpty(); ++i)
+        received.wait(100);
+}
+
+} // namespace
+
+TEST(SingleInstance, OnlyAbsolutePathsPassAndTheRestIsReported)
+{
+    // Entries as sent: each ended by a NUL.
+    auto entries = [](std::initializer_list<QByteArray> list) {
+        QByteArray payload;
+        for (const QByteArray& entry : list)
+            payload += entry + '\0';
+        return payload;
+    };
+    const QByteArray tooLong = "/" + QByteArray(SingleInstance::kMaxPathBytes, 'a');
+    const struct {
+        QByteArray payload;
+        QStringList files;
+        int rejections;
+    } cases[] = {
+        {"", {}, 0},
+        {entries({"/saves/one.zv2", "/saves/two words.zv2"}), {"/saves/one.zv2", "/saves/two words.zv2"}, 0},
+        {entries({"relative.zv2", "/ok.zv2", ""}), {"/ok.zv2"}, 2},
+        {entries({"/bad\xff.zv2"}), {}, 1},
+        {entries({tooLong}), {}, 1},
+        {QByteArray("/no/terminator.zv2"), {}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.payload.left(40).toStdString());
+        int rejections = 0;
+        EXPECT_EQ(SingleInstance::ParseMessage(c.payload, [&](const QString&) { ++rejections; }), c.files);
+        EXPECT_EQ(rejections, c.rejections);
+    }
+
+    QStringList many;
+    for (int i = 0; i < SingleInstance::kMaxFiles + 5; ++i)
+        many << QStringLiteral("/saves/%1.zv2").arg(i);
+    int rejections = 0;
+    const QStringList kept = SingleInstance::ParseMessage(SingleInstance::EncodeMessage(many).mid(4),
+                                                          [&](const QString&) { ++rejections; });
+    EXPECT_EQ(kept, many.mid(0, SingleInstance::kMaxFiles));
+    EXPECT_EQ(rejections, 1);
+}
+
+TEST(SingleInstance, ALaterStartHandsItsFilesToTheRunningCopy)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("zv.socket");
+    SingleInstance running(path);
+    ASSERT_TRUE(running.Listen());
+    EXPECT_EQ(QFileInfo(path).permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+              QFile::Permissions());
+    // A second copy does not take the socket from a live one.
+    SingleInstance second(path);
+    EXPECT_FALSE(second.Listen());
+    EXPECT_TRUE(second.AnotherCopyRuns());
+
+    QSignalSpy received(&running, &SingleInstance::FilesReceived);
+    Send(path, SingleInstance::EncodeMessage({"/saves/game.zv2", "not/absolute.zv2"}), running);
+    ASSERT_EQ(received.size(), 1);
+    EXPECT_EQ(received.at(0).at(0).toStringList(), QStringList{"/saves/game.zv2"});
+
+    // A message longer than allowed is dropped without reading it.
+    QSignalSpy rejected(&running, &SingleInstance::RejectedInput);
+    QByteArray header(4, '\0');
+    qToBigEndian<quint32>(quint32(SingleInstance::kMaxMessageBytes + 1), header.data());
+    Send(path, header + QByteArray(64, 'x'), running);
+    EXPECT_EQ(received.size(), 1);
+    ASSERT_EQ(rejected.size(), 1);
+    EXPECT_TRUE(rejected.at(0).at(0).toString().contains("more than allowed"));
+}
+
+TEST(SingleInstance, ASocketLeftByACrashedCopyDoesNotBlockTheStart)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("zv.socket");
+    LeaveStaleSocket(path);
+    SingleInstance nobody(path);
+    EXPECT_FALSE(nobody.HandOff({"/saves/game.zv2"}, 500)) << "no copy answers";
+    SingleInstance start(path);
+    EXPECT_TRUE(start.Listen());
+    EXPECT_TRUE(start.IsListening());
+}
+
+TEST(SingleInstance, TheSocketLivesOnlyInAFolderNoOtherUserCanEnter)
+{
+    QTemporaryDir dir;
+    const QString runtime = dir.filePath("run");
+    const QString tmp = dir.filePath("tmp");
+    ASSERT_TRUE(QDir().mkpath(runtime));
+    ASSERT_TRUE(QDir().mkpath(tmp));
+    ScopedEnv tmpdir("TMPDIR", tmp.toUtf8());
+    const QString own = tmp + "/zorvath2-" + QString::number(::getuid());
+
+    {
+        ::chmod(QFile::encodeName(runtime).constData(), 0700);
+        ScopedEnv env("XDG_RUNTIME_DIR", runtime.toUtf8());
+        EXPECT_EQ(SingleInstance::DefaultSocketPath(), runtime + "/com.tavrelsw.ZorvathII.socket");
+    }
+    {
+        // A runtime folder that others may enter is not used: our own folder is.
+        ::chmod(QFile::encodeName(runtime).constData(), 0755);
+        ScopedEnv env("XDG_RUNTIME_DIR", runtime.toUtf8());
+        EXPECT_EQ(SingleInstance::DefaultSocketPath(), own + "/com.tavrelsw.ZorvathII.socket");
+        struct stat st {};
+        ASSERT_EQ(::lstat(QFile::encodeName(own).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
+    }
+    {
+        ScopedEnv env("XDG_RUNTIME_DIR", QByteArray());
+        EXPECT_EQ(SingleInstance::DefaultSocketPath(), own + "/com.tavrelsw.ZorvathII.socket");
+        // Our folder opened to others, or replaced by a link: no socket at all.
+        ::chmod(QFile::encodeName(own).constData(), 0755);
+        EXPECT_EQ(SingleInstance::DefaultSocketPath(), QString());
+        ASSERT_TRUE(QDir(own).removeRecursively());
+        ASSERT_TRUE(QFile::link(runtime, own));
+        EXPECT_EQ(SingleInstance::DefaultSocketPath(), QString());
+    }
+}
