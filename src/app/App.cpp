@@ -286,8 +286,7 @@ void App::PerformAlmostQuit()
 
 bool App::Event_UnhandledException(const QString& typeName, const QString& what)
 {
-    Q_UNUSED(typeName);
-    BugReporter::HandleCrash(QStringLiteral("RuntimeException"), what, QString(), QString());
+    BugReporter::HandleCrash(typeName, what, QString(), QString());
     exitProcess(1);
     return true;
 }

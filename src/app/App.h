@@ -47,7 +47,8 @@ public:
     void Event_MenuBarSelected();
     // The saved-game reader: while start-up runs it only queues the file.
     void Event_DocumentOpened(const QString& file);
-    // Hands the exception to the crash reporter, then ends the process with code 1.
+    // Hands the exception (its demangled type name and its message) to the crash
+    // reporter, then ends the process with code 1.
     bool Event_UnhandledException(const QString& typeName, const QString& what);
     bool Event_CancelClosing();
     void Event_Closing();

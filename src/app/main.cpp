@@ -2,6 +2,7 @@
 #include "app/CoreFileTypes.h"
 #include "app/MenuAccessors.h"
 #include "app/ProductText.h"
+#include "bugreport/BugReporter.h"
 #include "core/CoreBasicUI.h"
 #include "platform/SingleInstance.h"
 #include "ui/ApplicationIconCanvas.h"
@@ -26,19 +27,19 @@ public:
         try {
             return QApplication::notify(receiver, event);
         } catch (const std::exception& e) {
-            crashed(QString::fromLocal8Bit(e.what()));
+            crashed(BugReporter::GetExceptionName(typeid(e)), QString::fromLocal8Bit(e.what()));
         } catch (...) {
-            crashed(QStringLiteral("unknown exception"));
+            crashed(BugReporter::CurrentExceptionTypeName(), QStringLiteral("unknown exception"));
         }
         return false;
     }
 
 private:
-    static void crashed(const QString& what)
+    static void crashed(const QString& typeName, const QString& what)
     {
         if (App* app = App::instance())
-            app->Event_UnhandledException(QStringLiteral("RuntimeException"), what);
-        std::terminate();
+            app->Event_UnhandledException(typeName, what);
+        BugReporter::EndProcessAfterCrash();
     }
 };
 

@@ -36,10 +36,11 @@ QString NSTaskTVL::ToolNotFoundMessage(const QString& toolPath)
 }
 
 qint64 NSTaskTVL::Run(const QString& toolPath, const QStringList& args, QString& result, bool asText,
-                      std::chrono::milliseconds timeLimit)
+                      std::chrono::milliseconds timeLimit, qint64 outputLimitBytes)
 {
     NSTaskTVL task;
     task.TimeLimit = timeLimit;
+    task.OutputLimitBytes = outputLimitBytes;
     task.Run(toolPath, args, asText);
     result = task.Result;
     return task.ErrorCode;
@@ -82,7 +83,20 @@ void NSTaskTVL::Run(const QString& toolPath, const QStringList& args, bool asTex
     // request and the time limit.
     const ThreadTVL* worker = ThreadTVL::Current();
     QDeadlineTimer deadline(TimeLimit.count() > 0 ? QDeadlineTimer(TimeLimit) : QDeadlineTimer::Forever);
+    QByteArray outputBytes;
+    QByteArray errorBytes;
+    auto drain = [&] {
+        outputBytes += process.readAllStandardOutput();
+        errorBytes += process.readAllStandardError();
+        return OutputLimitBytes <= 0 || (outputBytes.size() <= OutputLimitBytes && errorBytes.size() <= OutputLimitBytes);
+    };
     while (process.state() != QProcess::NotRunning) {
+        if (!drain()) {
+            process.kill();
+            process.waitForFinished(-1);
+            fail(QStringLiteral("The tool wrote more than %1 bytes and was ended: %2").arg(OutputLimitBytes).arg(toolPath));
+            return;
+        }
         if (worker && worker->StopRequested()) {
             process.kill();
             process.waitForFinished(-1);
@@ -100,8 +114,11 @@ void NSTaskTVL::Run(const QString& toolPath, const QStringList& args, bool asTex
         process.waitForFinished(kSliceMs);
     }
 
-    ResultBytes = process.readAllStandardOutput();
-    const QByteArray errorBytes = process.readAllStandardError();
+    if (!drain()) {
+        fail(QStringLiteral("The tool wrote more than %1 bytes and was ended: %2").arg(OutputLimitBytes).arg(toolPath));
+        return;
+    }
+    ResultBytes = outputBytes;
     Result = AsText(ResultBytes, asText);
     ErrorText = AsText(errorBytes, asText);
 

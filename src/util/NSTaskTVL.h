@@ -19,7 +19,7 @@ public:
     // the output into result: the standard output, or the standard error when the
     // status is not 0 and the standard output is empty, or a failure message.
     static qint64 Run(const QString& toolPath, const QStringList& args, QString& result, bool asText,
-                      std::chrono::milliseconds timeLimit = kDefaultTimeLimit);
+                      std::chrono::milliseconds timeLimit = kDefaultTimeLimit, qint64 outputLimitBytes = 0);
 
     // Runs the tool on this runner; afterwards Result, ResultBytes, ErrorCode and
     // HadError hold the outcome.
@@ -31,10 +31,13 @@ public:
     QByteArray ResultBytes;
     QString ErrorText;
     qint64 ErrorCode = 0;
-    // True when the tool was missing, could not start, hung past the time limit or
-    // was ended because its worker stopped.
+    // True when the tool was missing, could not start, hung past the time limit,
+    // wrote more than the output limit or was ended because its worker stopped.
     bool HadError = false;
     std::chrono::milliseconds TimeLimit = kDefaultTimeLimit;
+    // The most bytes the tool may write to each of its two outputs; a tool that
+    // writes more is ended. 0: no limit.
+    qint64 OutputLimitBytes = 0;
 
     // The message for a tool path that names no file.
     static QString ToolNotFoundMessage(const QString& toolPath);

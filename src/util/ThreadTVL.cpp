@@ -195,9 +195,12 @@ void ThreadTVL::run()
             }
             if (handler)
                 handler(ep, description);
-            else
+            else {
+                // As on the main thread: the program never goes on after a crash.
                 BugReporter::HandleCrash(typeName, description, QString(),
                                          QStringLiteral("Raised in the worker thread ") + worker + u'.');
+                BugReporter::EndProcessAfterCrash();
+            }
         };
         if (QCoreApplication::instance())
             QMetaObject::invokeMethod(QCoreApplication::instance(), report, Qt::QueuedConnection);

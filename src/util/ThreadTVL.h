@@ -83,7 +83,8 @@ public:
     static ThreadTVL* Current();
 
     // Where an exception that escapes a worker's Run() is reported, on the main
-    // thread. Without a handler it goes to the crash path (BugReporter::HandleCrash).
+    // thread. Without a handler it goes to the crash path (BugReporter::HandleCrash),
+    // which ends the program with exit code 1 after the crash window.
     using UnhandledExceptionHandler = std::function<void(std::exception_ptr, const QString& description)>;
     static void SetUnhandledExceptionHandler(UnhandledExceptionHandler handler);
 

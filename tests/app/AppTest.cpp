@@ -156,7 +156,14 @@ TEST_F(AppTest, AnUncaughtExceptionIsReportedAndEndsWithCodeOne)
 {
     EXPECT_TRUE(app->Event_UnhandledException(QStringLiteral("std::runtime_error"), QStringLiteral("boom")));
     EXPECT_EQ(exitCodes, QList<int>{1});
-    EXPECT_TRUE(CoreBasicUI::DebugLogLines().join("\n").contains("boom"));
+    ASSERT_EQ(crashLogs.size(), 1);
+    EXPECT_TRUE(crashLogs[0].contains("\nException Type: std::runtime_error\nMessage: boom\n"));
+    EXPECT_TRUE(logHas("Message: boom"));
+
+    // A second exception (say, from the crash window) opens nothing more and still ends the process.
+    EXPECT_TRUE(app->Event_UnhandledException(QStringLiteral("std::logic_error"), QStringLiteral("again")));
+    EXPECT_EQ(exitCodes, (QList<int>{1, 1}));
+    EXPECT_EQ(crashLogs.size(), 1);
 }
 
 // A second start of the program with a saved game hands the file to the

@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "app/MenuAccessors.h"
 #include "app/Startup.h"
+#include "bugreport/BugReporter.h"
 #include "core/CoreBasicUI.h"
 #include "core/CorePreferences.h"
 #include "core/DebugLog.h"
@@ -51,6 +52,8 @@ protected:
         CoreBasicUI::DebugLogClear();
         CoreBasicUI::SetMsgBoxInterceptor([this](const QString& text) { messages << text; });
         GlobalMethods::SetForceQuitHandlerForTests([this] { ++forcedQuits; });
+        BugReporter::ResetForTests();
+        BugReporter::SetCrashWindowForTests([this](const QString& log) { crashLogs << log; });
 
         app = std::make_unique<App>();
         _ApplicationAddMenuHandlers();
@@ -71,6 +74,8 @@ protected:
         Startup::ResetForTests();
         CoreBasicUI::SetMsgBoxInterceptor({});
         GlobalMethods::SetForceQuitHandlerForTests({});
+        BugReporter::SetCrashWindowForTests({});
+        BugReporter::ResetForTests();
         CorePreferences::ResetForTests();
     }
 
@@ -108,5 +113,7 @@ protected:
     QStringList messages;
     int forcedQuits = 0;
     QList<int> exitCodes;
+    // The crash logs the crash window would have shown.
+    QStringList crashLogs;
     QList<QUrl> openedURLs;
 };

@@ -129,3 +129,27 @@ TEST(NSTaskTVL, StoppingTheWorkerEndsTheTool)
 }
 
 } // namespace
+
+TEST(NSTaskTVLOutputLimit, AToolThatWritesTooMuchIsEndedAndFails)
+{
+    const struct {
+        const char* name;
+        const char* script;
+        bool fails;
+    } cases[] = {
+        {"endless output", "yes", true},
+        {"endless error output", "yes >&2", true},
+        {"exactly the limit", "head -c 1000 /dev/zero", false},
+        {"one byte over, then ends", "head -c 1001 /dev/zero", true},
+    };
+    for (const auto& c : cases) {
+        NSTaskTVL task;
+        task.OutputLimitBytes = 1000;
+        task.Run(kSh, {"-c", c.script}, false);
+        EXPECT_EQ(task.HadError, c.fails) << c.name;
+        EXPECT_EQ(task.ErrorCode, c.fails ? -1 : 0) << c.name;
+        if (c.fails) {
+            EXPECT_TRUE(task.Result.startsWith("The tool wrote more than 1000 bytes")) << c.name;
+        }
+    }
+}

@@ -1,0 +1,75 @@
+#include "bugreport/BugReporter.h"
+
+#include "core/DebugLog.h"
+#include "platform/PersonalData.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QStringList kSections = {"==> Basic Information <==", "==> Version Information <==", "==> Host Information <==",
+                               "==> Executable Information <==", "==> Hardware Information <==",
+                               "==> Memory Information <==", "==> Network Information <=="};
+
+} // namespace
+
+TEST(SystemProfile, TheShortProfileHasItsSectionsAndEndsWithTheNetwork)
+{
+    const QString profile = BugReporter::GetSystemProfile(false, false);
+    qsizetype at = -1;
+    for (const QString& heading : kSections) {
+        const qsizetype next = profile.indexOf(heading);
+        EXPECT_GT(next, at) << heading.toStdString();
+        at = next;
+        if (heading != kSections.first()) {
+            EXPECT_TRUE(profile.contains("\n\n" + heading + "\n")) << heading.toStdString();
+        }
+    }
+    EXPECT_FALSE(profile.contains("Detailed Information"));
+    EXPECT_FALSE(profile.endsWith("\n"));
+    const QString last = profile.section('\n', -1);
+    EXPECT_TRUE(last.startsWith("Network Interface count: ") || last.contains("> SubnetMask: ")) << last.toStdString();
+    EXPECT_TRUE(profile.contains("\nVersion: 3.3.0.0\n"));
+    EXPECT_TRUE(profile.contains("\nExecutable Name: test_bugreport\n"));
+}
+
+TEST(SystemProfile, NothingNamesThePlayerOrTheMachine)
+{
+    // The log excerpt carries what the program logged, home paths included.
+    const QStringList homes = PersonalData::HomeFolders();
+    CoreBasicUI::DebugLogTVL("Saved the game to " + homes.value(0) + "/x.zv2 as " + PersonalData::LoginName());
+    const QString profile = BugReporter::GetSystemProfile(true, true);
+
+    for (const QString& home : homes)
+        EXPECT_FALSE(profile.contains(home)) << home.toStdString();
+    const QString host = PersonalData::HostName();
+    if (!host.isEmpty()) {
+        EXPECT_FALSE(profile.contains(host, Qt::CaseInsensitive)) << host.toStdString();
+    }
+    for (const char* label : {"Computer name: ", "Short Username: ", "User Name: ", "Command Line: ", "Mac UUID: ",
+                              "MAC Address: ", "Machine ID: ", "User Library: "})
+        EXPECT_TRUE(profile.contains(QString("\n") + label + "(omitted)\n")) << label;
+    if (profile.contains("0> IPAddress: ")) {
+        EXPECT_TRUE(profile.contains("0> IPAddress: (omitted)\n0> MACAddress: (omitted)\n"));
+    }
+    EXPECT_TRUE(profile.contains("Saved the game to ~/x.zv2 as (omitted)"));
+}
+
+TEST(SystemProfile, TheDetailedProfileCarriesTheLogAndTheProfileProgram)
+{
+    CoreBasicUI::DebugLogTVL("a line of our own log");
+    QString profile = BugReporter::GetSystemProfile(true, true);
+    EXPECT_TRUE(profile.contains("\n\n==> Detailed Information <==\n===> system.log <===\n..."));
+    EXPECT_TRUE(profile.contains("a line of our own log"));
+    // The program beside the executable (the test's folder holds it too).
+    EXPECT_TRUE(profile.contains("\n===> Apple System Profiler <===\nOperating System: ")) << profile.toStdString();
+
+    // A program that fails adds nothing.
+    BugReporter::SetSystemProfileToolForTests("/bin/false");
+    profile = BugReporter::GetSystemProfile(true, true);
+    BugReporter::SetSystemProfileToolForTests({});
+    EXPECT_FALSE(profile.contains("Apple System Profiler"));
+}
