@@ -82,7 +82,9 @@ void readFile(Domain& d, const QString& path)
         rememberFileStamp(d, path);
         return;
     }
-    const PlistValue::Limits limits;
+    // A preference file holds some KB; a megabyte is far more than any needs.
+    PlistValue::Limits limits;
+    limits.maxBytes = 1024 * 1024;
     QFile file(path);
     if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
         log(QStringLiteral("Preferences: %1 cannot be opened (%2); changes are kept in memory only.")
@@ -96,15 +98,20 @@ void readFile(Domain& d, const QString& path)
         rememberFileStamp(d, path);
         return;
     }
-    const QByteArray xml = file.readAll();
+    // A buffer of the file's size; a byte more shows a file that grew since.
+    const QByteArray xml = file.read(file.size() + 1);
     file.close();
     QString error;
-    const PlistValue root = PlistValue::fromXml(xml, &error, limits);
+    QStringList dropped;
+    const PlistValue root = PlistValue::fromXml(xml, &error, limits, &dropped);
     if (root.kind() != PlistValue::Kind::Dictionary) {
         moveAside(d, path, root.isNull() ? error : QStringLiteral("the top level is no dictionary"));
         rememberFileStamp(d, path);
         return;
     }
+    // One bad value costs only itself: the rest of the file stays in force.
+    for (const QString& what : dropped)
+        log(QStringLiteral("Preferences: %1: a value that cannot be read was left out: %2").arg(path, what));
     d.values = root.toDictionary();
     rememberFileStamp(d, path);
 }

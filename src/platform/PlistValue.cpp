@@ -1,5 +1,8 @@
 #include "platform/PlistValue.h"
 
+#include "platform/XmlInputBounds.h"
+
+#include <QStringList>
 #include <QTimeZone>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -211,7 +214,10 @@ void writeValue(QXmlStreamWriter& w, const PlistValue& v)
 
 class Reader {
 public:
-    Reader(const QByteArray& xml, const PlistValue::Limits& limits) : r_(xml), limits_(limits) {}
+    Reader(const QByteArray& xml, const PlistValue::Limits& limits, QStringList* dropped)
+        : r_(xml), limits_(limits), dropped_(dropped)
+    {
+    }
 
     PlistValue readDocument(QString* error)
     {
@@ -291,6 +297,8 @@ private:
             return PlistValue();
         }
         PlistValue value = readValue(1);
+        if (error_.isEmpty() && value.isNull())
+            fail(dropReason_);
         if (!error_.isEmpty())
             return PlistValue();
         token = nextElementToken();
@@ -324,7 +332,7 @@ private:
             bool ok = false;
             const qint64 v = readLeafText().trimmed().toLongLong(&ok, 10);
             if (!ok)
-                fail(QStringLiteral("bad <integer>"));
+                return bad(QStringLiteral("bad <integer>"));
             return PlistValue(v);
         }
         if (name == u"real") {
@@ -338,7 +346,7 @@ private:
             bool ok = false;
             const double v = t.toDouble(&ok);
             if (!ok)
-                fail(QStringLiteral("bad <real>"));
+                return bad(QStringLiteral("bad <real>"));
             return PlistValue(v);
         }
         if (name == u"true" || name == u"false") {
@@ -348,7 +356,7 @@ private:
         if (name == u"date") {
             const QDateTime d = parseDate(readLeafText());
             if (!d.isValid())
-                fail(QStringLiteral("bad <date>"));
+                return bad(QStringLiteral("bad <date>"));
             return PlistValue(d);
         }
         if (name == u"data") {
@@ -356,7 +364,7 @@ private:
             b64.replace(' ', "").replace('\n', "").replace('\r', "").replace('\t', "");
             const auto decoded = QByteArray::fromBase64Encoding(b64, QByteArray::AbortOnBase64DecodingErrors);
             if (!decoded)
-                fail(QStringLiteral("bad <data>"));
+                return bad(QStringLiteral("bad <data>"));
             return PlistValue(decoded.decoded);
         }
         if (name == u"array") {
@@ -367,7 +375,11 @@ private:
                     break;
                 if (token != QXmlStreamReader::StartElement)
                     break;
-                items.append(readValue(depth + 1));
+                const PlistValue item = readValue(depth + 1);
+                if (!item.isNull())
+                    items.append(item);
+                else if (error_.isEmpty())
+                    dropped_->append(QStringLiteral("line %1: an item of an array (%2)").arg(r_.lineNumber()).arg(dropReason_));
             }
             return PlistValue(items);
         }
@@ -391,17 +403,38 @@ private:
                     fail(QStringLiteral("<key> without a value"));
                     break;
                 }
-                entries.insert(key, readValue(depth + 1));
+                const PlistValue value = readValue(depth + 1);
+                if (!value.isNull())
+                    entries.insert(key, value);
+                else if (error_.isEmpty())
+                    dropped_->append(QStringLiteral("line %1: the value of \"%2\" (%3)")
+                                         .arg(r_.lineNumber())
+                                         .arg(key, dropReason_));
             }
             return PlistValue(entries);
         }
-        fail(QStringLiteral("unknown element <%1>").arg(name));
+        if (dropped_)
+            r_.skipCurrentElement();
+        return bad(QStringLiteral("unknown element <%1>").arg(name));
+    }
+
+    // A value that is well-formed XML but not a value of its kind. Where the
+    // caller collects such values they are dropped (a null value comes back
+    // and dropReason_ says why); otherwise the document is refused.
+    PlistValue bad(const QString& why)
+    {
+        if (dropped_ && !r_.hasError())
+            dropReason_ = why;
+        else
+            fail(why);
         return PlistValue();
     }
 
     QXmlStreamReader r_;
     PlistValue::Limits limits_;
+    QStringList* dropped_;
     QString error_;
+    QString dropReason_;
 };
 
 } // namespace
@@ -445,13 +478,19 @@ QByteArray PlistValue::toXml() const
     return out;
 }
 
-PlistValue PlistValue::fromXml(const QByteArray& xml, QString* error, const Limits& limits)
+PlistValue PlistValue::fromXml(const QByteArray& xml, QString* error, const Limits& limits, QStringList* dropped)
 {
     if (xml.size() > limits.maxBytes) {
         if (error)
             *error = QStringLiteral("property list larger than %1 bytes").arg(limits.maxBytes);
         return PlistValue();
     }
-    Reader reader(xml, limits);
+    if (!XmlInputBounds::AttributesWithin(QByteArrayView(xml))) {
+        if (error)
+            *error = QStringLiteral("an element with more than %1 attributes")
+                         .arg(XmlInputBounds::kMaxAttributesPerElement);
+        return PlistValue();
+    }
+    Reader reader(xml, limits, dropped);
     return reader.readDocument(error);
 }

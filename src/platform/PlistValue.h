@@ -5,6 +5,7 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <variant>
@@ -67,9 +68,13 @@ public:
     QByteArray toXml() const;
 
     // Reads an XML property-list document. Documents with a DTD, deeper than the
-    // limit, larger than the limit or malformed in any way give a null value and
-    // a reason in *error.
-    static PlistValue fromXml(const QByteArray& xml, QString* error = nullptr, const Limits& limits = Limits());
+    // limit, larger than the limit, with an element of too many attributes or
+    // malformed in any way give a null value and a reason in *error. With
+    // `dropped`, a value inside a dictionary or an array that is well-formed
+    // XML but no value of its kind (an integer out of range, an unknown
+    // element) is left out and described there instead.
+    static PlistValue fromXml(const QByteArray& xml, QString* error = nullptr, const Limits& limits = Limits(),
+                              QStringList* dropped = nullptr);
 
     // The textual name of a kind, as the element name of the XML form.
     static QString kindName(Kind kind);

@@ -90,6 +90,38 @@ TEST_F(PrefsTest, CorruptFileIsRenamedAsideAndDefaultsAreUsed)
     EXPECT_TRUE(onDisk().contains("FirstUseDate")); // a fresh, readable file
 }
 
+TEST_F(PrefsTest, OneBadValueIsLeftOutAndTheRestKept)
+{
+    writeRaw("<plist><dict><key>ShowDebugMenu</key><true/>"
+             "<key>ProxyPort</key><integer>99999999999999999999</integer></dict></plist>");
+    CoreBasicUI::DebugLogClear();
+    Load();
+    EXPECT_TRUE(GetPrefsBoolValue("ShowDebugMenu"));
+    EXPECT_EQ(GetPrefsNumberValue("ProxyPort"), 80); // the default
+    EXPECT_TRUE(QDir(PlistDomain::DomainFolder()).entryList({"*.corrupt-*"}, QDir::Files).isEmpty());
+    EXPECT_TRUE(CoreBasicUI::DebugLogLines().join("\n").contains("\"ProxyPort\" (bad <integer>)"));
+}
+
+TEST_F(PrefsTest, HugeStampOrCrowdedElementLoadsWithoutDelay)
+{
+    // A 150 KB time stamp is no date: the first-use date starts afresh.
+    writeDomainFile({{"FirstUseDate", PlistValue(QString(150 * 1024, u'9'))}, {"ShowDebugMenu", true}});
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    Load();
+    EXPECT_GE(GetPrefsDateValue("FirstUseDate"), before);
+    EXPECT_TRUE(GetPrefsBoolValue("ShowDebugMenu"));
+
+    // Thousands of attributes on one element: the file is set aside.
+    CorePreferences::ResetForTests();
+    QByteArray attributes;
+    for (int i = 0; i < 20000; ++i)
+        attributes += " a" + QByteArray::number(i) + "=''";
+    writeRaw("<plist" + attributes + "><dict><key>ShowDebugMenu</key><true/></dict></plist>");
+    Load();
+    EXPECT_FALSE(GetPrefsBoolValue("ShowDebugMenu"));
+    EXPECT_EQ(QDir(PlistDomain::DomainFolder()).entryList({"*.corrupt-*"}, QDir::Files).size(), 1);
+}
+
 TEST_F(PrefsTest, FailedWriteKeepsTheValueAndIsWrittenWithTheNextChange)
 {
     Load();

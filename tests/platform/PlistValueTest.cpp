@@ -99,6 +99,12 @@ TEST(PlistValue, ReadsAPlainDocument)
 
 TEST(PlistValue, RefusesBadDocuments)
 {
+    const auto attributes = [](int count) {
+        QByteArray text;
+        for (int i = 0; i < count; ++i)
+            text += " a" + QByteArray::number(i) + "=''";
+        return text;
+    };
     const auto deep = [](int levels) {
         QByteArray xml = "<plist>";
         for (int i = 0; i < levels; ++i)
@@ -127,6 +133,7 @@ TEST(PlistValue, RefusesBadDocuments)
         {"unknown element", "<plist><set/></plist>"},
         {"element inside string", "<plist><string>a<b/></string></plist>"},
         {"too deep", deep(65)},
+        {"crowded element", "<plist" + attributes(257) + "><true/></plist>"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -141,6 +148,31 @@ TEST(PlistValue, RefusesBadDocuments)
     QString error;
     EXPECT_TRUE(PlistValue::fromXml("<plist><string>longer than ten</string></plist>", &error, small).isNull());
     EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(PlistValue, BadValuesAreDroppedWhereTheCallerCollectsThem)
+{
+    const QByteArray xml = "<plist><dict>"
+                           "<key>Big</key><integer>9223372036854775808</integer>"
+                           "<key>Kept</key><integer>7</integer>"
+                           "<key>List</key><array><real>x</real><string>s</string><set><a/></set></array>"
+                           "<key>When</key><date>yesterday</date>"
+                           "<key>Blob</key><data>!!!</data>"
+                           "</dict></plist>";
+    QStringList dropped;
+    QString error;
+    const PlistValue v = PlistValue::fromXml(xml, &error, {}, &dropped);
+    ASSERT_EQ(v.kind(), PlistValue::Kind::Dictionary) << error.toStdString();
+    const PlistValue::Dictionary expected{{"Kept", qint64(7)}, {"List", PlistValue::Array{"s"}}};
+    EXPECT_EQ(v.toDictionary(), expected);
+    ASSERT_EQ(dropped.size(), 5) << dropped.join("|").toStdString();
+    EXPECT_TRUE(dropped[0].contains("\"Big\" (bad <integer>)")) << dropped[0].toStdString();
+    EXPECT_TRUE(dropped[2].contains("unknown element <set>")) << dropped[2].toStdString();
+
+    // Malformed XML is refused whole all the same, and so is a bad value with nothing around it.
+    EXPECT_TRUE(PlistValue::fromXml("<plist><dict><key>a</key><integer>1</dict></plist>", &error, {}, &dropped).isNull());
+    EXPECT_TRUE(PlistValue::fromXml("<plist><integer>x</integer></plist>", &error, {}, &dropped).isNull());
+    EXPECT_EQ(error, "line 1: bad <integer>");
 }
 
 TEST(PlistValue, TextThatXmlCannotCarryIsNotWritten)
