@@ -1,4 +1,4 @@
-#include "ControlsTestSupport.h"
+#include "DrawnControlTestSupport.h"
 
 #include "controls/TexturedButtonTVL.h"
 #include "core/DebugLog.h"
@@ -10,35 +10,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// A light palette with black text, so the light look and its text colour are fixed.
-class PinnedPalette
-{
-public:
-    explicit PinnedPalette(bool dark = false)
-        : m_saved(QApplication::palette())
-    {
-        QPalette palette;
-        const QColor back = dark ? QColor(30, 30, 30) : QColor(236, 236, 236);
-        const QColor text = dark ? QColor(240, 240, 240) : QColor(0, 0, 0);
-        for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-            palette.setColor(group, QPalette::Window, back);
-            palette.setColor(group, QPalette::WindowText, text);
-            palette.setColor(group, QPalette::Text, text);
-        }
-        QApplication::setPalette(palette);
-    }
-    ~PinnedPalette() { QApplication::setPalette(m_saved); }
-
-private:
-    QPalette m_saved;
-};
-
-QColor Rgb(const QImage& shot, int x, int y)
-{
-    const QColor c = shot.pixelColor(x, y);
-    return QColor(c.red(), c.green(), c.blue());
-}
 
 // The lowest and highest grey level in a rectangle of the picture.
 std::pair<int, int> GreyRange(const QImage& shot, const QRect& area)
@@ -54,16 +25,12 @@ std::pair<int, int> GreyRange(const QImage& shot, const QRect& area)
 }
 
 // A shown, active window holding one button.
-struct ButtonWindow {
-    QWidget window;
-    TexturedButtonTVL* button = new TexturedButtonTVL(&window);
+struct ButtonWindow : ControlWindow<TexturedButtonTVL> {
+    TexturedButtonTVL* button = control;
 
     explicit ButtonWindow(int width = 60, int height = 23)
+        : ControlWindow(0, 0, width, height)
     {
-        button->setGeometry(0, 0, width, height);
-        window.resize(200, 100);
-        window.show();
-        QApplication::setActiveWindow(&window);
     }
 };
 
