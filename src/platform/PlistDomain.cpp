@@ -8,15 +8,42 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace PlistDomain {
 namespace {
+
+// What identifies one version of the file: another program's write replaces
+// the file (new inode) or at least changes its size or time.
+struct FileStamp {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    qint64 modifiedNs = 0;
+
+    static FileStamp Of(const QString& path)
+    {
+        FileStamp stamp;
+        struct stat st {};
+        if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+            return stamp;
+        stamp.exists = true;
+        stamp.device = st.st_dev;
+        stamp.inode = st.st_ino;
+        stamp.size = st.st_size;
+        stamp.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+        return stamp;
+    }
+    bool operator==(const FileStamp&) const = default;
+};
 
 struct Domain {
     bool loaded = false;
@@ -25,8 +52,10 @@ struct Domain {
     // must not write over it, so changes then stay in memory.
     bool blocked = false;
     PlistValue::Dictionary values;
-    QDateTime fileModified;
-    qint64 fileSize = -1;
+    // The keys this process set or removed since its last write: they win over
+    // the file when another program wrote it in between.
+    QSet<QString> changedKeys;
+    FileStamp stamp;
 };
 
 QHash<QString, Domain>& domains()
@@ -42,17 +71,12 @@ void log(const QString& line)
 
 void rememberFileStamp(Domain& d, const QString& path)
 {
-    const QFileInfo info(path);
-    d.fileModified = info.exists() ? info.lastModified() : QDateTime();
-    d.fileSize = info.exists() ? info.size() : -1;
+    d.stamp = FileStamp::Of(path);
 }
 
 bool fileChangedSinceRead(const Domain& d, const QString& path)
 {
-    const QFileInfo info(path);
-    const QDateTime modified = info.exists() ? info.lastModified() : QDateTime();
-    const qint64 size = info.exists() ? info.size() : -1;
-    return modified != d.fileModified || size != d.fileSize;
+    return !(FileStamp::Of(path) == d.stamp);
 }
 
 void moveAside(Domain& d, const QString& path, const QString& reason)
@@ -171,6 +195,83 @@ bool writeFile(const QString& path, const QByteArray& bytes, QString* error)
     return ok;
 }
 
+// An advisory lock on a file beside the domain's file, held while a write
+// reads, merges and replaces the file, so that two programs sharing the domain
+// take turns. The system drops it when the process ends.
+class WriteLock {
+public:
+    explicit WriteLock(const QString& path)
+    {
+        fd_ = ::open(QFile::encodeName(path + ".lock").constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd_ < 0)
+            return;
+        int rc;
+        do {
+            rc = ::flock(fd_, LOCK_EX);
+        } while (rc != 0 && errno == EINTR);
+        locked_ = rc == 0;
+    }
+    ~WriteLock()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    WriteLock(const WriteLock&) = delete;
+    WriteLock& operator=(const WriteLock&) = delete;
+    bool locked() const { return locked_; }
+
+private:
+    int fd_ = -1;
+    bool locked_ = false;
+};
+
+// The write of a domain with changes. When another program wrote the file since
+// this one read it, the file is read again first and this process's changed
+// keys are laid over it, so nothing the other program stored is lost.
+bool writeMerged(Domain& d, const QString& path, QString* error)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        *error = QStringLiteral("cannot create the folder %1").arg(folder);
+        return false;
+    }
+    ::chmod(QFile::encodeName(folder).constData(), 0700);
+    const WriteLock lock(path);
+    if (!lock.locked()) {
+        *error = QStringLiteral("cannot lock %1.lock: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    if (fileChangedSinceRead(d, path)) {
+        const bool existed = FileStamp::Of(path).exists;
+        Domain onDisk;
+        readFile(onDisk, path);
+        if (onDisk.blocked) {
+            d.blocked = true;
+            *error = QStringLiteral("the file changed and cannot be read again");
+            return false;
+        }
+        // A file the other program left unreadable was moved aside: what this
+        // process holds is then the best base. A file it removed is respected.
+        const bool movedAside = existed && !onDisk.stamp.exists;
+        PlistValue::Dictionary merged = movedAside ? d.values : onDisk.values;
+        for (const QString& key : std::as_const(d.changedKeys)) {
+            const auto mine = d.values.constFind(key);
+            if (mine != d.values.cend())
+                merged.insert(key, *mine);
+            else
+                merged.remove(key);
+        }
+        d.values = merged;
+        d.stamp = onDisk.stamp;
+    }
+    if (!writeFile(path, PlistValue(d.values).toXml(), error))
+        return false;
+    d.dirty = false;
+    d.changedKeys.clear();
+    rememberFileStamp(d, path);
+    return true;
+}
+
 } // namespace
 
 bool IsValidDomainId(const QString& domainId)
@@ -225,6 +326,7 @@ bool SetValue(const QString& domainId, const QString& key, const PlistValue& val
             return true;
         d.values.insert(key, value);
     }
+    d.changedKeys.insert(key);
     d.dirty = true;
     return true;
 }
@@ -243,13 +345,11 @@ bool Synchronize(const QString& domainId)
     if (d.blocked)
         return false;
     QString error;
-    if (!writeFile(path, PlistValue(d.values).toXml(), &error)) {
+    if (!writeMerged(d, path, &error)) {
         log(QStringLiteral("Preferences: could not write %1 (%2); the change is kept and written again with the next change.")
                 .arg(path, error));
         return false;
     }
-    d.dirty = false;
-    rememberFileStamp(d, path);
     return true;
 }
 

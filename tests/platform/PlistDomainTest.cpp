@@ -1,7 +1,9 @@
 #include "platform/PlistDomain.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -40,8 +42,115 @@ TEST(PlistDomain, ChangesByAnotherProgramAreSeenAtTheNextSynchronize)
     }
     EXPECT_TRUE(PlistDomain::Synchronize("test.domain"));
     EXPECT_EQ(PlistDomain::Value("test.domain", "k"), PlistValue("theirs"));
-    EXPECT_EQ(QDir(PlistDomain::DomainFolder()).entryList(QDir::Files), QStringList{"test.domain.plist"}); // no temp left
+    // No temporary file left; the lock file of the writes stays.
+    EXPECT_EQ(QDir(PlistDomain::DomainFolder()).entryList(QDir::Files),
+              (QStringList{"test.domain.plist", "test.domain.plist.lock"}));
 
+    PlistDomain::ResetForTests();
+    qputenv("XDG_CONFIG_HOME", saved);
+}
+
+namespace {
+
+void WriteDomainFile(const QString& domainId, const PlistValue::Dictionary& values)
+{
+    QFile f(PlistDomain::DomainFilePath(domainId));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(PlistValue(values).toXml());
+}
+
+} // namespace
+
+// Another program wrote the file after this one read it: the next write merges.
+// This process's changes win for their keys (a removal included); every other
+// key comes from the file.
+TEST(PlistDomain, AWriteMergesWhatAnotherProgramWroteMeanwhile)
+{
+    QTemporaryDir dir;
+    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
+    PlistDomain::ResetForTests();
+
+    ASSERT_TRUE(PlistDomain::SetValue("test.domain", "shared", PlistValue("old")));
+    ASSERT_TRUE(PlistDomain::SetValue("test.domain", "gone", PlistValue(1)));
+    ASSERT_TRUE(PlistDomain::Synchronize("test.domain"));
+
+    WriteDomainFile("test.domain", {{"shared", PlistValue("theirs")}, {"gone", PlistValue(1)},
+                                    {"theirOnly", PlistValue(7)}});
+    ASSERT_TRUE(PlistDomain::SetValue("test.domain", "shared", PlistValue("mine")));
+    ASSERT_TRUE(PlistDomain::SetValue("test.domain", "gone", PlistValue()));
+    ASSERT_TRUE(PlistDomain::SetValue("test.domain", "mineOnly", PlistValue(true)));
+    ASSERT_TRUE(PlistDomain::Synchronize("test.domain"));
+
+    const PlistValue::Dictionary expected{
+        {"shared", PlistValue("mine")}, {"theirOnly", PlistValue(7)}, {"mineOnly", PlistValue(true)}};
+    EXPECT_EQ(PlistDomain::Contents("test.domain"), expected);
+    PlistDomain::ResetForTests();
+    EXPECT_EQ(PlistDomain::Contents("test.domain"), expected) << "as written to the file";
+
+    // A file the other program left unreadable is moved aside; this process's
+    // values are kept, not only its latest change.
+    ASSERT_TRUE(PlistDomain::Synchronize("test.domain"));
+    {
+        QFile f(PlistDomain::DomainFilePath("test.domain"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("<plist><dict><key>broken");
+    }
+    ASSERT_TRUE(PlistDomain::SetValue("test.domain", "later", PlistValue(2)));
+    ASSERT_TRUE(PlistDomain::Synchronize("test.domain"));
+    PlistDomain::ResetForTests();
+    PlistValue::Dictionary withLater = expected;
+    withLater.insert("later", PlistValue(2));
+    EXPECT_EQ(PlistDomain::Contents("test.domain"), withLater);
+
+    PlistDomain::ResetForTests();
+    qputenv("XDG_CONFIG_HOME", saved);
+}
+
+// Run as a separate process by the test below: writes its own keys, one write
+// each, into the shared domain.
+TEST(PlistDomainWriter, WritesItsKeysOneByOne)
+{
+    const QString folder = qEnvironmentVariable("ZV_PLIST_SHARED_CONFIG");
+    const QString prefix = qEnvironmentVariable("ZV_PLIST_WRITER");
+    if (folder.isEmpty() || prefix.isEmpty())
+        GTEST_SKIP() << "started by TwoProcessesOnOneFileKeepEachOthersValues";
+    qputenv("XDG_CONFIG_HOME", folder.toUtf8());
+    PlistDomain::ResetForTests();
+    for (int i = 0; i < 40; ++i) {
+        ASSERT_TRUE(PlistDomain::SetValue("shared.domain", prefix + QString::number(i), PlistValue(i)));
+        ASSERT_TRUE(PlistDomain::Synchronize("shared.domain"));
+    }
+}
+
+TEST(PlistDomain, TwoProcessesOnOneFileKeepEachOthersValues)
+{
+    QTemporaryDir dir;
+    QList<QProcess*> writers;
+    for (const char* prefix : {"a", "b", "c"}) {
+        auto* p = new QProcess;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("ZV_PLIST_SHARED_CONFIG", dir.path());
+        env.insert("ZV_PLIST_WRITER", prefix);
+        p->setProcessEnvironment(env);
+        p->setProcessChannelMode(QProcess::MergedChannels);
+        p->start(QCoreApplication::applicationFilePath(), {"--gtest_filter=PlistDomainWriter.WritesItsKeysOneByOne"});
+        writers << p;
+    }
+    for (QProcess* p : writers) {
+        EXPECT_TRUE(p->waitForFinished(60000));
+        EXPECT_EQ(p->exitCode(), 0) << p->readAll().toStdString();
+        delete p;
+    }
+
+    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
+    PlistDomain::ResetForTests();
+    const PlistValue::Dictionary values = PlistDomain::Contents("shared.domain");
+    EXPECT_EQ(values.size(), 120);
+    for (const char* prefix : {"a", "b", "c"})
+        for (int i = 0; i < 40; ++i)
+            EXPECT_EQ(values.value(prefix + QString::number(i)), PlistValue(i)) << prefix << i;
     PlistDomain::ResetForTests();
     qputenv("XDG_CONFIG_HOME", saved);
 }
