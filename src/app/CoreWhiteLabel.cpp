@@ -62,7 +62,7 @@ void ShowReleaseNotes()
         }
     }
     auto* window = new wndVersionHistory();
-    window->htmlMessage->LoadURL(QUrl::fromLocalFile(file));
+    window->htmlMessage()->LoadURL(QUrl::fromLocalFile(file).toString());
     window->Show(QString(), false);
 }
 

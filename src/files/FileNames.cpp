@@ -84,6 +84,28 @@ QString FileNameWithNewExtension(const QString& name, const QString& newExtensio
     return FileNameWithoutExtension(name).left(room) + newExtension;
 }
 
+QString SafeDownloadFileName(const QString& name, const QString& fallback)
+{
+    QString kept;
+    kept.reserve(name.size());
+    for (const QChar c : name) {
+        if (c.isLetterOrNumber() || c == u'.' || c == u'-' || c == u'_' || c == u' ')
+            kept += c;
+    }
+    // No hidden file, and no name that is only dots and blanks.
+    while (!kept.isEmpty() && (kept.front() == u'.' || kept.front() == u' '))
+        kept.remove(0, 1);
+    kept = kept.trimmed();
+    if (kept.size() > kMaxDownloadNameLength) {
+        const QString extension = FileExtension(kept, true);
+        if (extension.size() < kMaxDownloadNameLength / 4)
+            kept = FileNameWithoutExtension(kept).left(kMaxDownloadNameLength - extension.size()).trimmed() + extension;
+        else
+            kept = kept.left(kMaxDownloadNameLength).trimmed();
+    }
+    return kept.isEmpty() ? fallback : kept;
+}
+
 QString CleanFileName(const QString& name)
 {
     static const QString forbidden = QStringLiteral(":/\\*<>|?\"");

@@ -50,6 +50,12 @@ QString FileExtension(const QString& name, bool withDot);
 QString FileNameWithoutExtension(const QString& name);
 QString FileNameWithNewExtension(const QString& name, const QString& newExtension);
 QString CleanFileName(const QString& name);
+// A name from outside (the last part of a download address, already decoded)
+// made safe to create: only letters, digits, ".", "-", "_" and blanks are kept,
+// no leading dot or blank, at most kMaxDownloadNameLength characters (the
+// extension kept when the name is cut). Nothing left gives `fallback`.
+QString SafeDownloadFileName(const QString& name, const QString& fallback);
+inline constexpr int kMaxDownloadNameLength = 128;
 QString FormatFileSize(double size, int mode, bool keepOneDecimal);
 QString PathTVL(const QString& item, bool shortenHome);
 QString RetrieveFolderItemErrMsg(int code, bool titleOnly);
@@ -81,6 +87,14 @@ QString GetTempFolderItemTVL(bool create = false, const QString& extension = {},
 // failure the old destination is untouched. Failures go to the debug log when
 // `quiet`, else to a message box.
 bool ApplyTempFile(const QString& source, const QString& destination, bool quiet);
+
+// Moves the finished file `source` into `folder` under `name`, or under the
+// first free "base2.ext", "base3.ext", ... when that is taken. The target is
+// created exclusively first, so no existing file is ever replaced. Gives the
+// placed file, or "" (with the reason in `error`) when it could not be moved;
+// the source is then left where it was.
+QString MoveToFreeNameTVL(const QString& source, const QString& folder, const QString& name,
+                          QString* error = nullptr);
 
 // Text encodings as the text files know them; no value means "no encoding".
 using TextEncoding = std::optional<QStringConverter::Encoding>;

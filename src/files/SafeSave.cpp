@@ -323,4 +323,63 @@ bool SaveInfoToFileTVL(const QString& destination, const QString& text, bool sho
     return ApplyTempFile(temp, destination, !showErrors);
 }
 
+QString MoveToFreeNameTVL(const QString& source, const QString& folder, const QString& name, QString* error)
+{
+    auto fail = [&](const QString& why) {
+        if (error)
+            *error = why;
+        return QString();
+    };
+    if (!QFileInfo(source).isFile())
+        return fail(QStringLiteral("The file %1 does not exist.").arg(source));
+    const QDir dir(folder);
+    if (folder.isEmpty() || !dir.exists())
+        return fail(QStringLiteral("The folder %1 does not exist.").arg(folder));
+
+    const QString base = FileNameWithoutExtension(name);
+    const QString extension = FileExtension(name, true);
+    QString target;
+    for (qint64 n = 1;; ++n) {
+        const QString candidate = n == 1 ? name : base + QString::number(n) + extension;
+        target = dir.filePath(candidate);
+        const QByteArray path = QFile::encodeName(target);
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            ::close(fd);
+            break;
+        }
+        if (errno != EEXIST)
+            return fail(QStringLiteral("%1: %2").arg(target, QString::fromLocal8Bit(std::strerror(errno))));
+        if (n >= kMaxNameAttempts)
+            return fail(QStringLiteral("No free name for %1 in %2.").arg(name, folder));
+    }
+
+    // The placeholder is ours: renaming over it replaces only our empty file.
+    if (::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) == 0)
+        return target;
+    if (errno != EXDEV) {
+        const QString why = QString::fromLocal8Bit(std::strerror(errno));
+        QFile::remove(target);
+        return fail(why);
+    }
+    // Another file system: copy into the placeholder, then drop the source.
+    QFile in(source);
+    QFile out(target);
+    bool copied = in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    while (copied && !in.atEnd()) {
+        const QByteArray block = in.read(1 << 20);
+        copied = !block.isEmpty() && out.write(block) == block.size();
+    }
+    copied = copied && out.flush();
+    const QString why = !copied ? (out.error() != QFile::NoError ? out.errorString() : in.errorString()) : QString();
+    out.close();
+    if (!copied) {
+        QFile::remove(target);
+        return fail(why);
+    }
+    in.close();
+    QFile::remove(source);
+    return target;
+}
+
 } // namespace FolderItemExtension

@@ -1,11 +1,18 @@
 #include "update/SoftwareUpdate.h"
 
+#include "app/App.h"
 #include "core/CoreBasicUI.h"
 #include "core/CorePreferences.h"
 #include "ui/CheckboxTVL.h"
 #include "ui/WindowTVL.h"
 #include "update/ccSoftwareUpdate.h"
 #include "util/HTTPSocketTVL.h"
+#include "platform/SystemInfo.h"
+#include "util/GlobalMethods.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+#include <QUrlQuery>
 
 namespace CoreWhiteLabel {
 namespace {
@@ -30,10 +37,26 @@ QString ServerBaseURL()
     return stored.isEmpty() ? HTTPSocketTVL::DefaultServerBaseURL() : stored;
 }
 
+QString ServerRequestURL(const QString& path, const QList<QPair<QString, QString>>& query)
+{
+    QUrl url(ServerBaseURL());
+    url.setPath(url.path() + path);
+    QUrlQuery items;
+    // Encoded by hand: QUrlQuery leaves "+" alone, which servers read as a blank.
+    for (const auto& [key, value] : query)
+        items.addQueryItem(key, QString::fromLatin1(QUrl::toPercentEncoding(value)));
+    url.setQuery(items);
+    return url.toString(QUrl::FullyEncoded);
+}
+
 QString UpdateCheckURL()
 {
-    // The stand-in checker sends nothing; the real one adds the query.
-    return ServerBaseURL();
+    return ServerRequestURL(QStringLiteral("/postback/versioncheck.php"),
+                            {{QStringLiteral("fullappname"), QStringLiteral("Zorvath II")},
+                             {QStringLiteral("appversion"), App::Version()},
+                             {QStringLiteral("sysplatform"), SystemInfo::OSName()},
+                             {QStringLiteral("sysversion"), GlobalMethods::GetSystemVersion(true)},
+                             {QStringLiteral("type"), QStringLiteral("normal")}});
 }
 
 void SoftwareUpdateProgress(qint64 value, qint64 maximum, bool busy, const QString& status)
@@ -60,6 +83,14 @@ void SoftwareUpdateRefreshAutoCheckGUI(bool value)
             return;
         }
     }
+}
+
+void OpenURLTVL(const QUrl& url)
+{
+    if (App* app = App::instance(); app && app->openURL)
+        app->openURL(url);
+    else
+        QDesktopServices::openUrl(url);
 }
 
 void InstallUpdateServices()

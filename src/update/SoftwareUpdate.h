@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QList>
+#include <QPair>
 #include <QPointer>
 #include <QString>
 
 class ccSoftwareUpdate;
+class QUrl;
 
 // The update members of the product hooks: the maker's server address, the
 // version-check address and the progress report to the open Updates panes.
@@ -15,7 +17,12 @@ namespace CoreWhiteLabel {
 QString ServerBaseURL();
 inline const QString kServerBaseURLKey = QStringLiteral("ServerBaseURL");
 
-// The https address of the version check on the maker's server.
+// An address on the maker's server: the path, then the query with the keys in
+// the order given and every value percent-encoded (also "+", "&" and "=").
+QString ServerRequestURL(const QString& path, const QList<QPair<QString, QString>>& query);
+
+// The https address of the version check on the maker's server: the title,
+// the version and the operating system's name and version, then "type=normal".
 QString UpdateCheckURL();
 
 // The Updates panes, in the order they were made. A pane adds itself when it
@@ -31,6 +38,10 @@ void SoftwareUpdateProgress(qint64 value, qint64 maximum, bool busy, const QStri
 // Gives the check-at-launch box of the Updates pane of the open preferences
 // window the value chosen in the update window; nothing when none is open.
 void SoftwareUpdateRefreshAutoCheckGUI(bool value);
+
+// Opens an address in the user's browser, through the application's opener
+// (which tests replace) when there is an application object.
+void OpenURLTVL(const QUrl& url);
 
 // Hands the update-check address and progress report to the entry points of
 // the core services.

@@ -1,23 +1,21 @@
 #pragma once
 
+#include "ui/HTMLViewerTVL.h"
 #include "ui/WindowTVL.h"
 
 #include <QPointer>
-#include <QTextBrowser>
-#include <QUrl>
 
-// The release-notes window. This build carries a stand-in: a plain window with
-// a read-only page of the notes.
+// The release-notes window: one HTML viewer filling a floating window that
+// stays above the document windows. CoreWhiteLabel::ShowReleaseNotes finds the
+// page, makes the window and loads the page; the window adds no logic of its
+// own. Not listed in the Window menu, since it is not a document window.
 class wndVersionHistory : public WindowTVL {
     Q_OBJECT
 public:
     explicit wndVersionHistory(QWidget* parent = nullptr);
 
-    // The page, with the HTML viewer's load operation.
-    class Viewer : public QTextBrowser {
-    public:
-        using QTextBrowser::QTextBrowser;
-        void LoadURL(const QUrl& url) { setSource(url); }
-    };
-    QPointer<Viewer> htmlMessage;
+    HTMLViewerTVL* htmlMessage() const { return m_htmlMessage; }
+
+private:
+    QPointer<HTMLViewerTVL> m_htmlMessage;
 };

@@ -143,7 +143,7 @@ TEST_F(CoreWhiteLabelTest, ReleaseNotesOpenOnceOrSayTheyAreMissing)
     CoreWhiteLabel::ShowReleaseNotes();
     const QList<wndVersionHistory*> windows = openWindows<wndVersionHistory>();
     ASSERT_EQ(windows.size(), 1);
-    EXPECT_TRUE(windows[0]->htmlMessage->toPlainText().contains("3.3"));
+    EXPECT_TRUE(windows[0]->htmlMessage()->toPlainText().contains("3.3"));
 
     FolderItemExtension::SetResourcesFolderForTests(QString());
     FolderItemExtension::SetExecutableFolderForTests(QString());

@@ -224,12 +224,20 @@ QString TlsFixtureServer::Url(const QString& path) const
 
 void TlsFixtureServer::Route(const QString& path, const Reply& reply)
 {
+    streamedRoutes_.remove(path);
     routes_[path] = [reply](const Received&) { return reply; };
 }
 
 void TlsFixtureServer::Route(const QString& path, Handler handler)
 {
+    streamedRoutes_.remove(path);
     routes_[path] = std::move(handler);
+}
+
+void TlsFixtureServer::RouteStreamed(const QString& path, const StreamedReply& reply)
+{
+    routes_.remove(path);
+    streamedRoutes_[path] = reply;
 }
 
 void TlsFixtureServer::Redirect(const QString& path, const QString& location, int status)
@@ -303,6 +311,10 @@ void TlsFixtureServer::OnReadyRead(QSslSocket* socket)
     buffer.clear();
     requests_ << req;
 
+    if (const auto streamed = streamedRoutes_.constFind(req.path); streamed != streamedRoutes_.constEnd()) {
+        RespondStreamed(socket, *streamed);
+        return;
+    }
     const auto route = routes_.constFind(req.path);
     Reply reply;
     if (route != routes_.constEnd()) {
@@ -334,4 +346,41 @@ void TlsFixtureServer::Respond(QSslSocket* socket, const Reply& reply)
     out += reply.body;
     socket->write(out);
     socket->disconnectFromHost();
+}
+
+void TlsFixtureServer::RespondStreamed(QSslSocket* socket, const StreamedReply& reply)
+{
+    QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + ReasonPhrase(reply.status) + "\r\n";
+    if (reply.sendContentLength) {
+        qsizetype length = 0;
+        for (const QByteArray& chunk : reply.chunks)
+            length += chunk.size();
+        out += "Content-Length: " + QByteArray::number(length) + "\r\n";
+    }
+    if (!reply.contentType.isEmpty())
+        out += "Content-Type: " + reply.contentType + "\r\n";
+    for (const auto& [k, v] : reply.headers)
+        out += k + ": " + v + "\r\n";
+    out += "Connection: close\r\n\r\n";
+    socket->write(out);
+    socket->flush();
+    SendChunk(socket, reply, 0);
+}
+
+void TlsFixtureServer::SendChunk(QSslSocket* socket, const StreamedReply& reply, qsizetype index)
+{
+    if (index >= reply.chunks.size()) {
+        if (!reply.holdOpen)
+            socket->disconnectFromHost();
+        return;
+    }
+    const QPointer<QSslSocket> guard(socket);
+    QTimer::singleShot(reply.chunkDelay, this, [this, guard, reply, index] {
+        // Stop() or the client may have ended the connection meanwhile.
+        if (!guard || !buffers_.contains(guard.data()))
+            return;
+        guard->write(reply.chunks.at(index));
+        guard->flush();
+        SendChunk(guard, reply, index + 1);
+    });
 }

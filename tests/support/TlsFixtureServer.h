@@ -36,6 +36,21 @@ public:
         std::chrono::milliseconds delay {0};
     };
 
+    // A reply whose body goes out in pieces, each in its own write after
+    // `chunkDelay`, so the client sees progress. Content-Length is the sum of
+    // the pieces, or left out when `sendContentLength` is false (the body then
+    // ends when the connection closes). With `holdOpen` the connection stays
+    // open after the last piece, as a body that stalls in the middle.
+    struct StreamedReply {
+        int status = 200;
+        QList<QByteArray> chunks;
+        std::chrono::milliseconds chunkDelay {10};
+        bool sendContentLength = true;
+        bool holdOpen = false;
+        QByteArray contentType = "application/octet-stream";
+        Headers headers;
+    };
+
     struct Received {
         QByteArray method;
         QString path;
@@ -65,6 +80,8 @@ public:
     void Route(const QString& path, const Reply& reply);
     void Route(const QString& path, Handler handler);
     void Redirect(const QString& path, const QString& location, int status = 302);
+    // Serves the path with a streamed reply (in place of any canned one).
+    void RouteStreamed(const QString& path, const StreamedReply& reply);
 
     QList<Received> Requests() const { return requests_; }
     QList<Received> RequestsTo(const QString& path) const;
@@ -79,9 +96,12 @@ private:
     void OnNewConnection();
     void OnReadyRead(QSslSocket* socket);
     void Respond(QSslSocket* socket, const Reply& reply);
+    void RespondStreamed(QSslSocket* socket, const StreamedReply& reply);
+    void SendChunk(QSslSocket* socket, const StreamedReply& reply, qsizetype index);
 
     QSslServer* server_ = nullptr;
     QHash<QString, Handler> routes_;
+    QHash<QString, StreamedReply> streamedRoutes_;
     QList<Received> requests_;
     QHash<QSslSocket*, QByteArray> buffers_;
     QString error_;

@@ -1,0 +1,505 @@
+#include "update/wndUpdateAvailable.h"
+
+#include "app/App.h"
+#include "core/CoreBasicUI.h"
+#include "core/CorePreferences.h"
+#include "core/DebugLog.h"
+#include "files/FolderItemExtension.h"
+#include "platform/UserFolders.h"
+#include "update/SoftwareUpdate.h"
+#include "util/GlobalLocalization.h"
+#include "util/GlobalMethods.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPainter>
+#include <QUrl>
+
+#include <cmath>
+
+const QString wndUpdateAvailable::kCaptionDownload = QStringLiteral("Download");
+const QString wndUpdateAvailable::kCaptionStop = QStringLiteral("Stop");
+// "&&" shows as one ampersand on the button.
+const QString wndUpdateAvailable::kCaptionInstall = QStringLiteral("Quit && Install");
+const QString wndUpdateAvailable::kUnverified =
+    QStringLiteral("The update feed gives no checksum for this download, so it cannot be verified.");
+
+namespace {
+
+const QString kCheckAtStartupKey = QStringLiteral("CheckUpdatesAtStartup");
+const QString kIgnoreVersionKey = QStringLiteral("SoftwareUpdateIgnoreVersion");
+// The name of a download whose address ends in nothing usable.
+const QString kFallbackFileName = QStringLiteral("Zorvath II Update");
+
+std::function<void()>& quitOverride()
+{
+    static std::function<void()> quit;
+    return quit;
+}
+
+// The content area of the window; controls keep their distances to the edges
+// they are locked to when it changes size.
+class LockedArea : public QWidget {
+public:
+    LockedArea(QWidget* parent, QSize designed) : QWidget(parent), designed(designed) {}
+
+    enum Edge { Left = 1, Top = 2, Right = 4, Bottom = 8 };
+    void Lock(QWidget* control, int edges) { locks.append({control, control->geometry(), edges}); }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        const int dw = width() - designed.width();
+        const int dh = height() - designed.height();
+        for (const auto& lock : locks) {
+            if (!lock.control)
+                continue;
+            QRect r = lock.designed;
+            if ((lock.edges & Left) && (lock.edges & Right))
+                r.setWidth(r.width() + dw);
+            else if (lock.edges & Right)
+                r.moveLeft(r.left() + dw);
+            if ((lock.edges & Top) && (lock.edges & Bottom))
+                r.setHeight(r.height() + dh);
+            else if (lock.edges & Bottom)
+                r.moveTop(r.top() + dh);
+            lock.control->setGeometry(r);
+        }
+    }
+
+private:
+    struct Entry {
+        QPointer<QWidget> control;
+        QRect designed;
+        int edges;
+    };
+    QSize designed;
+    QList<Entry> locks;
+};
+
+QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, const QRect& geometry, bool wrap)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setWordWrap(wrap);
+    label->setGeometry(geometry);
+    return label;
+}
+
+void setSmallFont(QWidget* control)
+{
+    QFont font = control->font();
+    font.setPointSizeF(font.pointSizeF() > 0 ? font.pointSizeF() * 0.85 : 11);
+    control->setFont(font);
+}
+
+void setTextColour(QWidget* control, const QColor& colour)
+{
+    QPalette palette = control->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    control->setPalette(palette);
+}
+
+} // namespace
+
+wndUpdateAvailable::wndUpdateAvailable(QWidget* parent)
+    : WindowTVL(parent)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    SetFrameTypeTVL(FrameType::Document);
+    setWindowTitle(QStringLiteral("Update Available"));
+    SetHasCloseBoxTVL(true);
+    SetHasMinimizeBoxTVL(true);
+    SetHasMaximizeBoxTVL(true);
+    setMinimumSize(500, 368);
+    setMaximumSize(32000, 32000);
+    resize(650, 650);
+
+    auto* area = new LockedArea(this, QSize(650, 650));
+    area->resize(650, 650);
+    setCentralWidget(area);
+    using E = LockedArea::Edge;
+
+    m_icon = new ApplicationIconCanvas(area);
+    m_icon->setObjectName("cvsAppIcon");
+    m_icon->setGeometry(20, 15, 64, 64);
+    m_icon->setFocusPolicy(Qt::NoFocus);
+    area->Lock(m_icon, E::Left | E::Top);
+
+    m_message = makeLabel(area, "lblMessage", QStringLiteral("A new version of ^0 is available!"),
+                          QRect(104, 15, 526, 17), true);
+    QFont bold = m_message->font();
+    bold.setBold(true);
+    m_message->setFont(bold);
+    area->Lock(m_message, E::Left | E::Right | E::Top);
+
+    m_details = makeLabel(area, "lblDetails",
+                          QStringLiteral("IMPORTANT: Please read the release notes carefully prior to downloading to "
+                                         "ensure this computer meets the minimum requirements to run this latest "
+                                         "version."),
+                          QRect(104, 40, 526, 28), true);
+    setSmallFont(m_details);
+    setTextColour(m_details, QColor(0xFF, 0x00, 0x00));
+    area->Lock(m_details, E::Left | E::Right | E::Top);
+
+    m_installedVersion = makeLabel(area, "lblThixVersionName", QStringLiteral("Installed Version: ^0"),
+                                   QRect(382, 88, 248, 17), true);
+    area->Lock(m_installedVersion, E::Right | E::Top);
+
+    m_currentVersion = makeLabel(area, "lblCurrentVersion", QStringLiteral("What's new in version ^0:"),
+                                 QRect(104, 88, 266, 17), false);
+    m_currentVersion->setFont(bold);
+    area->Lock(m_currentVersion, E::Left | E::Top);
+
+    m_releaseNotes = new HTMLViewerTVL(area);
+    m_releaseNotes->setObjectName("htmlReleaseNotes");
+    m_releaseNotes->setGeometry(104, 117, 526, 344);
+    area->Lock(m_releaseNotes, E::Left | E::Right | E::Top | E::Bottom);
+
+    m_requirementsCaption = makeLabel(area, "lblThixVersionName1", QStringLiteral("Requirements:"),
+                                      QRect(104, 473, 131, 17), true);
+    m_requirementsCaption->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    area->Lock(m_requirementsCaption, E::Left | E::Bottom);
+    m_requirements = makeLabel(area, "lblRequirements", QStringLiteral("--"), QRect(247, 473, 383, 17), true);
+    area->Lock(m_requirements, E::Left | E::Right | E::Bottom);
+
+    m_installedOSCaption = makeLabel(area, "lblThixVersionName2", QStringLiteral("Installed OS Version:"),
+                                     QRect(104, 502, 131, 17), true);
+    m_installedOSCaption->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    area->Lock(m_installedOSCaption, E::Left | E::Bottom);
+    m_installedOS = makeLabel(area, "lblInstalledOSVersion", QStringLiteral("--"), QRect(247, 502, 383, 17), true);
+    area->Lock(m_installedOS, E::Left | E::Right | E::Bottom);
+
+    m_separator = new QFrame(area);
+    m_separator->setObjectName("Separator1");
+    m_separator->setFrameShape(QFrame::HLine);
+    m_separator->setFrameShadow(QFrame::Sunken);
+    m_separator->setGeometry(104, 531, 526, 4);
+    area->Lock(m_separator, E::Left | E::Right | E::Bottom);
+
+    m_chkUpdates = new CheckboxTVL(QStringLiteral("Check for updates periodically"), area);
+    m_chkUpdates->setObjectName("chkUpdates");
+    m_chkUpdates->setGeometry(104, 547, 526, 18);
+    area->Lock(m_chkUpdates, E::Left | E::Bottom);
+    connect(m_chkUpdates, &CheckboxTVL::ValueChanged, this, &wndUpdateAvailable::chkUpdates_ValueChanged);
+
+    m_chkDoNotRemind = new CheckboxTVL(QStringLiteral("Do not automatically remind me again for this version"), area);
+    m_chkDoNotRemind->setObjectName("chkDoNotRemind");
+    m_chkDoNotRemind->setGeometry(104, 572, 526, 18);
+    area->Lock(m_chkDoNotRemind, E::Left | E::Bottom);
+    connect(m_chkDoNotRemind, &CheckboxTVL::ValueChanged, this, &wndUpdateAvailable::chkDoNotRemind_ValueChanged);
+
+    m_verification = makeLabel(area, "lblVerification", kUnverified, QRect(104, 591, 526, 16), false);
+    setSmallFont(m_verification);
+    m_verification->hide();
+    area->Lock(m_verification, E::Left | E::Right | E::Bottom);
+
+    m_download = new QPushButton(kCaptionDownload, area);
+    m_download->setObjectName("btnDownload");
+    m_download->setGeometry(515, 610, 115, 20);
+    m_download->setDefault(true);
+    area->Lock(m_download, E::Right | E::Bottom);
+    connect(m_download, &QPushButton::clicked, this, &wndUpdateAvailable::btnDownload_Pressed);
+
+    m_progress = new QProgressBar(area);
+    m_progress->setObjectName("progDownload");
+    m_progress->setGeometry(104, 610, 229, 20);
+    m_progress->setRange(0, 100);
+    m_progress->setValue(0);
+    m_progress->setTextVisible(false);
+    m_progress->hide();
+    area->Lock(m_progress, E::Left | E::Bottom);
+
+    m_downloadProgress = makeLabel(area, "lblDownloadProgress", QStringLiteral("Idle."), QRect(345, 611, 158, 17),
+                                   false);
+    m_downloadProgress->hide();
+    area->Lock(m_downloadProgress, E::Left | E::Bottom);
+
+    // A small busy indicator: a bar without an end.
+    m_wheel = new QProgressBar(area);
+    m_wheel->setObjectName("progWheel");
+    m_wheel->setGeometry(76, 612, 16, 16);
+    m_wheel->setRange(0, 0);
+    m_wheel->setTextVisible(false);
+    m_wheel->hide();
+    area->Lock(m_wheel, E::Left | E::Bottom);
+
+    m_socket = new HTTPSocketTVL(this);
+    m_socket->setObjectName("sktDownload");
+    connect(m_socket, &HTTPSocketTVL::Error, this, &wndUpdateAvailable::sktDownload_Error);
+    connect(m_socket, &HTTPSocketTVL::HeadersReceived, this, &wndUpdateAvailable::sktDownload_HeadersReceived);
+    connect(m_socket, &HTTPSocketTVL::ReceivingProgressed, this,
+            &wndUpdateAvailable::sktDownload_ReceivingProgressed);
+    connect(m_socket, &HTTPSocketTVL::ContentReceived, this,
+            [this](const QString&, qint64, const QString&) { m_downloadProgress->setText(QStringLiteral("Page Received")); });
+    connect(m_socket, &HTTPSocketTVL::FileReceived, this, &wndUpdateAvailable::sktDownload_FileReceived);
+
+    setTabOrder(m_message, m_details);
+    setTabOrder(m_details, m_installedVersion);
+    setTabOrder(m_installedVersion, m_currentVersion);
+    setTabOrder(m_currentVersion, m_releaseNotes);
+    setTabOrder(m_releaseNotes, m_chkUpdates);
+    setTabOrder(m_chkUpdates, m_chkDoNotRemind);
+    setTabOrder(m_chkDoNotRemind, m_download);
+
+    chkUpdates_Opening();
+}
+
+wndUpdateAvailable::~wndUpdateAvailable()
+{
+    // A window destroyed without closing leaves no partial download behind.
+    if (m_socket)
+        m_socket->CloseTVL();
+    if (m_download && m_download->text() != kCaptionInstall)
+        RemoveDownloadedFile();
+}
+
+void wndUpdateAvailable::SetQuitForTests(std::function<void()> quit)
+{
+    quitOverride() = std::move(quit);
+}
+
+void wndUpdateAvailable::SetExpectedIntegrity(const QString& sha256, const QString& size)
+{
+    m_expectedSHA256 = sha256.trimmed();
+    m_expectedSize = size.trimmed();
+    m_verification->setVisible(m_expectedSHA256.isEmpty());
+}
+
+void wndUpdateAvailable::Opening()
+{
+    m_installedVersion->setText(GlobalLocalization::LocalizeTVL(m_installedVersion->text(), {App::Version()}));
+    m_message->setText(GlobalLocalization::LocalizeTVL(m_message->text(), {QStringLiteral("Zorvath II")}));
+    m_installedOS->setText(GlobalMethods::GetSystemVersion(true));
+    m_verification->setVisible(m_expectedSHA256.isEmpty());
+}
+
+void wndUpdateAvailable::chkUpdates_Opening()
+{
+    const bool wasAssigning = assigning_values;
+    assigning_values = true;
+    m_chkUpdates->SetValue(CorePreferences::GetPrefsBoolValue(kCheckAtStartupKey));
+    assigning_values = wasAssigning;
+}
+
+void wndUpdateAvailable::chkUpdates_ValueChanged()
+{
+    if (assigning_values)
+        return;
+    CoreWhiteLabel::SoftwareUpdateRefreshAutoCheckGUI(m_chkUpdates->Value());
+    CorePreferences::SetPrefsBoolValue(kCheckAtStartupKey, m_chkUpdates->Value());
+}
+
+void wndUpdateAvailable::chkDoNotRemind_ValueChanged()
+{
+    if (assigning_values)
+        return;
+    // The empty text removes the key.
+    CorePreferences::SetPrefsValue(kIgnoreVersionKey, m_chkDoNotRemind->Value() ? foundVersion : QString());
+}
+
+void wndUpdateAvailable::Paint(QPainter& g)
+{
+    const QPen kept = g.pen();
+    g.setPen(palette().color(QPalette::Dark));
+    const QRect viewer(m_releaseNotes->mapTo(this, QPoint(0, 0)), m_releaseNotes->size());
+    g.drawRect(viewer.adjusted(-1, -1, 0, 0));
+    g.setPen(kept);
+}
+
+void wndUpdateAvailable::Closing()
+{
+    CancelDownload(QString());
+    m_socket->CloseTVL();
+}
+
+// ---- Download --------------------------------------------------------------
+
+void wndUpdateAvailable::RemoveDownloadedFile()
+{
+    if (!DownloadedFile.isEmpty())
+        QFile::remove(DownloadedFile);
+    DownloadedFile.clear();
+}
+
+void wndUpdateAvailable::BeginDownload(const QString& url)
+{
+    m_download->setText(kCaptionStop);
+    m_progress->setRange(0, 0);
+    m_progress->setValue(0);
+    m_progress->show();
+    m_downloadProgress->show();
+    m_downloadProgress->setText(QStringLiteral("Connecting..."));
+    m_wheel->show();
+    m_socket->Disconnect();
+    RemoveDownloadedFile();
+    FinalFileName.clear();
+    // Created exclusively now, so nobody else can own the file we write into.
+    DownloadedFile = FolderItemExtension::GetTempFolderItemTVL(true);
+    if (DownloadedFile.isEmpty()) {
+        CancelDownload(QStringLiteral("Error: No temporary file could be made for the download."));
+        return;
+    }
+    m_socket->Get(url, DownloadedFile);
+}
+
+void wndUpdateAvailable::CancelDownload(const QString& message)
+{
+    m_socket->Disconnect();
+    RemoveDownloadedFile();
+    m_download->setText(kCaptionDownload);
+    m_downloadProgress->hide();
+    m_downloadProgress->setText(message);
+    m_progress->setRange(0, 100);
+    m_progress->setValue(0);
+    m_progress->hide();
+    m_wheel->hide();
+    if (!message.isEmpty())
+        CoreBasicUI::MsgBoxTVL(message);
+}
+
+void wndUpdateAvailable::sktDownload_Error(const QString& message)
+{
+    CancelDownload(QStringLiteral("Error: ") + message);
+}
+
+void wndUpdateAvailable::sktDownload_HeadersReceived(const QString& url, qint64 status)
+{
+    Q_UNUSED(url);
+    Q_UNUSED(status);
+    // Redirects are followed by the connection itself (https only, a few hops).
+    m_downloadProgress->setText(QStringLiteral("Headers Received"));
+}
+
+void wndUpdateAvailable::sktDownload_ReceivingProgressed(qint64 received, qint64 total, const QByteArray& newData)
+{
+    Q_UNUSED(newData);
+    if (total > 0) {
+        // `received` already counts the new data.
+        m_progress->setRange(0, 100);
+        m_progress->setValue(int(qMin<qint64>(100, qint64(std::floor(double(received) / double(total) * 100.0)))));
+    } else {
+        m_progress->setRange(0, 0);
+        m_progress->setValue(0);
+    }
+    if (m_downloadProgress->text() != QLatin1String("Downloading..."))
+        m_downloadProgress->setText(QStringLiteral("Downloading..."));
+}
+
+QString wndUpdateAvailable::VerificationProblem(const QString& file) const
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("the file cannot be read: ") + f.errorString();
+    if (!m_expectedSize.isEmpty()) {
+        bool ok = false;
+        const qint64 size = m_expectedSize.toLongLong(&ok);
+        if (!ok || size != f.size())
+            return QStringLiteral("its size is %1 bytes, the feed says %2").arg(f.size()).arg(m_expectedSize);
+    }
+    if (!m_expectedSHA256.isEmpty()) {
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        if (!hash.addData(&f))
+            return QStringLiteral("the file cannot be read: ") + f.errorString();
+        const QString actual = QString::fromLatin1(hash.result().toHex());
+        if (actual.compare(m_expectedSHA256, Qt::CaseInsensitive) != 0)
+            return QStringLiteral("its SHA-256 checksum does not match the feed");
+    }
+    return {};
+}
+
+void wndUpdateAvailable::sktDownload_FileReceived(const QString& url, qint64 status, const QString& file)
+{
+    m_wheel->hide();
+    m_downloadProgress->setText(QStringLiteral("Download Complete"));
+    m_progress->setRange(0, 100);
+    m_progress->setValue(100);
+    if (status != 200)
+        return;
+    DownloadedFile = file;
+    const QString problem = VerificationProblem(file);
+    if (!problem.isEmpty()) {
+        CoreBasicUI::DebugLogTVL(QStringLiteral("The downloaded update was refused: ") + problem + u'.');
+        CancelDownload(QString());
+        CoreBasicUI::MsgBoxTVL(QStringLiteral("File failed to be downloaded.\n\nPlease try again."));
+        return;
+    }
+    // Named after the final address (after redirects), decoded once.
+    FinalFileName = FolderItemExtension::SafeDownloadFileName(QUrl(url).fileName(QUrl::FullyDecoded),
+                                                              kFallbackFileName);
+    m_download->setText(kCaptionInstall);
+}
+
+void wndUpdateAvailable::btnDownload_Pressed()
+{
+    const QString caption = m_download->text();
+    if (caption == kCaptionDownload) {
+        if (DownloadURL.isEmpty()) {
+            CoreWhiteLabel::OpenURLTVL(QUrl(CoreWhiteLabel::ServerBaseURL()));
+            close();
+            return;
+        }
+        BeginDownload(DownloadURL);
+    } else if (caption == kCaptionStop) {
+        CancelDownload(QString());
+    } else if (caption == kCaptionInstall) {
+        InstallUpdate();
+    }
+}
+
+void wndUpdateAvailable::InstallUpdate()
+{
+    if (DownloadedFile.isEmpty() || !QFileInfo::exists(DownloadedFile)) {
+        CancelDownload(QStringLiteral("Missing File"));
+        CoreBasicUI::MsgBoxTVL(QStringLiteral("File failed to be downloaded.\n\nPlease try again."));
+        return;
+    }
+    if (!RequiredSystemVersionMac.isEmpty() && !GlobalMethods::IsAtLeastOSVersion(RequiredSystemVersionMac)) {
+        QMessageBox ask(QMessageBox::Warning, QString(),
+                        QStringLiteral("This version is listed as incompatible with the installed operating system "
+                                       "on this computer. Are you sure you want to continue?"),
+                        QMessageBox::NoButton, this);
+        ask.setInformativeText(QStringLiteral("This app will likely not launch, and an older version will have to "
+                                              "be installed from our web site manually."));
+        QPushButton* skip = ask.addButton(QStringLiteral("Skip This Version"), QMessageBox::AcceptRole);
+        ask.addButton(QStringLiteral("Try Anyway"), QMessageBox::RejectRole);
+        ask.setDefaultButton(skip);
+        ask.exec();
+        if (ask.clickedButton() == skip) {
+            CorePreferences::SetPrefsValue(kIgnoreVersionKey, foundVersion);
+            close();
+            return;
+        }
+    }
+
+    const QString folder = UserFolders::DownloadDestinationTVL();
+    if (FinalFileName.isEmpty())
+        FinalFileName = kFallbackFileName;
+    QString why;
+    const QString placed = FolderItemExtension::MoveToFreeNameTVL(DownloadedFile, folder, FinalFileName, &why);
+    if (placed.isEmpty()) {
+        CoreBasicUI::DebugLogTVL(QStringLiteral("Failed to move ") + DownloadedFile + QStringLiteral(" to ")
+                                 + QDir(folder).filePath(FinalFileName) + QStringLiteral(": ") + why);
+        CoreBasicUI::MsgBoxTVL(QStringLiteral("The update could not be placed in ") + folder
+                               + QStringLiteral(".\n\n") + why);
+        return;
+    }
+    // Moved away: the window's clean-up must not touch it.
+    DownloadedFile.clear();
+    close();
+    CorePreferences::Save();
+    FolderItemExtension::RevealTVL(placed);
+    if (quitOverride())
+        quitOverride()();
+    else if (App* app = App::instance())
+        app->Quit();
+    else
+        QCoreApplication::quit();
+}
