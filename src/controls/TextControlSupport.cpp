@@ -1,0 +1,117 @@
+#include "controls/TextControlSupport.h"
+
+#include "core/DebugLog.h"
+#include "game/GameServices.h"
+#include "platform/SpeechSynthesizerTVL.h"
+#include "util/UniversalExtension.h"
+
+#include <QDesktopServices>
+#include <QElapsedTimer>
+
+#include <cmath>
+
+namespace TextControlSupport {
+
+namespace {
+
+std::shared_ptr<SpeechEngine>& TestEngine()
+{
+    static std::shared_ptr<SpeechEngine> engine;
+    return engine;
+}
+
+std::function<double()>& TickSource()
+{
+    static std::function<double()> source;
+    return source;
+}
+
+std::function<void(const QUrl&)>& LinkOpener()
+{
+    static std::function<void(const QUrl&)> opener;
+    return opener;
+}
+
+std::shared_ptr<SpeechEngine> Engine()
+{
+    return TestEngine() ? TestEngine() : SpeechSynthesizerTVL::SharedEngine();
+}
+
+} // namespace
+
+QString ValidatedNumberText(const QString& text, const NumberMode& mode)
+{
+    if (mode.Currency)
+        return QString::number(UniversalExtension::LeadingNumberTVL(text), 'f', 2);
+    if (!mode.Number)
+        return text;
+    double value = UniversalExtension::LeadingNumberTVL(text);
+    if (mode.AllowEmpty && value == 0 && text.isEmpty())
+        return text;
+    if (!mode.AllowNegative)
+        value = std::fabs(value);
+    if (!mode.AllowDecimal)
+        value = std::floor(value);
+    return UniversalExtension::Double2StrTVL(value, false, -1);
+}
+
+void Speak(const QString& text)
+{
+    // A second QTextToSpeech would fight the shared one (and stopping flite in the
+    // middle of a line crashes it): the shared engine queues and drops lines safely.
+    const std::shared_ptr<SpeechEngine> engine = Engine();
+    if (!engine)
+        return;
+    engine->StopAll();
+    engine->SystemSpeak(text);
+}
+
+void StopSpeaking()
+{
+    if (const std::shared_ptr<SpeechEngine> engine = Engine())
+        engine->StopAll();
+}
+
+void SetSpeechEngineForTests(std::shared_ptr<SpeechEngine> engine)
+{
+    TestEngine() = std::move(engine);
+}
+
+double Ticks()
+{
+    if (TickSource())
+        return TickSource()();
+    // Counted from the clock's own origin (about system start), so the first click
+    // never pairs with the zero a control starts with.
+    QElapsedTimer clock;
+    clock.start();
+    return double(clock.msecsSinceReference()) * 60.0 / 1000.0;
+}
+
+void SetTicksForTests(std::function<double()> ticks)
+{
+    TickSource() = std::move(ticks);
+}
+
+bool OpenLink(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")
+                           && scheme != QLatin1String("mailto"))) {
+        CoreBasicUI::DebugLogTVL(QStringLiteral("Link not opened (only http, https and mailto): ")
+                                 + url.toString());
+        return false;
+    }
+    if (LinkOpener())
+        LinkOpener()(url);
+    else
+        QDesktopServices::openUrl(url);
+    return true;
+}
+
+void SetOpenLinkForTests(std::function<void(const QUrl&)> open)
+{
+    LinkOpener() = std::move(open);
+}
+
+} // namespace TextControlSupport

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+
+class MenuModel;
+class SpeechEngine;
+
+// What the undo text field and the undo text area share: the number and currency
+// rewrite, speech, the tick clock of double clicks and the opening of links.
+namespace TextControlSupport {
+
+struct NumberMode
+{
+    bool Currency = false; // takes precedence over Number
+    bool Number = false;
+    bool AllowNegative = false;
+    bool AllowDecimal = false;
+    bool AllowEmpty = false;
+};
+
+// The text a number or currency field shows after validation: currency as "0.00",
+// a number without a minus unless negatives are allowed, cut down to a whole
+// number unless decimals are allowed (floor), an empty text kept when allowed.
+// Text without a leading number reads as 0. Without a mode the text is unchanged.
+QString ValidatedNumberText(const QString& text, const NumberMode& mode);
+
+// Speaks the text through the shared engine, dropping what is still waiting.
+void Speak(const QString& text);
+// Drops the lines still waiting; the current one ends by itself.
+void StopSpeaking();
+// Replaces the shared engine (nullptr: back to it).
+void SetSpeechEngineForTests(std::shared_ptr<SpeechEngine> engine);
+
+// Ticks (1/60 s) of a steady clock.
+double Ticks();
+void SetTicksForTests(std::function<double()> ticks);
+
+// Opens an http, https or mailto link with the desktop's handler; any other scheme
+// is refused with a debug-log line. True when the link was handed on.
+bool OpenLink(const QUrl& url);
+void SetOpenLinkForTests(std::function<void(const QUrl&)> open);
+
+} // namespace TextControlSupport

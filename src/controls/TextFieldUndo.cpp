@@ -1,0 +1,446 @@
+#include "controls/TextFieldUndo.h"
+
+#include "controls/TextControlSupport.h"
+#include "core/DebugLog.h"
+#include "ui/MenuModel.h"
+
+#include <QContextMenuEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+
+namespace {
+
+constexpr double kDoublePressTicks = 60;
+
+bool IsDigitKey(const QString& key)
+{
+    return key.size() == 1 && key.at(0) >= QLatin1Char('0') && key.at(0) <= QLatin1Char('9');
+}
+
+// Removes one line end (CR LF, else CR, else LF); False when there is none.
+bool ChopLineEnd(QString& text)
+{
+    if (text.endsWith(QLatin1String("\r\n")))
+        text.chop(2);
+    else if (text.endsWith(QLatin1Char('\r')) || text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    else
+        return false;
+    return true;
+}
+
+} // namespace
+
+TextFieldUndo::TextFieldUndo(QWidget* parent)
+    : QLineEdit(parent)
+{
+    connect(this, &QLineEdit::textChanged, this, &TextFieldUndo::Event_TextChanged);
+    MenuModel& menus = MenuModel::Main();
+    const QList<QPair<const char*, bool (TextFieldUndo::*)()>> handlers = {
+        {"SpeechStopSpeaking", &TextFieldUndo::_SpeechStopSpeaking_Action},
+        {"EditSelectAll", &TextFieldUndo::_EditSelectAll_Action},
+        {"EditUndo", &TextFieldUndo::_EditUndo_Action},
+        {"SpeechStartSpeaking", &TextFieldUndo::_SpeechStartSpeaking_Action},
+        {"EditCut", &TextFieldUndo::_EditCut_Action},
+        {"EditCopy", &TextFieldUndo::_EditCopy_Action},
+        {"EditPaste", &TextFieldUndo::_EditPaste_Action},
+        {"EditClear", &TextFieldUndo::_EditClear_Action},
+    };
+    for (const auto& [name, method] : handlers)
+        menus.AttachHandler(this, QLatin1String(name), [this, method = method] { return (this->*method)(); });
+}
+
+TextFieldUndo::~TextFieldUndo() = default;
+
+void TextFieldUndo::EnsureOpened()
+{
+    if (m_opened)
+        return;
+    m_opened = true;
+    if (URLField) {
+        QFont underlined = font();
+        underlined.setUnderline(true);
+        setFont(underlined);
+        ShowUrlColour(QColor(0, 0, 255));
+    }
+    ResetHistory();
+    emit Opening();
+    ApplyClippingRule();
+}
+
+void TextFieldUndo::showEvent(QShowEvent* event)
+{
+    EnsureOpened();
+    QLineEdit::showEvent(event);
+}
+
+// ---------------------------------------------------------------------------
+// History
+
+void TextFieldUndo::ResetHistory()
+{
+    m_undoString.clear();
+    m_undoString.append(text());
+    m_lastText = text();
+}
+
+void TextFieldUndo::Event_TextChanged()
+{
+    QString current = text();
+    if (!m_undoing && QString::compare(current, m_lastText, Qt::CaseInsensitive) != 0) {
+        m_undoString.append(current);
+        while (m_undoString.size() > kMaxHistory)
+            m_undoString.removeFirst();
+    }
+    // A pasted line end has no place in a single-line field; setting the text runs
+    // this handling again, nested.
+    if (ChopLineEnd(current)) {
+        setText(current);
+        setCursorPosition(int(text().size()));
+    }
+    m_lastText = text();
+    emit TextChanged();
+}
+
+void TextFieldUndo::UndoAction()
+{
+    if (!CanUndo())
+        return;
+    m_undoing = true;
+    setText(m_undoString.at(m_undoString.size() - 2));
+    m_undoString.removeLast();
+    setCursorPosition(int(text().size()));
+    m_undoing = false;
+}
+
+// ---------------------------------------------------------------------------
+// Validation, password, replacing
+
+void TextFieldUndo::ValidateFieldTVL()
+{
+    TextControlSupport::NumberMode mode;
+    mode.Currency = CurrencyField;
+    mode.Number = NumberField;
+    mode.AllowNegative = NumberFieldAllowNegative;
+    mode.AllowDecimal = NumberFieldAllowDecimal;
+    mode.AllowEmpty = NumberFieldAllowEmpty;
+    const QString validated = TextControlSupport::ValidatedNumberText(text(), mode);
+    if (QString::compare(validated, text(), Qt::CaseInsensitive) != 0)
+        setText(validated);
+}
+
+void TextFieldUndo::SetPassword(bool password)
+{
+    const bool focusRing = AllowFocusRing;
+    const bool readOnly = isReadOnly();
+    setEchoMode(password ? QLineEdit::Password : QLineEdit::Normal);
+    AllowFocusRing = focusRing;
+    setReadOnly(readOnly);
+}
+
+void TextFieldUndo::StyleReplace(const QString& find, const QString& replacement)
+{
+    if (isReadOnly() || find.isEmpty())
+        return;
+    const qsizetype position = text().indexOf(find, 0, Qt::CaseInsensitive);
+    if (position < 0)
+        return;
+    setSelection(int(position), int(find.size()));
+    insert(replacement);
+}
+
+void TextFieldUndo::StyleReplaceAll(const QString& find, const QString& replacement)
+{
+    // An empty search text matches everywhere and would never end.
+    if (isReadOnly() || find.isEmpty())
+        return;
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype position = text().indexOf(find, from, Qt::CaseInsensitive);
+        if (position < 0)
+            return;
+        setSelection(int(position), int(find.size()));
+        insert(replacement);
+        from = position + replacement.size();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Focus and clipping
+
+void TextFieldUndo::SetClipsToBounds(bool value)
+{
+    CoreBasicUI::DebugLogTVL(objectName() + QStringLiteral(".setClipsToBounds: ")
+                             + (value ? QStringLiteral("True") : QStringLiteral("False")));
+}
+
+void TextFieldUndo::ApplyClippingRule()
+{
+    if (!hasFrame() && !AllowFocusRing)
+        SetClipsToBounds(true);
+}
+
+void TextFieldUndo::SetFocus()
+{
+    setFocus(Qt::OtherFocusReason);
+    ApplyClippingRule();
+}
+
+void TextFieldUndo::focusInEvent(QFocusEvent* event)
+{
+    QLineEdit::focusInEvent(event);
+    HasFocus = true;
+    emit FocusReceived();
+    ApplyClippingRule();
+}
+
+void TextFieldUndo::focusOutEvent(QFocusEvent* event)
+{
+    const bool hadSelection = hasSelectedText();
+    const int start = selectionStart();
+    QLineEdit::focusOutEvent(event);
+    HasFocus = false;
+    if (hadSelection) {
+        deselect();
+        setCursorPosition(start);
+    }
+    ValidateFieldTVL();
+    emit FocusLost();
+    ApplyClippingRule();
+}
+
+// ---------------------------------------------------------------------------
+// Keys
+
+bool TextFieldUndo::Event_KeyDown(QKeyEvent* event)
+{
+    const QString key = event->text();
+    if (KeyDown(key))
+        return true;
+    // Return and Enter by their keys: control characters typed with Ctrl (Ctrl+C
+    // is code 3) are not Enter here.
+    if (CaptureEnterKey && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        emit Action();
+        return true;
+    }
+    const int code = key.isEmpty() ? 0 : key.at(0).unicode();
+    const int caret = hasSelectedText() ? selectionStart() : cursorPosition();
+    const bool noDot = !text().contains(QLatin1Char('.'));
+    if (CurrencyField) {
+        const bool allowed = IsDigitKey(key) || (key == QLatin1String(".") && noDot) || key.isEmpty() || code <= 31;
+        return !allowed;
+    }
+    if (NumberField) {
+        const bool allowed = IsDigitKey(key) || (key == QLatin1String(".") && noDot && NumberFieldAllowDecimal)
+            || (key == QLatin1String("-") && NumberFieldAllowNegative && caret == 0) || key.isEmpty() || code <= 31
+            || (key == QLatin1String("+") && NumberFieldAllowFirstPlus && caret == 0);
+        return !allowed;
+    }
+    return false;
+}
+
+void TextFieldUndo::keyPressEvent(QKeyEvent* event)
+{
+    if (Event_KeyDown(event)) {
+        event->accept();
+        return;
+    }
+    // Qt's line edit would undo with its own history; this field has no redo.
+    if (event->matches(QKeySequence::Undo)) {
+        UndoAction();
+        event->accept();
+        return;
+    }
+    if (event->matches(QKeySequence::Redo)) {
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+// ---------------------------------------------------------------------------
+// Mouse
+
+bool TextFieldUndo::Event_MouseDown(const QPoint& position, Qt::KeyboardModifiers modifiers)
+{
+    const double previous = LastMouseDownTicks;
+    LastMouseDownTicks = TextControlSupport::Ticks();
+    if (MouseDown(position.x(), position.y()))
+        return true;
+    if (LastMouseDownTicks - previous <= kDoublePressTicks) {
+        emit DoublePressed(position.x(), position.y());
+        LastMouseDownTicks = -1;
+    }
+    if (URLField && !text().isEmpty() && (modifiers & Qt::ControlModifier)) {
+        ShowUrlColour(QColor(255, 0, 0));
+        return true;
+    }
+    return false;
+}
+
+void TextFieldUndo::Event_MouseUp()
+{
+    if (!URLField)
+        return;
+    ShowUrlColour(QColor(0, 0, 255));
+    const QString link = text();
+    QUrl url;
+    if (link.contains(QLatin1Char('@')))
+        url = QUrl(QStringLiteral("mailto:") + QString::fromLatin1(QUrl::toPercentEncoding(link, "@")));
+    else if (link.contains(QLatin1String("://")))
+        url = QUrl(link);
+    else
+        url = QUrl(QStringLiteral("http://") + link);
+    TextControlSupport::OpenLink(url);
+}
+
+void TextFieldUndo::mousePressEvent(QMouseEvent* event)
+{
+    m_mouseTaken = Event_MouseDown(event->position().toPoint(), event->modifiers());
+    if (m_mouseTaken) {
+        event->accept();
+        return;
+    }
+    QLineEdit::mousePressEvent(event);
+}
+
+void TextFieldUndo::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // Qt reports the second press of a double click as its own event.
+    m_mouseTaken = Event_MouseDown(event->position().toPoint(), event->modifiers());
+    if (m_mouseTaken) {
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseDoubleClickEvent(event);
+}
+
+void TextFieldUndo::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (m_mouseTaken) {
+        m_mouseTaken = false;
+        event->accept();
+        Event_MouseUp();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+void TextFieldUndo::ShowUrlColour(const QColor& colour)
+{
+    QPalette colours = palette();
+    colours.setColor(QPalette::Text, colour);
+    setPalette(colours);
+}
+
+// ---------------------------------------------------------------------------
+// Menus
+
+void TextFieldUndo::Event_MenuBarSelected(MenuModel& model)
+{
+    const auto set = [&model](const char* name, bool enabled) {
+        if (MenuModelItem* item = model.Find(QLatin1String(name)))
+            item->SetEnabled(enabled);
+    };
+    const bool editable = !isReadOnly();
+    const bool selection = hasSelectedText();
+    // A password stays out of the clipboard, as Qt's own cut and copy keep it.
+    const bool copyable = selection && echoMode() == QLineEdit::Normal;
+    set("EditUndo", CanUndo());
+    set("EditCut", copyable && editable);
+    set("EditCopy", copyable);
+    set("EditPaste", editable);
+    set("EditClear", selection && editable);
+    set("EditSelectAll", !text().isEmpty() && selectedText().size() != text().size());
+    if (!text().isEmpty())
+        set("SpeechStartSpeaking", true);
+    set("SpeechStopSpeaking", true);
+    emit MenuBarSelected();
+}
+
+bool TextFieldUndo::_EditUndo_Action()
+{
+    UndoAction();
+    return true;
+}
+
+bool TextFieldUndo::_EditCut_Action()
+{
+    cut();
+    return true;
+}
+
+bool TextFieldUndo::_EditCopy_Action()
+{
+    copy();
+    return true;
+}
+
+bool TextFieldUndo::_EditPaste_Action()
+{
+    paste();
+    return true;
+}
+
+bool TextFieldUndo::_EditClear_Action()
+{
+    if (hasSelectedText() && !isReadOnly())
+        del();
+    return true;
+}
+
+bool TextFieldUndo::_EditSelectAll_Action()
+{
+    selectAll();
+    return true;
+}
+
+bool TextFieldUndo::_SpeechStartSpeaking_Action()
+{
+    TextControlSupport::Speak(hasSelectedText() ? selectedText() : text());
+    return true;
+}
+
+bool TextFieldUndo::_SpeechStopSpeaking_Action()
+{
+    TextControlSupport::StopSpeaking();
+    return true;
+}
+
+QMenu* TextFieldUndo::CreateContextMenuTVL()
+{
+    QMenu* menu = createStandardContextMenu();
+    // Qt's menu of an editable line edit starts with Undo and Redo; it names them
+    // only by their texts (which lose their keys while a window shortcut uses them).
+    const QList<QAction*> actions = menu->actions();
+    if (!isReadOnly() && actions.size() >= 2) {
+        actions.at(0)->setObjectName(QStringLiteral("edit-undo"));
+        actions.at(1)->setObjectName(QStringLiteral("edit-redo"));
+    }
+    for (QAction* action : actions) {
+        if (action->objectName() == QLatin1String("edit-undo")) {
+            disconnect(action, &QAction::triggered, nullptr, nullptr);
+            connect(action, &QAction::triggered, this, &TextFieldUndo::UndoAction);
+            action->setEnabled(CanUndo());
+        } else if (action->objectName() == QLatin1String("edit-redo")) {
+            menu->removeAction(action);
+            delete action;
+        }
+    }
+    menu->addSeparator();
+    QAction* start = menu->addAction(QStringLiteral("Start Speaking"));
+    start->setEnabled(!text().isEmpty());
+    connect(start, &QAction::triggered, this, &TextFieldUndo::_SpeechStartSpeaking_Action);
+    QAction* stop = menu->addAction(QStringLiteral("Stop Speaking"));
+    connect(stop, &QAction::triggered, this, &TextFieldUndo::_SpeechStopSpeaking_Action);
+    return menu;
+}
+
+void TextFieldUndo::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu* menu = CreateContextMenuTVL();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
