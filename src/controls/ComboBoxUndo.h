@@ -1,0 +1,91 @@
+#pragma once
+
+#include "ui/ControlInterfacesTVL.h"
+
+#include <QComboBox>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+
+class QMenu;
+class SpeechEngine;
+
+// The framework's editable combo box with its own undo history of text snapshots
+// (oldest first, at most 21, the oldest dropped first). The user's edits are
+// recorded as they happen; a change that reached the text without a text-changed
+// notification is found by ForceCheckTextChanged, at focus loss and at an undo
+// reset. The history is reached only through the box's own contextual menu (Undo,
+// Cut, Copy, Paste, Delete, Select All and Speech), which replaces the line
+// edit's; a primary click on a box without the focus focuses it first.
+//
+// Events for the window: the signals TextChanged, FocusReceived, FocusLost and
+// Opening; OnMouseDown and OnKeyDown answer whether the window consumed the press.
+class ComboBoxUndo : public QComboBox, public UndoHistoryTVL, public ForceCheckTextChangedTVL
+{
+    Q_OBJECT
+public:
+    static constexpr int kMaxUndoSnapshots = 21;
+
+    explicit ComboBoxUndo(QWidget* parent = nullptr);
+
+    QString Text() const { return currentText(); }
+    void SetText(const QString& text);
+    int SelectionStart() const;
+    void SetSelectionStart(int start);
+    int SelectionLength() const;
+    void SetSelectionLength(int length);
+
+    void ResetHistory() override;
+    void ForceCheckTextChanged() override;
+    virtual void AddRowWithTagTVL(const QString& text, const QVariant& rowTag);
+    // Runs the opening once: at the first show, or earlier when called.
+    void EnsureOpened();
+
+    bool HasFocusTVL() const { return mHasFocus; }
+    QStringList UndoHistory() const { return undoString; }
+    QString LastChangedText() const { return LastChangedTextValue; }
+
+    // The contextual menu, filled with its enabling as of now, and the command of
+    // an item's text (whatever the item's enabling). Public so a test can drive the
+    // menu without showing it.
+    void PopulateBase(QMenu& base);
+    void HandleItem(const QString& itemText);
+
+    std::function<bool(int x, int y)> OnMouseDown;
+    std::function<bool(const QString& key)> OnKeyDown;
+
+    // Test seam: the speech engine of Start and Stop Speaking (null: the shared one).
+    void SetSpeechEngineForTests(std::shared_ptr<SpeechEngine> engine) { m_speechForTests = std::move(engine); }
+
+signals:
+    void FocusLost();
+    void FocusReceived();
+    void TextChanged();
+    void Opening();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void Event_TextChanged();
+    bool Event_MouseDown(QMouseEvent* event);
+    void Record(const QString& text);
+    void UndoAction();
+    void ShowContextMenu(const QPoint& globalPosition);
+    std::shared_ptr<SpeechEngine> Speech() const;
+
+    QStringList undoString;
+    bool Undoing = false;
+    bool mHasFocus = false;
+    QString LastChangedTextValue;
+    bool m_opened = false;
+    std::shared_ptr<SpeechEngine> m_speechForTests;
+};

@@ -1,0 +1,237 @@
+#include "ControlsTestSupport.h"
+
+#include "controls/ComboBoxUndo.h"
+#include "game/GameServices.h"
+#include "ui/ExtensionRectControl.h"
+
+#include <QClipboard>
+#include <QFocusEvent>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class FakeSpeech : public SpeechEngine
+{
+public:
+    QStringList calls;
+    QStringList AvailableVoices() override { return {}; }
+    std::unique_ptr<SpeechVoice> MakeSynthesizer(const QString&) override { return nullptr; }
+    void SystemSpeak(const QString& text) override { calls << QStringLiteral("speak ") + text; }
+    void StopAll() override { calls << QStringLiteral("stop"); }
+};
+
+// The text with the selection in brackets, or a caret "|".
+QString Marked(const ComboBoxUndo& box)
+{
+    QString text = box.Text();
+    const int start = box.SelectionStart();
+    const int length = box.SelectionLength();
+    if (length == 0)
+        return text.insert(start, '|');
+    return text.insert(start + length, ']').insert(start, '[');
+}
+
+void Select(ComboBoxUndo& box, int start, int length)
+{
+    box.SetSelectionStart(start);
+    box.SetSelectionLength(length);
+}
+
+// Changes the text without the box's notification, as a change it never saw.
+void SetTextSilently(ComboBoxUndo& box, const QString& text)
+{
+    const QSignalBlocker quiet(&box);
+    box.SetText(text);
+}
+
+void SendFocus(ComboBoxUndo& box, QEvent::Type type)
+{
+    QFocusEvent event(type, Qt::OtherFocusReason);
+    QCoreApplication::sendEvent(&box, &event);
+}
+
+// The menu's items as "text" or "text (off)", submenus in braces.
+QString MenuText(const QMenu& menu)
+{
+    QStringList items;
+    for (QAction* action : menu.actions()) {
+        if (action->isSeparator())
+            items << QStringLiteral("-");
+        else if (action->menu())
+            items << action->text() + QStringLiteral(" {") + MenuText(*action->menu()) + QStringLiteral("}");
+        else
+            items << action->text() + (action->isEnabled() ? QString() : QStringLiteral(" (off)"));
+    }
+    return items.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+TEST(ComboBoxUndo, UndoStepsBackThroughTheUsersEdits)
+{
+    ComboBoxUndo box;
+    EXPECT_EQ(box.UndoHistory(), QStringList{QString()});
+    box.HandleItem(QStringLiteral("Undo")); // one entry: nothing to undo
+    EXPECT_EQ(box.UndoHistory(), QStringList{QString()});
+
+    QTest::keyClicks(&box, QStringLiteral("ab"));
+    EXPECT_EQ(box.UndoHistory(), (QStringList{"", "a", "ab"}));
+    QSignalSpy changed(&box, &ComboBoxUndo::TextChanged);
+    box.HandleItem(QStringLiteral("Undo"));
+    EXPECT_EQ(Marked(box), QStringLiteral("a|"));
+    EXPECT_EQ(box.UndoHistory(), (QStringList{"", "a"}));
+    EXPECT_EQ(changed.size(), 1);
+    EXPECT_EQ(box.LastChangedText(), QStringLiteral("a"));
+
+    // At most 21 snapshots, the oldest dropped first.
+    QTest::keyClicks(&box, QStringLiteral("cdefghijklmnopqrstuvwxyz"));
+    EXPECT_EQ(box.UndoHistory().size(), ComboBoxUndo::kMaxUndoSnapshots);
+    EXPECT_EQ(box.UndoHistory().constLast(), QStringLiteral("acdefghijklmnopqrstuvwxyz"));
+    EXPECT_EQ(box.UndoHistory().constFirst(), QStringLiteral("acdef"));
+}
+
+TEST(ComboBoxUndo, FocusLossAndUndoResetFindUnreportedChanges)
+{
+    ComboBoxUndo box;
+    QStringList events;
+    QObject::connect(&box, &ComboBoxUndo::TextChanged, [&] { events << QStringLiteral("changed"); });
+    QObject::connect(&box, &ComboBoxUndo::FocusLost, [&] { events << QStringLiteral("lost"); });
+    QObject::connect(&box, &ComboBoxUndo::FocusReceived, [&] { events << QStringLiteral("received"); });
+
+    SendFocus(box, QEvent::FocusIn);
+    SendFocus(box, QEvent::FocusOut);
+    EXPECT_EQ(events.join('|'), QStringLiteral("received|lost"));
+
+    events.clear();
+    SendFocus(box, QEvent::FocusIn);
+    SetTextSilently(box, QStringLiteral("quiet"));
+    SendFocus(box, QEvent::FocusOut);
+    EXPECT_EQ(events.join('|'), QStringLiteral("received|changed|lost"));
+    EXPECT_EQ(box.UndoHistory(), (QStringList{"", "quiet"}));
+    EXPECT_FALSE(box.HasFocusTVL());
+
+    // The window's undo reset: ResetHistory, then the check, on every undo control.
+    QWidget window;
+    auto* inWindow = new ComboBoxUndo(&window);
+    QTest::keyClicks(inWindow, QStringLiteral("x"));
+    SetTextSilently(*inWindow, QStringLiteral("y"));
+    QSignalSpy changed(inWindow, &ComboBoxUndo::TextChanged);
+    ExtensionRectControl::ResetUndoHistoriesTVL(ExtensionRectControl::ControlListTVL(&window));
+    EXPECT_EQ(changed.size(), 1);
+    EXPECT_EQ(inWindow->UndoHistory(), QStringList{QStringLiteral("y")});
+    EXPECT_EQ(inWindow->LastChangedText(), QStringLiteral("y"));
+}
+
+TEST(ComboBoxUndo, ContextMenuEnablingIsReadWhenBuilt)
+{
+    struct Case {
+        QString text;
+        int start, length;
+        bool clipboardText;
+        QString menu;
+    };
+    const QString speechOn = QStringLiteral("Speech {Start Speaking, Stop Speaking}");
+    const Case cases[] = {
+        {"", 0, 0, false,
+         "Undo (off), -, Cut (off), Copy (off), Paste (off), Delete (off), -, Select All (off), -, "
+         "Speech {Start Speaking (off), Stop Speaking}"},
+        {"abc", 1, 1, true, "Undo, -, Cut, Copy, Paste, Delete, -, Select All, -, " + speechOn},
+        {"abc", 0, 3, false, "Undo, -, Cut, Copy, Paste (off), Delete, -, Select All (off), -, " + speechOn},
+        {"abc", 3, 0, false, "Undo, -, Cut (off), Copy (off), Paste (off), Delete (off), -, Select All, -, " + speechOn},
+    };
+    for (const Case& c : cases) {
+        ComboBoxUndo box;
+        box.SetText(c.text);
+        Select(box, c.start, c.length);
+        if (c.clipboardText)
+            QGuiApplication::clipboard()->setText(QStringLiteral("clip"));
+        else
+            QGuiApplication::clipboard()->clear();
+        QMenu menu;
+        box.PopulateBase(menu);
+        EXPECT_EQ(MenuText(menu), c.menu) << c.text.toStdString() << " " << c.start << "+" << c.length;
+    }
+}
+
+TEST(ComboBoxUndo, EditCommandsOnTheSelection)
+{
+    struct Case {
+        const char* command;
+        int start, length;
+        QString clipboardBefore;
+        QString marked;         // text and selection afterwards
+        QString clipboardAfter;
+    };
+    const Case cases[] = {
+        {"Cut", 1, 2, "x", "a|de", "bc"},
+        {"Cut", 2, 0, "x", "ab|cde", ""},
+        {"Copy", 1, 2, "x", "a[bc]de", "bc"},
+        {"Copy", 2, 0, "x", "ab|cde", ""},
+        {"Paste", 1, 2, "XY", "a[XY]de", "XY"},
+        {"Paste", 1, 2, "", "a|de", ""},
+        {"Delete", 1, 3, "x", "a|e", "x"},
+        {"Delete", 2, 0, "x", "ab|cde", "x"},
+        {"Select All", 2, 0, "x", "[abcde]", "x"},
+        {"Nothing", 1, 1, "x", "a[b]cde", "x"},
+    };
+    for (const Case& c : cases) {
+        ComboBoxUndo box;
+        box.SetText(QStringLiteral("abcde"));
+        Select(box, c.start, c.length);
+        QGuiApplication::clipboard()->setText(c.clipboardBefore);
+        box.HandleItem(QString::fromLatin1(c.command));
+        EXPECT_EQ(Marked(box), c.marked) << c.command << " " << c.start << "+" << c.length;
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), c.clipboardAfter) << c.command;
+    }
+}
+
+TEST(ComboBoxUndo, SpeechSpeaksTheSelectionOrTheWholeText)
+{
+    auto speech = std::make_shared<FakeSpeech>();
+    ComboBoxUndo box;
+    box.SetSpeechEngineForTests(speech);
+    box.SetText(QStringLiteral("hello world"));
+    Select(box, 6, 5);
+    box.HandleItem(QStringLiteral("Start Speaking"));
+    Select(box, 0, 0);
+    box.HandleItem(QStringLiteral("Start Speaking"));
+    box.HandleItem(QStringLiteral("Stop Speaking"));
+    EXPECT_EQ(speech->calls.join('|'), QStringLiteral("stop|speak world|stop|speak hello world|stop"));
+}
+
+TEST(ComboBoxUndo, MouseKeysAndRows)
+{
+    QWidget window;
+    auto* box = new ComboBoxUndo(&window);
+    box->setGeometry(10, 10, 150, 26);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    // A primary click focuses the box, then goes to the window; unhandled it is not consumed.
+    QTest::mouseClick(box->lineEdit(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(box->HasFocusTVL());
+    QList<QPoint> presses;
+    box->OnMouseDown = [&](int x, int y) {
+        presses << QPoint(x, y);
+        return true;
+    };
+    QTest::mouseClick(box->lineEdit(), Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_EQ(presses.size(), 1);
+    EXPECT_EQ(presses.at(0), box->lineEdit()->mapTo(box, QPoint(5, 5)));
+
+    // A key the window answers True for is consumed; without a handler it is typed.
+    QTest::keyClicks(box, QStringLiteral("a"));
+    box->OnKeyDown = [](const QString& key) { return key == QStringLiteral("b"); };
+    QTest::keyClicks(box, QStringLiteral("bc"));
+    EXPECT_EQ(box->Text(), QStringLiteral("ac"));
+
+    box->AddRowWithTagTVL(QStringLiteral("Row"), 42);
+    EXPECT_EQ(box->itemData(0), QVariant(42));
+}
