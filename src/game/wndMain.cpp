@@ -82,9 +82,11 @@ wndMain::wndMain()
     setWindowTitle(QStringLiteral("Zorvath II"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                    | Qt::WindowMinimizeButtonHint);
-    setMinimumSize(64, 64);
+    // The window is never smaller than the game area plus its menu bar: the
+    // game area's minimum gives the window's, whatever the bar's height.
     setMaximumSize(32000, 32000);
     auto* central = new QWidget(this);
+    central->setMinimumSize(kMainBackdrop.size());
     central->setObjectName(QStringLiteral("GameArea"));
     central->setAutoFillBackground(true);
     QPalette pal = central->palette();
@@ -153,9 +155,14 @@ void wndMain::CreateControls()
         // view and the health bar lie on it.
         const QRect r(QPoint(0, 0), gameBackdrop_->size());
         p.fillRect(r, QColor(0, 0, 0, 221));
-        p.setPen(QPen(QColor(0, 255, 0), 1));
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(r.adjusted(0, 0, -1, -1));
+        // The outline as four one-point strips inside the edges: a one-pixel
+        // pen on the edge itself loses its top and left sides at display
+        // scales between whole numbers.
+        const QColor green(0, 255, 0);
+        p.fillRect(QRect(0, 0, r.width(), 1), green);
+        p.fillRect(QRect(0, r.height() - 1, r.width(), 1), green);
+        p.fillRect(QRect(0, 0, 1, r.height()), green);
+        p.fillRect(QRect(r.width() - 1, 0, 1, r.height()), green);
     };
     gameBackdrop_->MouseDown = [this](int x, int y) { return cvsGameBackdrop_MouseDown(x, y); };
 

@@ -3,6 +3,8 @@
 #include "GameFakes.h"
 #include "GameTestResources.h"
 
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -106,6 +108,21 @@ TEST_F(WindowTest, GameAreaIsCentredAndTheMovieFollows)
         EXPECT_EQ(w.cvsMainBackdrop()->pos(), c.topLeft);
         EXPECT_EQ(movie()->geometry.topLeft(), c.topLeft + QPoint(80, 60));
     }
+}
+
+TEST_F(WindowTest, TheWindowIsNeverSmallerThanTheGameAreaAndItsMenuBar)
+{
+    w.show();
+    const int bar = w.GetWindowMenuBarHeightTVL(); // none when the test has no menu model
+    for (const QSize& asked : {QSize(64, 64), QSize(799, 700), QSize(900, 600)}) {
+        w.resize(asked);
+        QCoreApplication::processEvents();
+        EXPECT_GE(w.width(), 800) << asked.width() << "x" << asked.height();
+        EXPECT_GE(w.height(), 600 + bar) << asked.width() << "x" << asked.height();
+        EXPECT_GE(w.centralWidget()->height(), 600);
+    }
+    w.resize(1000, 800);
+    EXPECT_EQ(w.size(), QSize(1000, 800)) << "larger stays possible (full screen)";
 }
 
 TEST_F(WindowTest, DeactivationLeavesFullScreenAndActivationReturns)
