@@ -13,6 +13,8 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <cmath>
+
 namespace {
 
 // Overlays of items that lie in a scene until taken: drawn while the slot
@@ -90,6 +92,17 @@ void wndMain::PaintBuffer(QPainter& p, const std::shared_ptr<PictureTVL>& buffer
 {
     if (!buffer)
         return;
+    // Between whole display scales (1.25, 1.5) the buffers are built at scale 2;
+    // their 2x half shrunk to the canvas by the painter stays sharp, where the
+    // 1x half would be enlarged.
+    const double factor = ScaleFactor();
+    if (factor > 1.0 && factor != std::floor(factor) && !buffer->Pic2x.isNull()) {
+        p.save();
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(QRectF(0, 0, buffer->Pic2x.width() / 2.0, buffer->Pic2x.height() / 2.0), buffer->Pic2x);
+        p.restore();
+        return;
+    }
     ExtensionGraphics::DrawPictureTVL(p, *buffer, 0, 0, int(ScaleFactor()));
 }
 

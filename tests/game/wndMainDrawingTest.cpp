@@ -255,4 +255,24 @@ TEST_F(DrawingTest, DoubleSizePictureFillsTheDoubleSizeBuffer)
     EXPECT_EQ(toolbar.pixelColor(700, toolbar.height() - 2), QColor(Qt::red));
 }
 
+// The frame's green outline keeps all four sides at every display scale.
+TEST_F(DrawingTest, FrameOutlineIsWholeAtEveryDisplayScale)
+{
+    const QColor green(0, 255, 0);
+    for (double dpr : {1.0, 1.25, 1.5, 2.0}) {
+        const QSize size = (QSizeF(w.cvsGameBackdrop()->size()) * dpr).toSize();
+        QImage shot(size, QImage::Format_ARGB32_Premultiplied);
+        shot.setDevicePixelRatio(dpr);
+        shot.fill(Qt::transparent);
+        w.cvsGameBackdrop()->render(&shot, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+        const int right = size.width() - 1, bottom = size.height() - 1;
+        const auto at = [&](int x, int y) { return shot.pixelColor(x, y).name(QColor::HexArgb); };
+        const QString want = green.name(QColor::HexArgb);
+        EXPECT_EQ(at(size.width() / 2, 0), want) << "top at " << dpr;
+        EXPECT_EQ(at(0, size.height() / 2), want) << "left at " << dpr;
+        EXPECT_EQ(at(size.width() / 2, bottom), want) << "bottom at " << dpr;
+        EXPECT_EQ(at(right, size.height() / 2), want) << "right at " << dpr;
+    }
+}
+
 } // namespace
