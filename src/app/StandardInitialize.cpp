@@ -7,6 +7,7 @@
 #include "core/CoreBasicUI.h"
 #include "core/CorePreferences.h"
 #include "core/DebugLog.h"
+#include "core/wndDebugLog.h"
 #include "platform/SecurityScopedBookmark.h"
 #include "update/LegacyUpdateEngine.h"
 #include "update/SoftwareUpdate.h"
@@ -141,6 +142,7 @@ bool StandardInitialize()
 
     CoreWhiteLabel::xWebNoticeChecker = std::make_unique<WebNotices>();
     CoreWhiteLabel::InstallUpdateServices();
+    CoreBasicUI::InstallDebugLogWindow();
 
     for (MenuModelItem* item : {HelpAbout(), HelpHelp()}) {
         if (item)

@@ -1,5 +1,7 @@
 #include "controls/SidebarListbox.h"
 
+#include "ui/MenuModel.h"
+
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QHeaderView>
@@ -48,6 +50,8 @@ SidebarListbox::SidebarListbox(QWidget* parent) : QAbstractScrollArea(parent)
         m_sortingColumn = column;
         Sort();
     });
+    // Edit > Select All reaches the list while it has the focus.
+    MenuModel::Main().AttachHandler(this, QStringLiteral("EditSelectAll"), [this] { return _EditSelectAll_Action(); });
     connect(m_header, &QHeaderView::sectionResized, this, [this](int column, int, int newSize) {
         if (m_syncingScrollBars || !ColumnInBounds(column))
             return;

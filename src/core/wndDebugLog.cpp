@@ -1,0 +1,107 @@
+#include "core/wndDebugLog.h"
+
+#include "app/ProductText.h"
+#include "controls/SidebarListbox.h"
+#include "core/DebugLog.h"
+#include "files/FolderDialogOptionsTVL.h"
+#include "files/FolderItemExtension.h"
+
+#include <QApplication>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kWidth = 600;
+constexpr int kHeight = 400;
+constexpr int kMinimumSize = 64;
+constexpr int kMaximumSize = 32000;
+
+} // namespace
+
+wndDebugLog::wndDebugLog(QWidget* parent) : WindowTVL(parent)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    SetFrameTypeTVL(FrameType::Document);
+    setWindowTitle(QStringLiteral("Debug Log"));
+    SetHasCloseBoxTVL(true);
+    SetHasMinimizeBoxTVL(true);
+    SetHasMaximizeBoxTVL(true);
+    SetResizeableTVL(true);
+    setMinimumSize(kMinimumSize, kMinimumSize);
+    setMaximumSize(kMaximumSize, kMaximumSize);
+    resize(kWidth, kHeight);
+
+    auto* content = new QWidget(this);
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    setCentralWidget(content);
+
+    m_list = new SidebarListbox(content);
+    m_list->setObjectName(QStringLiteral("lstLog"));
+    m_list->SetColumnCount(1);
+    m_list->SetColumnWidths(QString());
+    m_list->SetHasHeader(false);
+    m_list->SetHeadingIndex(-1);
+    m_list->SetDefaultRowHeight(24);
+    m_list->SetFontName(QStringLiteral("System"));
+    m_list->SetFontSize(0);
+    m_list->SetCellTextFont(QString());
+    m_list->SetCellFontSize(0);
+    m_list->SetBackgroundStyle(SidebarListbox::StyleStriped);
+    m_list->SearchOnKeydown = true;
+    m_list->DefaultSearchColumn = 0;
+    m_list->CustomRowPictureColumn = -1;
+    m_list->SetRowSelectionType(0);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    layout->addWidget(m_list, 1);
+    m_list->setFocus();
+}
+
+void wndDebugLog::Opening()
+{
+    // Only the toolbar's display mode and size are read from here; the window
+    // always opens at its own size in the middle of the main screen.
+    const WindowPrefs prefs = CoreBasicUI::GetPrefsWindowValue(QStringLiteral("WindowDebugLog"));
+    Q_UNUSED(prefs);
+    SetWindowCenterTVL();
+}
+
+void wndDebugLog::ConfigureControls()
+{
+    m_list->AddAllRows(CoreBasicUI::DebugLogLines());
+}
+
+void wndDebugLog::AddLog(const QString& line)
+{
+    m_list->AddRowAt(0, line, 0);
+    while (m_list->RowCount() > kMaxRows)
+        m_list->RemoveAt(m_list->LastRowIndex());
+}
+
+void wndDebugLog::xToolbar_Action(const QString& identifier)
+{
+    if (identifier == QLatin1String("btnExport")) {
+        const QString file = FolderItemExtension::GetSaveFileTVL(
+            QStringLiteral("Save Debug Log"), QString(),
+            QStringLiteral("Debug Log for ") + ProductText::kTitle + QStringLiteral(".txt"), QString());
+        if (file.isEmpty())
+            return;
+        FolderItemExtension::SaveInfoToFileTVL(file, CoreBasicUI::DebugLogLines().join(QLatin1Char('\n')), true,
+                                               false);
+    } else if (identifier == QLatin1String("btnClear")) {
+        CoreBasicUI::DebugLogClear();
+        m_list->RemoveAllRows();
+    } else {
+        QApplication::beep();
+    }
+}
+
+namespace CoreBasicUI {
+
+void InstallDebugLogWindow()
+{
+    Services().newDebugLogWindow = [] { return new wndDebugLog; };
+}
+
+} // namespace CoreBasicUI

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/CoreBasicUI.h"
+#include "ui/WindowTVL.h"
+
+#include <QPointer>
+#include <QString>
+
+#include "controls/SidebarListbox.h"
+
+// The debug log window behind Help > Debug Log: the in-memory debug log in a
+// striped list, newest line first. Each line logged while it is open goes on
+// top, and the list keeps at most 1000 rows once a line has arrived. Save As
+// writes the whole log to a text file; Clear Log empties the log and the list.
+// At most one is open (CoreBasicUI::DebugLogShow).
+class wndDebugLog : public WindowTVL, public CoreBasicUI::DebugLogWindowInterface
+{
+    Q_OBJECT
+public:
+    explicit wndDebugLog(QWidget* parent = nullptr);
+
+    SidebarListbox* lstLog() const { return m_list; }
+
+    // Loads the whole log into the list (not cut to 1000 rows).
+    void ConfigureControls() override;
+    // Puts the line on top and cuts the list to 1000 rows.
+    void AddLog(const QString& line) override;
+    // The toolbar's commands by item identifier: "btnExport" (Save As...) and
+    // "btnClear" (Clear Log); any other beeps.
+    void xToolbar_Action(const QString& identifier);
+
+    static constexpr qint64 kMaxRows = 1000;
+
+protected:
+    void Opening() override;
+
+private:
+    QPointer<SidebarListbox> m_list;
+};
+
+namespace CoreBasicUI {
+// Lets DebugLogShow make debug log windows.
+void InstallDebugLogWindow();
+} // namespace CoreBasicUI
