@@ -109,3 +109,27 @@ TEST(FileNames, IconsAndReveal)
     SetRevealHandlerForTests({});
     EXPECT_EQ(revealed, QStringList{file});
 }
+
+TEST(FileNames, SafeDownloadFileName)
+{
+    const QString fallback = "Fallback";
+    const QString longBase(200, QLatin1Char('a'));
+    const struct {
+        QString in;
+        QString out;
+    } cases[] = {
+        {"Zorvath II 3.4.zip", "Zorvath II 3.4.zip"},
+        {"Zorvath (3.4);.zip", "Zorvath 3.4.zip"},
+        {"../../.bashrc", "bashrc"},
+        {"..", fallback},
+        {"", fallback},
+        {"$%&", fallback},
+        {"up\u202Edate.zip", "update.zip"},
+        {"Übung-1_a.tar.gz", "Übung-1_a.tar.gz"},
+        {"a/b\\c:d", "abcd"},
+        {longBase + ".dmg", QString(124, QLatin1Char('a')) + ".dmg"},
+        {longBase, QString(128, QLatin1Char('a'))},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FolderItemExtension::SafeDownloadFileName(c.in, fallback), c.out) << c.in.toStdString();
+}

@@ -221,3 +221,51 @@ TEST_F(SafeSaveTest, SaveInfoWriteFailureKeepsTheOldFile)
     EXPECT_TRUE(shown.first().startsWith("There was en error writing to the destination file.\n\nError Number: "
                                          + QString::number(ENOSPC) + "\nError Message: "));
 }
+
+TEST(SafeSave, MoveToFreeNameNeverReplacesAFile)
+{
+    QTemporaryDir from;
+    QTemporaryDir to;
+    auto make = [](const QString& path, const QByteArray& content) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    };
+    auto read = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    };
+    make(to.filePath("Update.dmg"), "old 1");
+    make(to.filePath("Update2.dmg"), "old 2");
+    make(to.filePath("notes"), "old notes");
+    make(to.filePath("pack.tar.gz"), "old pack");
+
+    const struct {
+        QString name;
+        QString placedAs;
+    } cases[] = {
+        {"Update.dmg", "Update3.dmg"},
+        {"notes", "notes2"},
+        {"pack.tar.gz", "pack.tar2.gz"},
+        {"Fresh.zip", "Fresh.zip"},
+    };
+    for (const auto& c : cases) {
+        const QString source = from.filePath("download");
+        make(source, "new " + c.name.toUtf8());
+        QString error;
+        const QString placed = FolderItemExtension::MoveToFreeNameTVL(source, to.path(), c.name, &error);
+        EXPECT_EQ(placed, to.filePath(c.placedAs)) << error.toStdString();
+        EXPECT_EQ(read(placed), "new " + c.name.toUtf8());
+        EXPECT_FALSE(QFile::exists(source));
+    }
+    EXPECT_EQ(read(to.filePath("Update.dmg")), "old 1");
+    EXPECT_EQ(read(to.filePath("Update2.dmg")), "old 2");
+
+    // A folder that is not there: nothing moves and the reason is given.
+    const QString source = from.filePath("kept");
+    make(source, "kept");
+    QString error;
+    EXPECT_TRUE(FolderItemExtension::MoveToFreeNameTVL(source, to.filePath("missing"), "x.zip", &error).isEmpty());
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(read(source), "kept");
+}

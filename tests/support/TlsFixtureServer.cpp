@@ -203,6 +203,7 @@ void TlsFixtureServer::Stop()
         socket->abort();
         socket->deleteLater();
     }
+    pausedStreams_.clear();
     server_->deleteLater();
     server_ = nullptr;
 }
@@ -348,6 +349,14 @@ void TlsFixtureServer::Respond(QSslSocket* socket, const Reply& reply)
     socket->disconnectFromHost();
 }
 
+void TlsFixtureServer::ResumeStreams()
+{
+    const QList<std::function<void()>> paused = std::move(pausedStreams_);
+    pausedStreams_.clear();
+    for (const auto& resume : paused)
+        resume();
+}
+
 void TlsFixtureServer::RespondStreamed(QSslSocket* socket, const StreamedReply& reply)
 {
     QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + ReasonPhrase(reply.status) + "\r\n";
@@ -375,6 +384,15 @@ void TlsFixtureServer::SendChunk(QSslSocket* socket, const StreamedReply& reply,
         return;
     }
     const QPointer<QSslSocket> guard(socket);
+    if (index > 0 && index == reply.pauseAfter) {
+        StreamedReply rest = reply;
+        rest.pauseAfter = 0;
+        pausedStreams_ << [this, guard, rest, index] {
+            if (guard)
+                SendChunk(guard, rest, index);
+        };
+        return;
+    }
     QTimer::singleShot(reply.chunkDelay, this, [this, guard, reply, index] {
         // Stop() or the client may have ended the connection meanwhile.
         if (!guard || !buffers_.contains(guard.data()))

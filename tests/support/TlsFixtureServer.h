@@ -40,13 +40,17 @@ public:
     // `chunkDelay`, so the client sees progress. Content-Length is the sum of
     // the pieces, or left out when `sendContentLength` is false (the body then
     // ends when the connection closes). With `holdOpen` the connection stays
-    // open after the last piece, as a body that stalls in the middle.
+    // open after the last piece, as a body that stalls in the middle. With
+    // `pauseAfter` set to n > 0 the stream waits after its n-th piece until
+    // the test calls ResumeStreams(), so a test sees the progress of that
+    // piece alone whatever the timing.
     struct StreamedReply {
         int status = 200;
         QList<QByteArray> chunks;
         std::chrono::milliseconds chunkDelay {10};
         bool sendContentLength = true;
         bool holdOpen = false;
+        int pauseAfter = 0;
         QByteArray contentType = "application/octet-stream";
         Headers headers;
     };
@@ -82,6 +86,8 @@ public:
     void Redirect(const QString& path, const QString& location, int status = 302);
     // Serves the path with a streamed reply (in place of any canned one).
     void RouteStreamed(const QString& path, const StreamedReply& reply);
+    // Lets every paused stream go on with its next piece.
+    void ResumeStreams();
 
     QList<Received> Requests() const { return requests_; }
     QList<Received> RequestsTo(const QString& path) const;
@@ -102,6 +108,7 @@ private:
     QSslServer* server_ = nullptr;
     QHash<QString, Handler> routes_;
     QHash<QString, StreamedReply> streamedRoutes_;
+    QList<std::function<void()>> pausedStreams_;
     QList<Received> requests_;
     QHash<QSslSocket*, QByteArray> buffers_;
     QString error_;

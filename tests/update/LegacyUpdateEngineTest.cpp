@@ -206,6 +206,7 @@ TEST_F(LegacyUpdateEngineTest, PaneGoesBusyAndShowsProgressNeverAbove100)
     const QByteArray body = feed("3.3");
     streamed.chunks = {body.left(100), body.mid(100, 100), body.mid(200)};
     streamed.contentType = "text/xml";
+    streamed.pauseAfter = 1;
     server.RouteStreamed(kCheckPath, streamed);
     QList<int> values;
     QObject::connect(watch->pane->progUpdates(), &QProgressBar::valueChanged, [&](int v) { values << v; });
@@ -213,6 +214,10 @@ TEST_F(LegacyUpdateEngineTest, PaneGoesBusyAndShowsProgressNeverAbove100)
     CoreBasicUI::ShowCheckForUpdates(QString(), true);
     EXPECT_EQ(watch->pane->lblSoftwareUpdateBigStatus()->text(), "Checking...") << "busy before any byte arrives";
     EXPECT_FALSE(watch->pane->btnUpdateCheck()->isEnabled());
+    const int firstPiece = int(100 * 100 / body.size());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watch->pane->progUpdates()->value() == firstPiece; }, 10000))
+        << "the first 100 bytes of " << body.size();
+    server.ResumeStreams();
     waitForEnd();
 
     ASSERT_GE(values.size(), 2);

@@ -1,0 +1,232 @@
+#include "UpdateTestSupport.h"
+
+#include "app/App.h"
+#include "files/FolderItemExtension.h"
+#include "support/TlsFixtureServer.h"
+#include "ui/MenuModel.h"
+#include "update/ccSoftwareUpdate.h"
+#include "update/wndUpdateAvailable.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QTest>
+
+using CorePreferences::GetPrefsBoolValue;
+using CorePreferences::GetPrefsStrValue;
+
+namespace {
+
+const QByteArray kPiece1(1000, 'a');
+const QByteArray kPiece2(1000, 'b');
+const QByteArray kPiece3(500, 'c');
+const QByteArray kWhole = kPiece1 + kPiece2 + kPiece3;
+
+QString sha256(const QByteArray& bytes)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+}
+
+// The download's temporary files still in the temporary folder.
+QStringList tempFiles()
+{
+    return QDir(QDir::tempPath()).entryList({"TVLTemp-*"}, QDir::Files);
+}
+
+class wndUpdateAvailableTest : public UpdateTest {
+protected:
+    void SetUp() override
+    {
+        UpdateTest::SetUp();
+        ASSERT_TRUE(server.Start()) << server.ErrorString().toStdString();
+        downloads = QDir::home().filePath("Downloads");
+        QDir(downloads).removeRecursively();
+        QDir().mkpath(downloads);
+        FolderItemExtension::SetRevealHandlerForTests([this](const QString& item) { revealed << item; });
+        wndUpdateAvailable::SetQuitForTests([this] { ++quits; });
+        for (const QString& name : tempFiles())
+            QFile::remove(QDir(QDir::tempPath()).filePath(name));
+        window = new wndUpdateAvailable;
+        window->foundVersion = "3.4";
+        window->show();
+    }
+    void TearDown() override
+    {
+        FolderItemExtension::SetRevealHandlerForTests({});
+        wndUpdateAvailable::SetQuitForTests({});
+        server.Stop();
+        UpdateTest::TearDown();
+        QDir(downloads).removeRecursively();
+    }
+
+    void streamFile(const QString& path, bool withLength = true, bool holdOpen = false)
+    {
+        TlsFixtureServer::StreamedReply r;
+        r.chunks = {kPiece1, kPiece2, kPiece3};
+        r.sendContentLength = withLength;
+        r.holdOpen = holdOpen;
+        r.pauseAfter = 1;
+        server.RouteStreamed(path, r);
+    }
+
+    void press() { window->btnDownload()->click(); }
+    bool waitFor(const std::function<bool()>& done) { return QTest::qWaitFor(done, 10000); }
+    QString caption() const { return window->btnDownload()->text(); }
+
+    TlsFixtureServer server;
+    QPointer<wndUpdateAvailable> window;
+    QString downloads;
+    QStringList revealed;
+    int quits = 0;
+};
+
+} // namespace
+
+TEST_F(wndUpdateAvailableTest, OpeningFillsTheTextsAndWritesNothing)
+{
+    EXPECT_EQ(window->lblMessage()->text(), "A new version of Zorvath II is available!");
+    EXPECT_EQ(window->lblThixVersionName()->text(), "Installed Version: 3.3");
+    EXPECT_FALSE(window->lblInstalledOSVersion()->text().contains("^0"));
+    EXPECT_NE(window->lblInstalledOSVersion()->text(), "--");
+    EXPECT_TRUE(window->chkUpdates()->Value()) << "CheckUpdatesAtStartup defaults to on";
+    EXPECT_FALSE(window->assigning_values);
+    EXPECT_FALSE(CorePreferences::AppGetKeyTVL(CorePreferences::kOwnDomainId, "CheckUpdatesAtStartup").isValid());
+    EXPECT_EQ(caption(), "Download");
+    EXPECT_FALSE(window->progDownload()->isVisibleTo(window));
+    EXPECT_EQ(window->minimumSize(), QSize(500, 368));
+}
+
+TEST_F(wndUpdateAvailableTest, CheckBoxesStoreTheirChoiceAtOnce)
+{
+    window->chkDoNotRemind()->click();
+    EXPECT_EQ(GetPrefsStrValue("SoftwareUpdateIgnoreVersion"), "3.4");
+    window->chkDoNotRemind()->click();
+    EXPECT_FALSE(CorePreferences::AppGetKeyTVL(CorePreferences::kOwnDomainId, "SoftwareUpdateIgnoreVersion").isValid())
+        << "cleared: the key is removed";
+
+    // The periodic-check box also sets the box of the open Updates pane.
+    WindowTVL prefs;
+    auto* pane = new ccSoftwareUpdate(&prefs);
+    prefs.setCentralWidget(pane);
+    prefs.show();
+    ASSERT_TRUE(pane->chkSUCheckAtStartup()->Value());
+    window->chkUpdates()->click();
+    EXPECT_FALSE(pane->chkSUCheckAtStartup()->Value());
+    EXPECT_FALSE(GetPrefsBoolValue("CheckUpdatesAtStartup"));
+}
+
+TEST_F(wndUpdateAvailableTest, StreamedDownloadIsVerifiedAndPlacedUnderItsSafeName)
+{
+    streamFile("/dl/Zorvath II (3.4);.zip");
+    server.Redirect("/dl/latest", server.Url("/dl/Zorvath%20II%20(3.4)%3B.zip"));
+    QFile taken(QDir(downloads).filePath("Zorvath II 3.4.zip"));
+    ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+    taken.write("an older download");
+    taken.close();
+
+    window->DownloadURL = server.Url("/dl/latest");
+    window->SetExpectedIntegrity(sha256(kWhole).toUpper(), QString::number(kWhole.size()));
+    QList<int> values;
+    QObject::connect(window->progDownload(), &QProgressBar::valueChanged, [&](int v) { values << v; });
+
+    press();
+    EXPECT_EQ(caption(), "Stop");
+    EXPECT_EQ(window->lblDownloadProgress()->text(), "Connecting...");
+    ASSERT_TRUE(waitFor([this] { return window->progDownload()->value() == 40; })) << "1000 of 2500 bytes";
+    EXPECT_EQ(window->progDownload()->maximum(), 100);
+    EXPECT_EQ(window->lblDownloadProgress()->text(), "Downloading...");
+    server.ResumeStreams();
+    ASSERT_TRUE(waitFor([this] { return caption() == "Quit && Install"; }));
+    EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
+    EXPECT_EQ(values.last(), 100) << "never above 100";
+    EXPECT_EQ(window->lblDownloadProgress()->text(), "Download Complete");
+    EXPECT_EQ(window->FinalFileName, "Zorvath II 3.4.zip") << "named after the final address";
+
+    const QString temp = window->DownloadedFile;
+    press();
+    const QString placed = QDir(downloads).filePath("Zorvath II 3.42.zip");
+    ASSERT_EQ(revealed, QStringList{placed});
+    QFile f(placed);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), kWhole);
+    EXPECT_FALSE(QFile::exists(temp));
+    EXPECT_EQ(quits, 1);
+    EXPECT_TRUE(!window || window->ClosedForSureTVL);
+    taken.open(QIODevice::ReadOnly);
+    EXPECT_EQ(taken.readAll(), "an older download");
+}
+
+TEST_F(wndUpdateAvailableTest, DownloadThatDoesNotMatchTheFeedIsRefusedAndRemoved)
+{
+    const struct {
+        const char* name;
+        QString sha256;
+        QString size;
+    } cases[] = {
+        {"tampered", sha256("something else"), {}},
+        {"wrong size", sha256(kWhole), "99"},
+        {"size not a number", {}, "big"},
+    };
+    streamFile("/dl/update.zip");
+    window->DownloadURL = server.Url("/dl/update.zip");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        window->SetExpectedIntegrity(c.sha256, c.size);
+        press();
+        ASSERT_TRUE(waitFor([this] { return window->lblDownloadProgress()->text() == "Downloading..."; }));
+        server.ResumeStreams();
+        ASSERT_TRUE(waitFor([this] { return !messages.isEmpty(); }));
+        EXPECT_EQ(messages, QStringList{"File failed to be downloaded.\n\nPlease try again."});
+        EXPECT_EQ(caption(), "Download");
+        EXPECT_TRUE(tempFiles().isEmpty());
+        EXPECT_EQ(quits, 0);
+    }
+}
+
+TEST_F(wndUpdateAvailableTest, StopInTheMiddleOfAnUnknownSizeLeavesNoFile)
+{
+    streamFile("/dl/stalls.zip", false, true);
+    window->DownloadURL = server.Url("/dl/stalls.zip");
+    press();
+    ASSERT_TRUE(waitFor([this] { return window->lblDownloadProgress()->text() == "Downloading..."; }));
+    EXPECT_EQ(window->progDownload()->maximum(), 0) << "no size: indeterminate";
+    EXPECT_EQ(window->progDownload()->value(), 0);
+    ASSERT_EQ(tempFiles().size(), 1);
+
+    press();
+    EXPECT_EQ(caption(), "Download");
+    EXPECT_TRUE(messages.isEmpty()) << "Stop shows no message";
+    EXPECT_TRUE(tempFiles().isEmpty());
+    EXPECT_FALSE(window->progDownload()->isVisibleTo(window));
+
+    // Closing the window during a download stops it the same way.
+    press();
+    ASSERT_TRUE(waitFor([this] { return window->lblDownloadProgress()->text() == "Downloading..."; }));
+    window->close();
+    QTest::qWait(50);
+    EXPECT_TRUE(tempFiles().isEmpty());
+}
+
+TEST_F(wndUpdateAvailableTest, RefusedAddressesAndAMissingAddress)
+{
+    for (const QString& url : {QString("file:///etc/passwd"), QString("ftp://127.0.0.1/x.zip")}) {
+        messages.clear();
+        window->DownloadURL = url;
+        press();
+        ASSERT_EQ(messages.size(), 1) << url.toStdString();
+        EXPECT_TRUE(messages[0].startsWith("Error: ")) << messages[0].toStdString();
+        EXPECT_EQ(caption(), "Download");
+        EXPECT_TRUE(tempFiles().isEmpty());
+    }
+
+    // No address in the feed: the maker's site opens and the window closes.
+    MenuModel::Main().Clear();
+    App app;
+    QList<QUrl> opened;
+    app.openURL = [&](const QUrl& url) { opened << url; };
+    window->DownloadURL.clear();
+    press();
+    EXPECT_EQ(opened, QList<QUrl>{QUrl(CoreWhiteLabel::ServerBaseURL())});
+    EXPECT_TRUE(!window || window->ClosedForSureTVL);
+    EXPECT_TRUE(server.Requests().isEmpty());
+}
