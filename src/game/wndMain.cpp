@@ -94,6 +94,10 @@ wndMain::wndMain()
     central->setPalette(pal);
     central->setMouseTracking(true);
     setCentralWidget(central);
+    central->installEventFilter(this); // re-centres when the menu bar shows or hides
+    // Moves without a button reach only widgets that track the mouse: the window
+    // does, so a move over a control that does not still reaches it.
+    setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     menuBar_ = InstallMenuBarTVL();
     resize(800, 600 + GetWindowMenuBarHeightTVL());

@@ -133,6 +133,9 @@ public:
     void movVoiceActing_PlaybackStopped();
     void movMovie_PlaybackStopped();
     void Event_Resized();
+    // A mouse move anywhere in the window, at this height on the screen (global
+    // coordinates): in full screen, shows the menu bar only at the top.
+    void Event_MouseMove(int globalY);
     void Event_Activated();
     void Event_Deactivated();
     void Event_Moved();
@@ -205,7 +208,7 @@ protected:
 
     void keyPressEvent(QKeyEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
-    void mouseMoveEvent(QMouseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CreateControls();

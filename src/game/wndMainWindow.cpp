@@ -42,9 +42,13 @@ void wndMain::Event_Resized()
     if (!mainBackdrop_ || !centralWidget())
         return;
     // The 800 x 600 game area stays centred; in full screen black shows around it.
-    const QSize area = centralWidget()->size();
-    const int left = int((area.width() - mainBackdrop_->width()) / 2.0);
-    const int top = int((area.height() - mainBackdrop_->height()) / 2.0);
+    // In full screen it is centred on the whole window (the screen), so it stays
+    // put when the menu bar shows or hides over the black edge above it.
+    QRect area(QPoint(0, 0), centralWidget()->size());
+    if (IsFullScreenTVL())
+        area = QRect(-centralWidget()->mapTo(this, QPoint(0, 0)), size());
+    const int left = area.left() + int((area.width() - mainBackdrop_->width()) / 2.0);
+    const int top = area.top() + int((area.height() - mainBackdrop_->height()) / 2.0);
     mainBackdrop_->move(left, top);
     if (IsPlayingMovie) {
         const QRect frame = WindowRect(gameBackdrop_);
@@ -112,18 +116,37 @@ void wndMain::ToggleFullScreen()
         if (menuBar_)
             menuBar_->setVisible(true);
     }
+    // Mouse moves are watched only while the window is in full screen.
+    if (IsFullScreenTVL())
+        qApp->installEventFilter(this);
+    else
+        qApp->removeEventFilter(this);
 }
 
-void wndMain::mouseMoveEvent(QMouseEvent* e)
+void wndMain::Event_MouseMove(int globalY)
 {
-    WindowTVL::mouseMoveEvent(e);
     // In full screen the menu bar shows only while the pointer is at the top
     // of the screen.
     if (!IsFullScreenTVL() || !menuBar_)
         return;
     const int limit = menuBar_->sizeHint().height();
-    const int y = int(e->globalPosition().y()) - (screen() ? screen()->geometry().top() : 0);
-    menuBar_->setVisible(y <= limit);
+    const int y = globalY - (screen() ? screen()->geometry().top() : 0);
+    const bool show = y <= limit;
+    if (menuBar_->isVisible() != show)
+        menuBar_->setVisible(show);
+}
+
+bool wndMain::eventFilter(QObject* watched, QEvent* event)
+{
+    // Every control of the window takes its moves for itself (the scene canvas
+    // keeps them all), so the window watches them on their way in.
+    if (event->type() == QEvent::MouseMove && watched->isWidgetType()
+        && static_cast<QWidget*>(watched)->window() == this)
+        Event_MouseMove(int(static_cast<QMouseEvent*>(event)->globalPosition().y()));
+    // The menu bar showing or hiding resizes the area under it, not the window.
+    else if (event->type() == QEvent::Resize && watched == centralWidget())
+        Event_Resized();
+    return WindowTVL::eventFilter(watched, event);
 }
 
 // ---------------------------------------------------------------------------

@@ -4,6 +4,10 @@
 #include "GameTestResources.h"
 
 #include <QCoreApplication>
+#include <QApplication>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
@@ -142,6 +146,44 @@ TEST_F(WindowTest, DeactivationLeavesFullScreenAndActivationReturns)
     EXPECT_FALSE(w.IsFullScreenTVL());
     EXPECT_TRUE(w._ViewFullScreen_Action());
     EXPECT_TRUE(w.IsFullScreenTVL());
+}
+
+// In full screen the menu bar shows only while the pointer is at the top of the
+// screen, also when the pointer is over the scene canvas (which keeps every move
+// for itself); the game area does not move when the bar shows or hides.
+TEST_F(WindowTest, InFullScreenTheMenuBarShowsOnlyAtTheTopOfTheScreen)
+{
+    w.show();
+    QMenuBar* bar = w.menuBar();
+    ASSERT_NE(bar, nullptr);
+    w.ToggleFullScreen();
+    ASSERT_TRUE(w.IsFullScreenTVL());
+    QCoreApplication::processEvents();
+    const int limit = bar->sizeHint().height();
+    const int screenTop = w.screen()->geometry().top();
+    auto moveTo = [&](int screenY) {
+        QMouseEvent e(QEvent::MouseMove, QPointF(5, 5), QPointF(5, screenTop + screenY), Qt::NoButton,
+                      Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w.cvsGame(), &e);
+        QCoreApplication::processEvents();
+    };
+    auto gameArea = [&] { return w.cvsMainBackdrop()->mapTo(&w, QPoint(0, 0)); };
+    EXPECT_TRUE(bar->isVisible()) << "shown on entering full screen";
+    const QPoint centred = gameArea();
+
+    moveTo(limit + 1);
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_EQ(gameArea(), centred);
+    moveTo(limit);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(gameArea(), centred);
+
+    // Outside full screen moves change nothing.
+    w.ToggleFullScreen();
+    QCoreApplication::processEvents();
+    moveTo(limit + 200);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(w.cvsMainBackdrop()->pos(), QPoint(0, 0));
 }
 
 TEST_F(WindowTest, ClosingQuitsUnlessReplacedByANewGame)
