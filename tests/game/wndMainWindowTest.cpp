@@ -3,8 +3,8 @@
 #include "GameFakes.h"
 #include "GameTestResources.h"
 
-#include <QCoreApplication>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QScreen>
