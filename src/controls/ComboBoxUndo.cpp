@@ -1,8 +1,7 @@
 #include "controls/ComboBoxUndo.h"
 
 #include "controls/DrawnControlLook.h"
-#include "game/GameServices.h"
-#include "platform/SpeechSynthesizerTVL.h"
+#include "controls/TextControlSupport.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -160,11 +159,6 @@ void ComboBoxUndo::PopulateBase(QMenu& base)
     speech->addAction(kStopSpeaking);
 }
 
-std::shared_ptr<SpeechEngine> ComboBoxUndo::Speech() const
-{
-    return m_speechForTests ? m_speechForTests : SpeechSynthesizerTVL::SharedEngine();
-}
-
 void ComboBoxUndo::HandleItem(const QString& itemText)
 {
     QClipboard* clipboard = QGuiApplication::clipboard();
@@ -194,14 +188,9 @@ void ComboBoxUndo::HandleItem(const QString& itemText)
         SetSelectionStart(0);
         SetSelectionLength(int(Text().size()));
     } else if (itemText == kStartSpeaking) {
-        const std::shared_ptr<SpeechEngine> engine = Speech();
-        if (!engine)
-            return;
-        engine->StopAll();
-        engine->SystemSpeak(SelectionLength() == 0 ? Text() : selected());
+        TextControlSupport::Speak(SelectionLength() == 0 ? Text() : selected());
     } else if (itemText == kStopSpeaking) {
-        if (const std::shared_ptr<SpeechEngine> engine = Speech())
-            engine->StopAll();
+        TextControlSupport::StopSpeaking();
     }
 }
 

@@ -7,10 +7,8 @@
 #include <QVariant>
 
 #include <functional>
-#include <memory>
 
 class QMenu;
-class SpeechEngine;
 
 // The framework's editable combo box with its own undo history of text snapshots
 // (oldest first, at most 21, the oldest dropped first). The user's edits are
@@ -56,9 +54,6 @@ public:
     std::function<bool(int x, int y)> OnMouseDown;
     std::function<bool(const QString& key)> OnKeyDown;
 
-    // Test seam: the speech engine of Start and Stop Speaking (null: the shared one).
-    void SetSpeechEngineForTests(std::shared_ptr<SpeechEngine> engine) { m_speechForTests = std::move(engine); }
-
 signals:
     void FocusLost();
     void FocusReceived();
@@ -80,12 +75,10 @@ private:
     void Record(const QString& text);
     void UndoAction();
     void ShowContextMenu(const QPoint& globalPosition);
-    std::shared_ptr<SpeechEngine> Speech() const;
 
     QStringList undoString;
     bool Undoing = false;
     bool mHasFocus = false;
     QString LastChangedTextValue;
     bool m_opened = false;
-    std::shared_ptr<SpeechEngine> m_speechForTests;
 };

@@ -1,6 +1,7 @@
 #include "controls/UtilityButtonBar.h"
 
 #include "controls/DrawnControlLook.h"
+#include "controls/TextControlSupport.h"
 #include "core/CoreBasicUI.h"
 #include "ui/ExtensionGraphics.h"
 #include "ui/InterfacePictures.h"
@@ -11,20 +12,12 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include <chrono>
 #include <cmath>
 
 namespace {
 
 // Two presses this many ticks apart or closer make a double press.
 constexpr double kDoublePressTicks = 30;
-
-// The tick count: 1/60 s since the system started.
-double SystemTicks()
-{
-    using namespace std::chrono;
-    return duration<double>(steady_clock::now().time_since_epoch()).count() * 60.0;
-}
 
 struct Blend {
     QColor first, last;
@@ -45,7 +38,6 @@ int Truncated(double value)
 
 UtilityButtonBar::UtilityButtonBar(QWidget* parent)
     : CanvasTVL(parent)
-    , m_ticks(SystemTicks)
 {
 }
 
@@ -267,7 +259,7 @@ bool UtilityButtonBar::MouseDown(int x, int y)
 {
     xMouseDown = x;
     yMouseDown = y;
-    const double now = m_ticks();
+    const double now = TextControlSupport::Ticks();
     const bool doublePress = lastClickTicks + kDoublePressTicks >= now && iDownMode == 0;
     lastClickTicks = now;
     if (doublePress) {

@@ -77,9 +77,6 @@ public:
     // The desktop's report of a double click.
     virtual void Event_DoublePressed(int x, int y);
 
-    // Test seam: where the tick count (1/60 s) is read.
-    void SetTickSourceForTests(std::function<double()> ticks) { m_ticks = std::move(ticks); }
-
 signals:
     void Action(int x, int y);
     void DoublePressed(int x, int y);
@@ -118,5 +115,4 @@ private:
     PictureTVL mIcon;
     bool mDarkModeInvertsIcon = false;
     bool m_opened = false;
-    std::function<double()> m_ticks;
 };

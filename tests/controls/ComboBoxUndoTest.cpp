@@ -1,6 +1,7 @@
 #include "ControlsTestSupport.h"
 
 #include "controls/ComboBoxUndo.h"
+#include "controls/TextControlSupport.h"
 #include "game/GameServices.h"
 #include "ui/ExtensionRectControl.h"
 
@@ -195,13 +196,14 @@ TEST(ComboBoxUndo, SpeechSpeaksTheSelectionOrTheWholeText)
 {
     auto speech = std::make_shared<FakeSpeech>();
     ComboBoxUndo box;
-    box.SetSpeechEngineForTests(speech);
+    TextControlSupport::SetSpeechEngineForTests(speech);
     box.SetText(QStringLiteral("hello world"));
     Select(box, 6, 5);
     box.HandleItem(QStringLiteral("Start Speaking"));
     Select(box, 0, 0);
     box.HandleItem(QStringLiteral("Start Speaking"));
     box.HandleItem(QStringLiteral("Stop Speaking"));
+    TextControlSupport::SetSpeechEngineForTests(nullptr);
     EXPECT_EQ(speech->calls.join('|'), QStringLiteral("stop|speak world|stop|speak hello world|stop"));
 }
 

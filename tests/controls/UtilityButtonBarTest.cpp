@@ -1,5 +1,6 @@
 #include "DrawnControlTestSupport.h"
 
+#include "controls/TextControlSupport.h"
 #include "controls/UtilityButtonBar.h"
 
 #include <QSignalSpy>
@@ -196,7 +197,7 @@ TEST(UtilityButtonBar, DoublePressThroughTheTickCount)
         UtilityButtonBar bar;
         bar.resize(30, 22);
         qsizetype next = 0;
-        bar.SetTickSourceForTests([&] { return c.ticks.at(next); });
+        TextControlSupport::SetTicksForTests([&] { return c.ticks.at(next); });
         QStringList order;
         bar.OnMouseDown = [&](int, int) {
             order << QStringLiteral("down");
@@ -215,6 +216,7 @@ TEST(UtilityButtonBar, DoublePressThroughTheTickCount)
         }
         EXPECT_EQ(doubles, c.doubles) << c.what;
     }
+    TextControlSupport::SetTicksForTests(nullptr);
 }
 
 TEST(UtilityButtonBar, ButtonPressDragAndRelease)
@@ -293,7 +295,7 @@ TEST(UtilityButtonBar, ResizerHandleAsksForPositionsAndCursor)
     handle->IsResizerHandle = true;
     handle->setGeometry(0, 50, 200, 6);
     double now = 100;
-    handle->SetTickSourceForTests([&] { return now; });
+    TextControlSupport::SetTicksForTests([&] { return now; });
     QSignalSpy asked(handle, &UtilityButtonBar::RequestNewPosition);
     handle->Event_MouseDown(10, 3);
     now = 110;
@@ -305,4 +307,5 @@ TEST(UtilityButtonBar, ResizerHandleAsksForPositionsAndCursor)
     handle->Event_MouseDown(10, 3);
     handle->Event_MouseDrag(10, 30);
     EXPECT_TRUE(asked.isEmpty());
+    TextControlSupport::SetTicksForTests(nullptr);
 }
