@@ -284,6 +284,28 @@ void App::PerformAlmostQuit()
         CorePreferences::Save();
 }
 
+bool App::DeliverGuarded(const std::function<bool()>& deliver)
+{
+    QString typeName;
+    QString what;
+    try {
+        return deliver();
+    } catch (const std::exception& e) {
+        typeName = BugReporter::GetExceptionName(typeid(e));
+        what = QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        typeName = BugReporter::CurrentExceptionTypeName();
+        what = QStringLiteral("unknown exception");
+    }
+    // Handled outside the catch block, so that the crash window's event loop does
+    // not run inside it.
+    if (App* app = instance())
+        app->Event_UnhandledException(typeName, what);
+    else
+        BugReporter::EndProcessAfterCrash();
+    return false;
+}
+
 bool App::Event_UnhandledException(const QString& typeName, const QString& what)
 {
     BugReporter::HandleCrash(typeName, what, QString(), QString());

@@ -50,6 +50,11 @@ public:
     // Hands the exception (its demangled type name and its message) to the crash
     // reporter, then ends the process with code 1.
     bool Event_UnhandledException(const QString& typeName, const QString& what);
+    // Runs one event delivery. Qt cannot carry an exception through its event
+    // loop: one that escapes goes, with its demangled type name, to the
+    // application's Event_UnhandledException (which ends the process) and the
+    // delivery counts as not handled.
+    static bool DeliverGuarded(const std::function<bool()>& deliver);
     bool Event_CancelClosing();
     void Event_Closing();
 

@@ -2,7 +2,6 @@
 #include "app/CoreFileTypes.h"
 #include "app/MenuAccessors.h"
 #include "app/ProductText.h"
-#include "bugreport/BugReporter.h"
 #include "core/CoreBasicUI.h"
 #include "platform/SingleInstance.h"
 #include "ui/ApplicationIconCanvas.h"
@@ -11,35 +10,18 @@
 #include <QThread>
 #include <QTimer>
 
-#include <exception>
 
 namespace {
 
-// Qt cannot carry an exception through its event loop: one that escapes an
-// event handler is caught here and handed to the application object's crash
-// handling, which ends the process.
+// Every event goes through the application's guarded delivery, which hands an
+// exception that escapes a handler to the crash reporter and ends the process.
 class ZorvathApplication : public QApplication {
 public:
     using QApplication::QApplication;
 
     bool notify(QObject* receiver, QEvent* event) override
     {
-        try {
-            return QApplication::notify(receiver, event);
-        } catch (const std::exception& e) {
-            crashed(BugReporter::GetExceptionName(typeid(e)), QString::fromLocal8Bit(e.what()));
-        } catch (...) {
-            crashed(BugReporter::CurrentExceptionTypeName(), QStringLiteral("unknown exception"));
-        }
-        return false;
-    }
-
-private:
-    static void crashed(const QString& typeName, const QString& what)
-    {
-        if (App* app = App::instance())
-            app->Event_UnhandledException(typeName, what);
-        BugReporter::EndProcessAfterCrash();
+        return App::DeliverGuarded([&] { return QApplication::notify(receiver, event); });
     }
 };
 

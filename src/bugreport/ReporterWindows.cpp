@@ -1,23 +1,37 @@
 #include "bugreport/ReporterWindows.h"
 
-#include "bugreport/BugReporter.h"
+#include "bugreport/wndBugReporter.h"
+#include "bugreport/wndBugReporterFloating.h"
+#include "bugreport/wndBugReporterInteractive.h"
 
 namespace BugReporter {
 
 void OpenCrashWindow(const QString& crashLog)
 {
-    Q_UNUSED(crashLog);
+    auto* window = new wndBugReporter;
+    window->myBugReporter()->TheCrashLog = crashLog;
+    window->myBugReporter()->ReporterStyle = -1;
+    window->myBugReporter()->ConfigureControls();
+    window->ShowModal();
 }
 
 void OpenFloatingCrashReport(const QString& text, const QString& file)
 {
-    Q_UNUSED(text);
-    Log(QStringLiteral("A crash report was found: ") + file);
+    auto* window = new wndBugReporterFloating;
+    window->CrashFile = file;
+    window->myBugReporter()->TheCrashLog = text;
+    window->myBugReporter()->ReporterStyle = 1;
+    window->myBugReporter()->ConfigureControls();
+    window->Show(QString(), false);
 }
 
 void OpenInteractiveWindow()
 {
-    Log(QStringLiteral("The support form is not available in this build."));
+    auto* window = new wndBugReporterInteractive;
+    window->myBugReporter()->TheCrashLog = QString();
+    window->myBugReporter()->ReporterStyle = 0;
+    window->myBugReporter()->ConfigureControls();
+    window->Show(QString(), false);
 }
 
 } // namespace BugReporter

@@ -1,5 +1,6 @@
 #include "AppTestSupport.h"
 
+#include "bugreport/wndBugReporterInteractive.h"
 #include "game/CoreEngine.h"
 #include "game/wndMain.h"
 
@@ -198,7 +199,11 @@ TEST_F(MenuBarMainTest, ApplicationHandlersAreAttachedByItemName)
          }},
         {"FileOpen", [&] { return chooserCalls == 1; }},
         {"FileNewGame", [this] { return openWindows<wndMain>().size() == 1; }},
-        {"HelpReportaBug", [this] { return logHas("The support form is not available in this build."); }},
+        {"HelpReportaBug",
+         [this] {
+             const QList<wndBugReporterInteractive*> open = openWindows<wndBugReporterInteractive>();
+             return open.size() == 1 && open[0]->windowTitle() == "Contact Support";
+         }},
         {"EditPreferences", [this] { return logHas("The preferences window is not available in this build."); }},
     };
     CorePreferences::Load();

@@ -1,0 +1,478 @@
+#include "bugreport/ccBugReporter.h"
+
+#include "app/App.h"
+#include "bugreport/BugReporter.h"
+#include "bugreport/ThreadSystemReport.h"
+#include "bugreport/wndBugReporter.h"
+#include "bugreport/wndBugReporterFloating.h"
+#include "bugreport/wndBugReporterInteractive.h"
+#include "core/CoreBasicUI.h"
+#include "core/CorePreferences.h"
+#include "core/DebugLog.h"
+#include "files/FolderDialogOptionsTVL.h"
+#include "platform/DiagnosticReports.h"
+#include "platform/PersonalData.h"
+#include "support/TlsFixtureServer.h"
+#include "ui/MenuModel.h"
+#include "update/SoftwareUpdate.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+using namespace std::chrono_literals;
+
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+const QString kEndpoint = "/postback/bugreporter.php";
+
+class ReporterTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.Start()) << server.ErrorString().toStdString();
+        CorePreferences::ResetForTests();
+        CorePreferences::Load();
+        CorePreferences::SetPrefsValue(CoreWhiteLabel::kServerBaseURLKey, server.BaseUrl());
+        CorePreferences::SetPrefsValue("MusicVolume", "loud");
+        CoreBasicUI::SetMsgBoxInterceptor([this](const QString& text) { messages << text; });
+        CoreBasicUI::SetInternetConnectionForTests(true);
+        BugReporter::ResetForTests();
+        MenuModel::Main().Clear();
+        app = std::make_unique<App>();
+        app->exitProcess = [this](int code) { exitCodes << code; };
+        app->openURL = [this](const QUrl& url) { openedURLs << url; };
+    }
+
+    void TearDown() override
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        app.reset();
+        MenuModel::Main().Clear();
+        CoreBasicUI::SetMsgBoxInterceptor({});
+        CoreBasicUI::SetInternetConnectionForTests(std::nullopt);
+        FolderItemExtension::SetFileDialogAnswererForTests({});
+        WindowTVL::SetModalLoopForTests({});
+        BugReporter::ResetForTests();
+        CorePreferences::ResetForTests();
+    }
+
+    // A host window with its panel configured in a style, shown.
+    template <typename W = wndBugReporterInteractive>
+    W* open(qint64 style, const QString& crashLog = {})
+    {
+        auto* window = new W;
+        window->myBugReporter()->TheCrashLog = crashLog;
+        window->myBugReporter()->ReporterStyle = style;
+        window->myBugReporter()->ConfigureControls();
+        window->show();
+        return window;
+    }
+
+    void fill(ccBugReporter* panel, const QString& email = "ann@x.example")
+    {
+        panel->txtName()->setText("Ann");
+        panel->txtEMail()->setText(email);
+        panel->txtNameOfFeature()->setText("The door");
+        panel->txtReproducing()->setPlainText("It sticks.");
+    }
+
+    // Sends and waits for the panel to leave the uploading page.
+    void send(ccBugReporter* panel)
+    {
+        panel->btnSubmitReport()->click();
+        EXPECT_EQ(panel->panMain()->currentIndex(), 1);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return panel->panMain()->currentIndex() != 1; }, 30000));
+    }
+
+    QUrlQuery lastForm() const
+    {
+        const auto received = server.RequestsTo(kEndpoint);
+        return received.isEmpty() ? QUrlQuery() : received.last().Form();
+    }
+
+    QStringList formKeys() const
+    {
+        QStringList keys;
+        for (const auto& item : lastForm().queryItems())
+            keys << item.first;
+        return keys;
+    }
+
+    TlsFixtureServer server;
+    std::unique_ptr<App> app;
+    QStringList messages;
+    QList<int> exitCodes;
+    QList<QUrl> openedURLs;
+};
+
+const QStringList kElevenKeys = {"reporttype", "appname",  "appversion", "sysversion", "systemprofile",   "name",
+                                 "email",      "subject",  "message",    "crashlog",   "contact_us_style"};
+
+} // namespace
+
+TEST_F(ReporterTest, EachStyleSetsTheTitleTextsAndButtons)
+{
+    const struct {
+        qint64 style;
+        const char* title;
+        const char* heading;
+        const char* subject;
+        bool closeShown;
+        const char* closeCaption;
+        bool saveShown;
+        bool viewLogShown;
+        const char* crashLogPage;
+        int lastButtonLeft;
+    } cases[] = {
+        {0, "Contact Support", "Create a technical support ticket.", "Subject:", false, "Close", false, false, "", 260},
+        {1, "Submit Crash Logs", "Zorvath II crashed last time it was used.", "Summary of issue:", false, "Close", true,
+         true, "the log", 260},
+        {-1, "Zorvath II has crashed!", "This program has become unstable and must be closed.", "Summary of issue:",
+         true, "Quit Now", true, true, "the log", 252},
+        {2, "", "Create a technical support ticket.", "Subject:", true, "Close", false, false, "", 260},
+    };
+    for (const auto& c : cases) {
+        auto* window = open(c.style, "the log");
+        ccBugReporter* panel = window->myBugReporter();
+        EXPECT_EQ(window->windowTitle(), c.title) << c.style;
+        EXPECT_EQ(panel->lblBigBoldInfo()->text(), c.heading) << c.style;
+        EXPECT_EQ(panel->lblSubjectTitle()->text(), c.subject) << c.style;
+        EXPECT_EQ(!panel->btnCloseQuitFirstPage()->isHidden(), c.closeShown) << c.style;
+        EXPECT_EQ(!panel->btnCloseQuitLastPage()->isHidden(), c.closeShown) << c.style;
+        EXPECT_EQ(panel->btnCloseQuitFirstPage()->text(), c.closeCaption) << c.style;
+        EXPECT_EQ(!panel->btnSaveReport()->isHidden(), c.saveShown) << c.style;
+        EXPECT_EQ(!panel->btnViewCrashLog()->isHidden(), c.viewLogShown) << c.style;
+        EXPECT_EQ(panel->txtCrashLog()->toPlainText(), c.crashLogPage) << c.style;
+        EXPECT_EQ(panel->btnCloseQuitLastPage()->x(), c.lastButtonLeft) << c.style;
+        // Whatever the style, the player can read what will be sent, and the form page comes first.
+        EXPECT_FALSE(panel->btnShowWhatWillBeSent()->isHidden());
+        EXPECT_EQ(panel->panMain()->currentIndex(), 0);
+        window->close();
+    }
+}
+
+TEST_F(ReporterTest, GrowingThePanelFollowsTheEdgeLocksAndRecentresTheLastPages)
+{
+    auto* window = open(0);
+    window->resize(700, 650);
+    ccBugReporter* panel = window->myBugReporter();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->width() == 700 && panel->height() == 650; }, 5000));
+    EXPECT_EQ(panel->txtName()->width(), 481);
+    EXPECT_EQ(panel->txtEMail()->width(), 481);
+    EXPECT_EQ(panel->btnAutoFill()->pos(), QPoint(654, 109));
+    EXPECT_EQ(panel->txtReproducing()->geometry(), QRect(96, 262, 584, 293));
+    EXPECT_EQ(panel->btnSubmitReport()->pos(), QPoint(566, 604));
+    EXPECT_EQ(panel->txtCrashLog()->size(), QSize(660, 578));
+    EXPECT_EQ(panel->btnGoBack()->pos(), QPoint(600, 609));
+    EXPECT_EQ(panel->btnCopyToClip()->pos(), QPoint(20, 609));
+    EXPECT_EQ(panel->arwBusy()->x(), 334);
+    EXPECT_EQ(panel->lblReportReceived()->x(), 70);
+    EXPECT_EQ(panel->cvsSmile()->x(), 286);
+    EXPECT_EQ(panel->btnViewReport()->x(), 278);
+    EXPECT_EQ(panel->btnCloseQuitLastPage()->x(), 310);
+
+    // The floating window may shrink the panel below its design width: halves truncate toward zero.
+    auto* floating = open<wndBugReporterFloating>(1);
+    floating->resize(454, 444);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return floating->myBugReporter()->width() == 454; }, 5000));
+    EXPECT_EQ(floating->myBugReporter()->lblReportReceived()->x(), -53);
+}
+
+TEST_F(ReporterTest, AContactSupportReportArrivesWithTheFormAndOnlyAllowListedPreferences)
+{
+    server.Route(kEndpoint, TlsFixtureServer::Reply {200, ("success " + server.Url("/reports/7")).toUtf8(), {}, {}, 0ms});
+    CoreBasicUI::DebugLogTVL("opened " + PersonalData::HomeFolders().value(0) + "/saves/a.zv2");
+    auto* window = open(0);
+    ccBugReporter* panel = window->myBugReporter();
+    fill(panel);
+    panel->chkIncludeProfile()->SetValue(true);
+    send(panel);
+
+    ASSERT_EQ(panel->panMain()->currentIndex(), 2) << messages.join("|").toStdString();
+    EXPECT_EQ(formKeys(), kElevenKeys + QStringList({"filedata", "filename"}));
+    const QUrlQuery form = lastForm();
+    auto value = [&](const char* key) { return form.queryItemValue(key, QUrl::FullyDecoded); };
+    EXPECT_EQ(value("name"), "Ann");
+    EXPECT_EQ(value("email"), "ann@x.example");
+    EXPECT_EQ(value("subject"), "The door");
+    EXPECT_EQ(value("message"), "It sticks.");
+    EXPECT_EQ(value("contact_us_style"), "y");
+    EXPECT_EQ(value("appversion"), "3.3");
+
+    const QString profile = value("systemprofile");
+    EXPECT_TRUE(profile.contains("==> Detailed Information <==")) << profile.toStdString();
+    for (const QString& home : PersonalData::HomeFolders())
+        EXPECT_FALSE(profile.contains(home)) << home.toStdString();
+    EXPECT_FALSE(profile.contains(PersonalData::HostName(), Qt::CaseInsensitive));
+    EXPECT_FALSE(profile.contains(QRegularExpression("\\b" + QRegularExpression::escape(PersonalData::LoginName()) + "\\b")));
+
+    QString data = value("filedata");
+    data.remove("\r\n");
+    const QByteArray preferences = QByteArray::fromBase64(data.toLatin1());
+    EXPECT_TRUE(preferences.contains("MusicVolume"));
+    EXPECT_FALSE(preferences.contains("ServerBaseURL")); // set, but not on the allow list
+    EXPECT_EQ(value("filename"), "com.tavrelsw.ZorvathII.plist");
+
+    EXPECT_EQ(panel->SupportTicketLink(), server.Url("/reports/7"));
+    ASSERT_TRUE(panel->btnViewReport()->isEnabled());
+    panel->btnViewReport()->click();
+    EXPECT_EQ(openedURLs, QList<QUrl>{QUrl(server.Url("/reports/7"))});
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(ReporterTest, ACrashReportWithoutTheBoxCarriesNoProfileAndNoPreferences)
+{
+    server.Route(kEndpoint, TlsFixtureServer::Reply {200, "success", {}, {}, 0ms});
+    auto* window = open<wndBugReporter>(-1, "------> FW Stack: Begin <------\nthe crash");
+    ccBugReporter* panel = window->myBugReporter();
+    fill(panel, " ann@x.example ");
+    panel->txtReproducing()->setPlainText("");
+    send(panel);
+
+    ASSERT_EQ(panel->panMain()->currentIndex(), 2) << messages.join("|").toStdString();
+    EXPECT_EQ(formKeys(), kElevenKeys);
+    const QUrlQuery form = lastForm();
+    EXPECT_EQ(form.queryItemValue("systemprofile", QUrl::FullyDecoded), "");
+    EXPECT_EQ(form.queryItemValue("crashlog", QUrl::FullyDecoded), "------> FW Stack: Begin <------\nthe crash");
+    EXPECT_EQ(form.queryItemValue("contact_us_style"), "n");
+    EXPECT_EQ(form.queryItemValue("email", QUrl::FullyDecoded), " ann@x.example ");
+    EXPECT_EQ(form.queryItemValue("message", QUrl::FullyDecoded), "No information from the user provided.");
+    // An empty link opens nothing.
+    EXPECT_FALSE(panel->btnViewReport()->isEnabled());
+}
+
+TEST_F(ReporterTest, RepliesThatAreNoSuccessOrCarryAForeignLink)
+{
+    const struct {
+        int status;
+        QByteArray body;
+        int page;
+        const char* message;
+        bool viewEnabled;
+    } cases[] = {
+        {200, "unsuccessful", 0, "Report failed to be submitted!\n\nunsuccessful", false},
+        {500, "<html><body>Internal <b>error</b></body></html>", 0, "Report failed to be submitted!\n\nInternal error", false},
+        {302, "", 0, "Report failed to be submitted!\n\nThe server answered with status 302.", false},
+        {200, "success http://127.0.0.1/r/1", 2, nullptr, false},
+        {200, "success https://elsewhere.example/r/1", 2, nullptr, false},
+    };
+    for (const auto& c : cases) {
+        server.Route(kEndpoint, TlsFixtureServer::Reply {c.status, c.body, {}, {}, 0ms});
+        messages.clear();
+        auto* window = open(0);
+        ccBugReporter* panel = window->myBugReporter();
+        fill(panel);
+        send(panel);
+        EXPECT_EQ(panel->panMain()->currentIndex(), c.page) << c.body.constData();
+        EXPECT_EQ(messages, c.message ? QStringList {c.message} : QStringList()) << c.body.constData();
+        EXPECT_EQ(panel->btnViewReport()->isEnabled(), c.viewEnabled) << c.body.constData();
+        // What the player typed is still there for another try.
+        EXPECT_EQ(panel->txtReproducing()->toPlainText(), "It sticks.");
+        window->close();
+    }
+}
+
+TEST_F(ReporterTest, NothingIsSentWithoutAnAddressOrAConnection)
+{
+    const struct {
+        const char* email;
+        bool online;
+        const char* messageStart;
+    } cases[] = {
+        {" \t ", false, "Sorry, we cannot submit this report as you have not specified an e-mail address"},
+        {"ann.example", true, "Sorry, we cannot submit this report as the e-mail address is not complete."},
+        {"ann@x.example", false, "Failed to submit report as no internet connection was found.\n\nPlease connect"},
+    };
+    for (const auto& c : cases) {
+        messages.clear();
+        CoreBasicUI::SetInternetConnectionForTests(c.online);
+        auto* window = open(0);
+        fill(window->myBugReporter(), c.email);
+        window->myBugReporter()->btnSubmitReport()->click();
+        ASSERT_EQ(messages.size(), 1) << c.email;
+        EXPECT_TRUE(messages[0].startsWith(c.messageStart)) << messages[0].toStdString();
+        EXPECT_EQ(window->myBugReporter()->panMain()->currentIndex(), 0);
+        EXPECT_FALSE(window->myBugReporter()->xSystemProfilerThread());
+        window->close();
+    }
+    EXPECT_TRUE(server.RequestsTo(kEndpoint).isEmpty());
+}
+
+TEST_F(ReporterTest, ClosingWhileUploadingAbandonsTheReportSilently)
+{
+    server.Route(kEndpoint, TlsFixtureServer::Reply {200, "success", {}, {}, 3000ms});
+    auto* window = open(0);
+    QPointer<ccBugReporter> panel = window->myBugReporter();
+    fill(panel);
+    panel->chkIncludeProfile()->SetValue(true);
+    panel->btnSubmitReport()->click();
+    window->close();
+    QTest::qWait(200);
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(ReporterTest, SaveReportWritesTheShortProfileTwoLineEndsAndTheLog)
+{
+    QTemporaryDir folder;
+    QStringList proposed;
+    QString answer = folder.filePath("saved.txt");
+    FolderItemExtension::SetFileDialogAnswererForTests([&](const FileDialogRequest& request) {
+        proposed << request.nameField;
+        return answer.isEmpty() ? QStringList() : QStringList {answer};
+    });
+    auto* window = open(1, "the crash report");
+    window->myBugReporter()->btnSaveReport()->click();
+    EXPECT_EQ(proposed, QStringList {"Crash log for Zorvath II (3.3).txt"});
+    QFile saved(answer);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(saved.readAll());
+    EXPECT_TRUE(text.startsWith("==> Basic Information <==\n"));
+    EXPECT_TRUE(text.endsWith("\n\nthe crash report"));
+    EXPECT_FALSE(text.contains("Detailed Information"));
+
+    // Cancelled: nothing written, nothing shown.
+    answer.clear();
+    window->myBugReporter()->btnSaveReport()->click();
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(ReporterTest, QuitNowEndsTheProgramAndCloseClosesOnlyTheWindow)
+{
+    auto* crash = open<wndBugReporter>(-1, "log");
+    crash->myBugReporter()->btnCloseQuitFirstPage()->click();
+    crash->myBugReporter()->btnCloseQuitLastPage()->click();
+    EXPECT_EQ(exitCodes, (QList<int> {1, 1}));
+    EXPECT_TRUE(crash->isVisible());
+
+    QPointer<wndBugReporterInteractive> plain = open(2);
+    plain->myBugReporter()->btnCloseQuitFirstPage()->click();
+    EXPECT_TRUE(!plain || !plain->isVisible());
+    EXPECT_EQ(exitCodes.size(), 2);
+}
+
+TEST_F(ReporterTest, TheCrashLogPageIsReadAndCopiedAsEdited)
+{
+    auto* window = open<wndBugReporter>(-1, "the log");
+    ccBugReporter* panel = window->myBugReporter();
+    panel->txtName()->setText("kept");
+    panel->btnViewCrashLog()->click();
+    EXPECT_EQ(panel->panMain()->currentIndex(), 3);
+    panel->txtCrashLog()->setPlainText("the log, edited");
+    panel->btnCopyToClip()->click();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "the log, edited");
+    panel->btnGoBack()->click();
+    EXPECT_EQ(panel->panMain()->currentIndex(), 0);
+    EXPECT_EQ(panel->txtName()->text(), "kept");
+}
+
+TEST_F(ReporterTest, ShowWhatWillBeSentListsEveryField)
+{
+    auto* window = open(1, "the crash report");
+    ccBugReporter* panel = window->myBugReporter();
+    fill(panel);
+    QString text = panel->WhatWillBeSent();
+    for (const QString& key : kElevenKeys)
+        EXPECT_TRUE(text.contains(key + ":\n")) << key.toStdString();
+    EXPECT_TRUE(text.contains("crashlog:\nthe crash report"));
+    EXPECT_FALSE(text.contains("filedata"));
+
+    panel->chkIncludeProfile()->SetValue(true);
+    text = panel->WhatWillBeSent();
+    EXPECT_TRUE(text.contains("systemprofile:\n==> Basic Information <=="));
+    EXPECT_TRUE(text.contains("filedata (sent in Base64):\n<?xml"));
+}
+
+TEST_F(ReporterTest, APickedContactOverwritesOnlyWithValues)
+{
+    auto* window = open(0);
+    ccBugReporter* panel = window->myBugReporter();
+    panel->txtEMail()->setText("typed@x.example");
+    VCardContacts::Contact noAddress;
+    noAddress.givenName = "Ann";
+    noAddress.familyName = "Example";
+    panel->ContactSelected(noAddress);
+    EXPECT_EQ(panel->txtName()->text(), "Ann Example");
+    EXPECT_EQ(panel->txtEMail()->text(), "typed@x.example");
+
+    VCardContacts::Contact addressOnly;
+    addressOnly.emails = {"bo@x.example", "other@x.example"};
+    panel->ContactSelected(addressOnly);
+    EXPECT_EQ(panel->txtName()->text(), "Ann Example");
+    EXPECT_EQ(panel->txtEMail()->text(), "bo@x.example");
+
+    // One picker at a time; closing the window closes it.
+    panel->btnAutoFill()->click();
+    QPointer<CNContactPickerTVL> picker = panel->xPicker();
+    ASSERT_TRUE(picker);
+    panel->btnAutoFill()->click();
+    EXPECT_EQ(panel->xPicker(), picker.data());
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(!picker || !picker->isVisible());
+}
+
+TEST_F(ReporterTest, AnExceptionFromASlotOpensTheCrashWindowOnce)
+{
+    QStringList titles;
+    QStringList logs;
+    WindowTVL::SetModalLoopForTests([&](WindowTVL& window) {
+        titles << window.windowTitle();
+        if (auto* crash = qobject_cast<wndBugReporter*>(&window))
+            logs << crash->myBugReporter()->txtCrashLog()->toPlainText();
+        window.close();
+    });
+    QObject sender;
+    QObject::connect(&sender, &QObject::objectNameChanged, [] { throw std::range_error("out of range"); });
+    EXPECT_FALSE(App::DeliverGuarded([&] {
+        sender.setObjectName("go");
+        return true;
+    }));
+    EXPECT_EQ(titles, QStringList {"Zorvath II has crashed!"});
+    ASSERT_EQ(logs.size(), 1);
+    EXPECT_TRUE(logs[0].contains("\nException Type: std::range_error\nMessage: out of range\n"));
+    EXPECT_EQ(exitCodes, QList<int> {1});
+
+    // A second one while the crash is handled opens nothing more and still ends the program.
+    EXPECT_FALSE(App::DeliverGuarded([]() -> bool { throw 42; }));
+    EXPECT_EQ(titles.size(), 1);
+    EXPECT_EQ(exitCodes, (QList<int> {1, 1}));
+}
+
+TEST_F(ReporterTest, AReportFoundAtStartIsOfferedAndDeletedWhenItsWindowCloses)
+{
+    QTemporaryDir folder;
+    DiagnosticReports::SetFolderForTests(folder.path());
+    const QString path = folder.filePath("zorvath2_2026-03-03-030303.crash");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("Version: 3.3 (zorvath2)\nSignal: SIGSEGV (11)\n");
+    file.close();
+
+    BugReporter::CrashLogCheck();
+    QList<wndBugReporterFloating*> offered;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* f = qobject_cast<wndBugReporterFloating*>(w); f && f->isVisible())
+            offered << f;
+    }
+    ASSERT_EQ(offered.size(), 1);
+    EXPECT_EQ(offered[0]->windowTitle(), "Submit Crash Logs");
+    EXPECT_EQ(offered[0]->myBugReporter()->txtCrashLog()->toPlainText(), "Version: 3.3 (zorvath2)\nSignal: SIGSEGV (11)\n");
+    EXPECT_TRUE(QFile::exists(path));
+    offered[0]->close();
+    EXPECT_FALSE(QFile::exists(path));
+    DiagnosticReports::SetFolderForTests({});
+}
