@@ -4,6 +4,7 @@
 #include "bugreport/BugReporter.h"
 #include "core/CoreBasicUI.h"
 #include "core/CorePreferences.h"
+#include "core/DebugLog.h"
 #include "core/TimerUpdateDebugLog.h"
 #include "update/TimerCheckWebGlobal.h"
 #include "update/WebNotices.h"
@@ -22,6 +23,8 @@ bool LoadEssentials(const StartupOptionsTVL& options)
     xStartupOptions = std::make_unique<StartupOptionsTVL>(options);
     // Forced: the store is not loaded yet, so the stored value is read directly.
     CachedDebugMode = CorePreferences::GetPrefsBoolValue(QStringLiteral("ShowDebugMenu"), QString(), true);
+    // Outside debugging mode the terminal stays quiet; the log keeps every line.
+    CoreBasicUI::SetTerminalEcho(CachedDebugMode);
     GlobalMethods::MasterRandom = std::make_unique<QRandomGenerator>(QRandomGenerator::securelySeeded());
     // The debug log needs its timer before the first line is written.
     CoreBasicUI::CreateDebugLogTimer();

@@ -3,6 +3,7 @@
 #include "app/MenuAccessors.h"
 #include "app/ProductText.h"
 #include "core/CoreBasicUI.h"
+#include "core/DebugLog.h"
 #include "platform/SingleInstance.h"
 #include "ui/ApplicationIconCanvas.h"
 
@@ -29,6 +30,8 @@ public:
 
 int main(int argc, char** argv)
 {
+    // Before Qt's first message: a normal start prints nothing.
+    CoreBasicUI::InstallTerminalFilter();
     ZorvathApplication qapp(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("tavrelsw"));
     QApplication::setApplicationName(QStringLiteral("ZorvathII"));

@@ -9,6 +9,9 @@
 #include <QThread>
 #include <QtGlobal>
 
+#include <atomic>
+#include <cstdio>
+
 namespace CoreBasicUI {
 namespace {
 
@@ -24,6 +27,19 @@ DebugLogStore& store()
 {
     static DebugLogStore s;
     return s;
+}
+
+std::atomic<bool> g_terminalEcho {false};
+QtMessageHandler g_terminalHandler = nullptr;
+
+void TerminalFilter(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (!g_terminalEcho.load() && type != QtFatalMsg)
+        return;
+    if (g_terminalHandler)
+        g_terminalHandler(type, context, message);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
 }
 
 } // namespace
@@ -81,6 +97,18 @@ QStringList TakePendingDebugLogLines()
     QStringList out;
     out.swap(s.pending);
     return out;
+}
+
+void InstallTerminalFilter()
+{
+    const QtMessageHandler previous = qInstallMessageHandler(TerminalFilter);
+    if (previous != TerminalFilter)
+        g_terminalHandler = previous;
+}
+
+void SetTerminalEcho(bool on)
+{
+    g_terminalEcho.store(on);
 }
 
 namespace DebugLogInternal {

@@ -24,4 +24,12 @@ QStringList TakePendingDebugLogLines();
 // queue of lines waiting for the debug log window keeps at most this many.
 constexpr int kDebugLogMaxLines = 10000;
 
+// The terminal shows the program's messages (the debug log's lines and Qt's own
+// warnings) only in debugging mode: the filter, installed first thing in main,
+// passes them on to the handler it replaced while the echo is on, and keeps a
+// normal start quiet. Fatal messages always pass.
+void InstallTerminalFilter();
+void SetTerminalEcho(bool on);
+
 } // namespace CoreBasicUI
+

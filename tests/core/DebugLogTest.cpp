@@ -39,3 +39,30 @@ TEST(DebugLog, NewestFirstAndCutToTheNewestLinesBeforeTheNextLine)
     DebugLogClear();
     qInstallMessageHandler(previous);
 }
+
+// Outside debugging mode the terminal gets nothing, Qt's own warnings included;
+// the debug log still keeps its lines. In debugging mode everything passes on.
+TEST(DebugLog, TheTerminalHearsOnlyInDebuggingMode)
+{
+    static QStringList terminal;
+    terminal.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& message) { terminal << message; });
+    InstallTerminalFilter();
+    DebugLogClear();
+
+    SetTerminalEcho(false);
+    DebugLogTVL("quiet line");
+    qWarning("quiet warning");
+    EXPECT_TRUE(terminal.isEmpty()) << terminal.join('|').toStdString();
+    EXPECT_EQ(DebugLogLines(), QStringList{"quiet line"});
+
+    SetTerminalEcho(true);
+    DebugLogTVL("debug line");
+    qWarning("debug warning");
+    EXPECT_EQ(terminal, (QStringList{"debug line", "debug warning"}));
+
+    SetTerminalEcho(false);
+    DebugLogClear();
+    qInstallMessageHandler(previous);
+}
