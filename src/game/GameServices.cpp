@@ -67,6 +67,7 @@ public:
     void SetMovie(const QString& path) override
     {
         movie_ = path;
+        failed_ = false;
         if (path.isEmpty()) {
             if (player_)
                 player_->setSource(QUrl());
@@ -186,8 +187,18 @@ private:
                              }
                          });
         QObject::connect(player_.get(), &QMediaPlayer::errorOccurred, player_.get(),
-                         [](QMediaPlayer::Error, const QString& text) {
+                         [this](QMediaPlayer::Error error, const QString& text) {
                              CoreBasicUI::DebugLogTVL("Media player error: " + text);
+                             if (error == QMediaPlayer::NoError || failed_ || movie_.isEmpty())
+                                 return;
+                             failed_ = true;
+                             // Reported from the event loop, not from inside the
+                             // back end's signal, and only while the file is still
+                             // the player's.
+                             QTimer::singleShot(0, player_.get(), [this, path = movie_, text] {
+                                 if (movie_ == path && MediaFailed)
+                                     MediaFailed(text);
+                             });
                          });
         return player_.get();
     }
@@ -205,6 +216,7 @@ private:
     bool repeat_ = false;
     bool visible_ = false;
     bool enabled_ = true;
+    bool failed_ = false;
 };
 
 GameServices& CurrentStorage()

@@ -64,6 +64,9 @@ public:
     // Playback events, delivered on the main thread.
     std::function<void()> PlaybackStarted;
     std::function<void()> PlaybackStopped;
+    // The file was found and opened but cannot be played (damaged, or no decoder
+    // for it): reported once per file, after SetMovie, with the player's reason.
+    std::function<void(const QString& reason)> MediaFailed;
 };
 
 // One synthesizer speaking with one chosen voice.

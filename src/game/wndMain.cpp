@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QMenuBar>
@@ -202,13 +203,25 @@ void wndMain::CreateControls()
         if (self)
             self->movVoiceActing_PlaybackStopped();
     };
+    voicePlayer_->MediaFailed = [self](const QString& reason) {
+        if (self)
+            self->movVoiceActing_MediaFailed(reason);
+    };
     musicPlayer_ = services.makePlayer(area, PlayerKind::Music);
     musicPlayer_->SetGeometry(kMusicPlayer);
+    musicPlayer_->MediaFailed = [self](const QString& reason) {
+        if (self)
+            self->movMusic_MediaFailed(reason);
+    };
     moviePlayer_ = services.makePlayer(area, PlayerKind::Movie);
     moviePlayer_->SetGeometry(kMoviePlayer);
     moviePlayer_->PlaybackStopped = [self] {
         if (self)
             self->movMovie_PlaybackStopped();
+    };
+    moviePlayer_->MediaFailed = [self](const QString& reason) {
+        if (self)
+            self->movMovie_MediaFailed(reason);
     };
     for (MoviePlayer* player : {voicePlayer_.get(), musicPlayer_.get(), moviePlayer_.get()}) {
         player->SetVisible(false);
@@ -380,6 +393,28 @@ void wndMain::movVoiceActing_PlaybackStarted()
 void wndMain::movVoiceActing_PlaybackStopped()
 {
     musicPlayer_->SetVolume(CoreEngine::GetVolumeLevel());
+}
+
+void wndMain::movVoiceActing_MediaFailed(const QString& reason)
+{
+    const QString file = QFileInfo(voicePlayer_->Movie()).fileName();
+    CoreBasicUI::DebugLogTVL(QStringLiteral("The voice file %1 cannot be played (%2).").arg(file, reason));
+    voicePlayer_->Stop();
+    voicePlayer_->SetMovie(QString());
+    movVoiceActing_PlaybackStopped();
+    // The line still on screen is spoken as if it had no recording; a narration
+    // without a bubble, or a line already replaced, stays silent.
+    if (voiceLine_ == speechLine_ && file == voiceFile_)
+        SpeakSynthesized(voiceText_, voiceSpeaker_);
+    voiceLine_ = 0;
+}
+
+void wndMain::movMusic_MediaFailed(const QString& reason)
+{
+    CoreBasicUI::DebugLogTVL(QStringLiteral("The music file %1 cannot be played (%2); the music stops.")
+                                 .arg(QFileInfo(musicPlayer_->Movie()).fileName(), reason));
+    musicPlayer_->Stop();
+    musicPlayer_->SetMovie(QString());
 }
 
 // ---------------------------------------------------------------------------

@@ -132,6 +132,12 @@ public:
     void movVoiceActing_PlaybackStarted();
     void movVoiceActing_PlaybackStopped();
     void movMovie_PlaybackStopped();
+    // A media file that was found but cannot be played takes the road of a
+    // missing one: the voice line is spoken by text-to-speech, the music
+    // stops, the intro movie ends as if it had not been found.
+    void movVoiceActing_MediaFailed(const QString& reason);
+    void movMusic_MediaFailed(const QString& reason);
+    void movMovie_MediaFailed(const QString& reason);
     void Event_Resized();
     // A mouse move anywhere in the window, at this height on the screen (global
     // coordinates): in full screen, shows the menu bar only at the top.
@@ -227,6 +233,12 @@ private:
     double scaleOverride_ = 0;
     quint64 speechLine_ = 0;   // counts the lines shown in the bubble
     quint64 speechTimerLine_ = 0;  // the line the bubble timer was armed for
+    // The bubble line whose recording the voice player holds, for the spoken
+    // fallback when the recording cannot be played.
+    quint64 voiceLine_ = 0;
+    QString voiceFile_, voiceText_;
+    qint64 voiceSpeaker_ = 0;
+    void SpeakSynthesized(const QString& text, qint64 speaker);
     QPointer<QMenuBar> menuBar_;
     bool stoppingMovie_ = false;
 };

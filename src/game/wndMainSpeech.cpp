@@ -116,10 +116,19 @@ void wndMain::SpeakCharacter(const QString& text, qint64 speaker, const QString&
     speechTimer_->SetRunMode(GameTimer::Mode::Single);
 
     if (!CorePreferences::GetPrefsBoolValue(QStringLiteral("PrefsTTS")) && !file.isEmpty()) {
-        if (CoreEngine::LoadSpeech(file))
+        if (CoreEngine::LoadSpeech(file)) {
+            voiceLine_ = line;
+            voiceFile_ = file;
+            voiceText_ = text;
+            voiceSpeaker_ = speaker;
             return;
+        }
     }
+    SpeakSynthesized(text, speaker);
+}
 
+void wndMain::SpeakSynthesized(const QString& text, qint64 speaker)
+{
     if (c) {
         const QString voice = ChooseVoice(speaker, c->AvailableVoices());
         if (!voice.isEmpty()) {

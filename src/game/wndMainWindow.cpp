@@ -217,6 +217,14 @@ void wndMain::StopMovie(bool alreadyStopped)
     moviePlayer_->SetGeometry(QRect(-1, -1, 1, 1));
 }
 
+void wndMain::movMovie_MediaFailed(const QString& reason)
+{
+    CoreBasicUI::DebugLogTVL(QStringLiteral("The intro movie cannot be played (%1).").arg(reason));
+    QApplication::beep();
+    CoreBasicUI::DebugLogTVL(QStringLiteral("Failed to load intro movie."));
+    StopMovie(false);
+}
+
 void wndMain::movMovie_PlaybackStopped()
 {
     if (!assigningMovie)

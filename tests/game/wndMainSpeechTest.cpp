@@ -1,4 +1,5 @@
 #include "game/wndMain.h"
+#include "game/CoreEngine.h"
 
 #include "GameFakes.h"
 #include "GameTestResources.h"
@@ -142,3 +143,31 @@ TEST_F(SpeechTest, BubbleAtScaleTwoAndLongTextIsCut)
 }
 
 } // namespace
+
+// A recording that is there but cannot be played: the line on screen is spoken
+// by text-to-speech as if it had no recording, and the music comes back up. A
+// narration without a bubble that fails stays silent.
+TEST_F(SpeechTest, ARecordingThatCannotBePlayedIsSpokenInstead)
+{
+    CorePreferences::SetPrefsValue("MusicVolume", QString("loud"));
+    auto* music = static_cast<FakePlayer*>(w.movMusic());
+    res.File("VoiceActing", "1002-GymGuy.m4a");
+    res.File("VoiceActing", "Narration.m4a");
+    w.SpeakCharacter("I prefer the gym.", 1, "1002-GymGuy.m4a");
+    ASSERT_TRUE(voice()->playing);
+    EXPECT_EQ(music->volume, 10);
+
+    CoreBasicUI::DebugLogClear();
+    voice()->MediaFailed("Could not decode");
+    EXPECT_EQ(spoken(), QStringList{"com.tavrelsw.voice.Rishi|I prefer the gym."});
+    EXPECT_FALSE(voice()->playing);
+    EXPECT_FALSE(voice()->HasMovie());
+    EXPECT_EQ(music->volume, 100);
+    EXPECT_TRUE(CoreBasicUI::DebugLogLines().contains(
+        "The voice file 1002-GymGuy.m4a cannot be played (Could not decode)."));
+    EXPECT_TRUE(res.messages.isEmpty());
+
+    ASSERT_TRUE(CoreEngine::LoadSpeech("Narration.m4a"));
+    voice()->MediaFailed("Could not decode");
+    EXPECT_EQ(spoken().size(), 1) << "the narration has no text to speak";
+}

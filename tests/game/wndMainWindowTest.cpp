@@ -1,4 +1,5 @@
 #include "game/wndMain.h"
+#include "game/CoreEngine.h"
 
 #include "GameFakes.h"
 #include "GameTestResources.h"
@@ -184,6 +185,30 @@ TEST_F(WindowTest, InFullScreenTheMenuBarShowsOnlyAtTheTopOfTheScreen)
     moveTo(limit + 200);
     EXPECT_TRUE(bar->isVisible());
     EXPECT_EQ(w.cvsMainBackdrop()->pos(), QPoint(0, 0));
+}
+
+// Music or a movie that is there but cannot be played: the music stops with a
+// debug-log line; the movie ends as a missing movie would.
+TEST_F(WindowTest, MediaThatCannotBePlayedStopsLikeMissingMedia)
+{
+    res.File("Music", "Revov.mp3");
+    CoreEngine::LoadMusic("Revov.mp3", "Revov");
+    ASSERT_TRUE(music()->playing);
+    music()->MediaFailed("Could not decode");
+    EXPECT_FALSE(music()->playing);
+    EXPECT_FALSE(music()->HasMovie());
+    EXPECT_TRUE(CoreBasicUI::DebugLogLines().contains(
+        "The music file Revov.mp3 cannot be played (Could not decode); the music stops."));
+
+    res.File("Movies", "Intro2001.m4v");
+    ASSERT_TRUE(w.StartIntroMovie());
+    CoreBasicUI::DebugLogClear();
+    movie()->MediaFailed("Could not decode");
+    EXPECT_FALSE(w.IsPlayingMovie);
+    EXPECT_FALSE(movie()->HasMovie());
+    EXPECT_FALSE(movie()->visible);
+    EXPECT_TRUE(CoreBasicUI::DebugLogLines().contains("Failed to load intro movie."));
+    EXPECT_TRUE(res.messages.isEmpty());
 }
 
 TEST_F(WindowTest, ClosingQuitsUnlessReplacedByANewGame)
