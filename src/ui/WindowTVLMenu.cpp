@@ -40,8 +40,11 @@ void WindowTVL::AttachWindowMenuHandlers()
         {"ToolbarViewIconsText", &WindowTVL::_ToolbarViewIconsText_Action},
         {"ToolbarViewSmall", &WindowTVL::_ToolbarViewSmall_Action},
     };
-    for (const auto& [name, method] : handlers)
-        model.AttachHandler(this, QLatin1String(name), [this, method] { return (this->*method)(); });
+    // A plain copy of the member pointer: clang 14 cannot capture a structured binding.
+    for (const auto& handler : handlers) {
+        const auto method = handler.second;
+        model.AttachHandler(this, QLatin1String(handler.first), [this, method] { return (this->*method)(); });
+    }
 }
 
 void WindowTVL::Event_MenuBarSelected()

@@ -185,7 +185,10 @@ void ThreadTVL::run()
         // Asked to stop: the thread just ends, with Finished left False.
     } catch (...) {
         const std::exception_ptr ep = std::current_exception();
-        const auto [typeName, description] = Describe(ep);
+        // Plain names, not a structured binding: clang 14 cannot capture those.
+        const auto described = Describe(ep);
+        const QString typeName = described.first;
+        const QString description = described.second;
         const QString worker = QString::fromLatin1(metaObject()->className());
         auto report = [ep, typeName, description, worker] {
             UnhandledExceptionHandler handler;
