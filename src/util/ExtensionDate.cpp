@@ -281,6 +281,10 @@ int DaysInMonth(const QDateTime& date)
 
 QDateTime CopyWithNewGMTOffset(const QDateTime& date, double offsetSeconds)
 {
+    // Beyond what a zone can hold (and NaN) there is no zone: cast unchecked,
+    // such a value would not even be an int.
+    if (!(std::fabs(offsetSeconds) <= double(int(QTimeZone::MaxUtcOffsetSecs))))
+        return QDateTime(date.date(), date.time(), QTimeZone());
     return QDateTime(date.date(), date.time(), FixedZone(static_cast<int>(offsetSeconds)));
 }
 

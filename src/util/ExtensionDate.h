@@ -28,7 +28,8 @@ QString NiceDateTVL(const QDateTime& date, bool shortTime, bool withTime);
 int DaysInMonth(const QDateTime& date);
 
 // The same clock reading in a fixed-offset zone (seconds east of GMT, fraction
-// dropped): the instant moves by the difference of the two offsets.
+// dropped): the instant moves by the difference of the two offsets. An offset
+// beyond what a zone can hold (about 18 hours either way), or NaN, gives no date.
 QDateTime CopyWithNewGMTOffset(const QDateTime& date, double offsetSeconds);
 
 } // namespace ExtensionDate

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 using namespace ExtensionDate;
@@ -143,6 +145,9 @@ TEST(ExtensionDate, DaysInMonthAndOffsetCopy)
     EXPECT_EQ(copy.time(), QTime(10, 0));
     EXPECT_EQ(copy.offsetFromUtc(), 0);
     EXPECT_EQ(copy.toSecsSinceEpoch() - ten.toSecsSinceEpoch(), 7200);
+    // Found by fuzzing: an offset far beyond an int was cast unchecked.
+    for (double offset : {4.4e11, -1e300, std::nan("")})
+        EXPECT_FALSE(CopyWithNewGMTOffset(ten, offset).isValid()) << offset;
 }
 
 TEST(ExtensionDate, NiceDateShowsTheTimeOnlyWhenAsked)
