@@ -338,8 +338,12 @@ void UtilityButtonBar::keyPressEvent(QKeyEvent* event)
 void UtilityButtonBar::mouseDoubleClickEvent(QMouseEvent* event)
 {
     // Qt turns the second press of a double click into this event alone: it is
-    // still a press for the segment, and the desktop's double click besides.
+    // still a press for the segment, and the desktop's double click besides,
+    // unless the segment's own rule has just reported this very press, so that one
+    // double click is one DoublePressed.
     CanvasTVL::mouseDoubleClickEvent(event);
+    if (iDownMode == 1)
+        return;
     const QPoint p = event->position().toPoint();
     Event_DoublePressed(p.x(), p.y());
 }

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -212,6 +213,8 @@ TEST(ComboBoxUndo, MouseKeysAndRows)
     QWidget window;
     auto* box = new ComboBoxUndo(&window);
     box->setGeometry(10, 10, 150, 26);
+    auto* other = new QLineEdit(&window);
+    other->setGeometry(10, 50, 150, 26);
     window.show();
     QApplication::setActiveWindow(&window);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -233,6 +236,24 @@ TEST(ComboBoxUndo, MouseKeysAndRows)
     box->OnKeyDown = [](const QString& key) { return key == QStringLiteral("b"); };
     QTest::keyClicks(box, QStringLiteral("bc"));
     EXPECT_EQ(box->Text(), QStringLiteral("ac"));
+
+    // A contextual click focuses the box first, shows its menu and is consumed,
+    // also when the menu is dismissed; the window's MouseDown does not hear it.
+    other->setFocus();
+    ASSERT_FALSE(box->HasFocusTVL());
+    QString shownMenu;
+    bool focusedWhenShown = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            shownMenu = menu->actions().value(0) ? menu->actions().at(0)->text() : QString();
+            focusedWhenShown = box->HasFocusTVL();
+            menu->close();
+        }
+    });
+    QTest::mouseClick(box->lineEdit(), Qt::RightButton, {}, QPoint(5, 5));
+    EXPECT_EQ(shownMenu, QStringLiteral("Undo"));
+    EXPECT_TRUE(focusedWhenShown);
+    EXPECT_EQ(presses.size(), 1);
 
     box->AddRowWithTagTVL(QStringLiteral("Row"), 42);
     EXPECT_EQ(box->itemData(0), QVariant(42));

@@ -216,6 +216,18 @@ TEST(UtilityButtonBar, DoublePressThroughTheTickCount)
         }
         EXPECT_EQ(doubles, c.doubles) << c.what;
     }
+
+    // The desktop's double click raises it too, but one double click is one event.
+    for (const double secondPress : {110.0, 200.0}) {
+        BarWindow w(0, 0, 30, 22);
+        double now = 100;
+        TextControlSupport::SetTicksForTests([&] { return now; });
+        QSignalSpy doubles(w.control, &UtilityButtonBar::DoublePressed);
+        QTest::mouseClick(w.control, Qt::LeftButton, {}, QPoint(5, 5));
+        now = secondPress;
+        QTest::mouseDClick(w.control, Qt::LeftButton, {}, QPoint(5, 5));
+        EXPECT_EQ(doubles.size(), 1) << secondPress;
+    }
     TextControlSupport::SetTicksForTests(nullptr);
 }
 
