@@ -16,6 +16,7 @@
 #include "preferences/PreferencesWindow.h"
 #include "update/SoftwareUpdate.h"
 #include "update/TimerCheckWebGlobal.h"
+#include "update/WebNotices.h"
 #include "ui/WindowTVL.h"
 #include "util/GlobalMethods.h"
 
@@ -75,6 +76,8 @@ App::App(QObject* parent)
 App::~App()
 {
     Startup::xTimerCheckGlobalWeb.reset();
+    // Its network objects must go while the application object still exists.
+    CoreWhiteLabel::xWebNoticeChecker.reset();
     if (closingHandled)
         WindowTVL::SetApplicationQuitting(false);
     if (theApp == this)

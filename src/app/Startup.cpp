@@ -40,16 +40,21 @@ void Finalize()
 
     xTimerCheckGlobalWeb = std::make_unique<TimerCheckWebGlobal>();
 
-    if (options.UpdateCheckingAllowed
-        && CorePreferences::GetPrefsBoolValue(QStringLiteral("CheckUpdatesAtStartup")))
+    const bool checkUpdates = options.UpdateCheckingAllowed
+        && CorePreferences::GetPrefsBoolValue(QStringLiteral("CheckUpdatesAtStartup"));
+    if (checkUpdates)
         CoreBasicUI::ShowCheckForUpdates(QString(), true);
 
     if (options.AllowAskToRate)
         CoreBasicUI::AskToRate();
 
-    if (options.WebNoticeCheckingAllowed
-        && !CorePreferences::GetPrefsBoolValue(QStringLiteral("WebNoticesCheckDisabled"))) {
+    const bool checkNotices = options.WebNoticeCheckingAllowed
+        && !CorePreferences::GetPrefsBoolValue(QStringLiteral("WebNoticesCheckDisabled"));
+    if (checkNotices)
         CoreWhiteLabel::CheckForWebNotices();
+    // Either check keeps the 12-hour timer going; each firing reads both
+    // settings again, so turning announcements off does not stop update checks.
+    if (checkUpdates || checkNotices) {
         xTimerCheckGlobalWeb->setInterval(kWebCheckPeriodMs);
         xTimerCheckGlobalWeb->setSingleShot(false);
         xTimerCheckGlobalWeb->start();

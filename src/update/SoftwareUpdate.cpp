@@ -6,6 +6,7 @@
 #include "ui/CheckboxTVL.h"
 #include "ui/WindowTVL.h"
 #include "update/ccSoftwareUpdate.h"
+#include "update/wndRate.h"
 #include "util/HTTPSocketTVL.h"
 #include "platform/SystemInfo.h"
 #include "util/GlobalMethods.h"
@@ -98,6 +99,7 @@ void InstallUpdateServices()
     CoreBasicUI::EntryPointServices& services = CoreBasicUI::Services();
     services.updateCheckURL = UpdateCheckURL;
     services.softwareUpdateProgress = SoftwareUpdateProgress;
+    services.newRateWindow = [] { return new wndRate; };
 }
 
 } // namespace CoreWhiteLabel

@@ -43,8 +43,8 @@ void SoftwareUpdateRefreshAutoCheckGUI(bool value);
 // (which tests replace) when there is an application object.
 void OpenURLTVL(const QUrl& url);
 
-// Hands the update-check address and progress report to the entry points of
-// the core services.
+// Hands the update-check address, the progress report and the rating window
+// to the entry points of the core services.
 void InstallUpdateServices();
 
 } // namespace CoreWhiteLabel

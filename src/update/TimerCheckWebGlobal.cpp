@@ -15,8 +15,10 @@ void TimerCheckWebGlobal::Action()
 {
     if (!Startup::ApplicationStartupHandled)
         return;
-    if (CorePreferences::GetPrefsBoolValue(QStringLiteral("CheckUpdatesAtStartup")))
+    const bool updatesAllowed = !Startup::xStartupOptions || Startup::xStartupOptions->UpdateCheckingAllowed;
+    const bool noticesAllowed = !Startup::xStartupOptions || Startup::xStartupOptions->WebNoticeCheckingAllowed;
+    if (updatesAllowed && CorePreferences::GetPrefsBoolValue(QStringLiteral("CheckUpdatesAtStartup")))
         CoreBasicUI::ShowCheckForUpdates(QString(), true);
-    if (!CorePreferences::GetPrefsBoolValue(QStringLiteral("WebNoticesCheckDisabled")))
+    if (noticesAllowed && !CorePreferences::GetPrefsBoolValue(QStringLiteral("WebNoticesCheckDisabled")))
         CoreWhiteLabel::CheckForWebNotices();
 }

@@ -3,8 +3,9 @@
 #include <QTimer>
 
 // The 12-hour web check: once start-up has finished, repeats the silent update
-// check and the announcements check when their preferences allow them. Made
-// without a period; it runs only when start-up starts it.
+// check and the announcements check, each when its start-up option and its
+// preference allow it at that firing. Made without a period; it runs when
+// start-up ran either check.
 class TimerCheckWebGlobal : public QTimer {
     Q_OBJECT
 public:

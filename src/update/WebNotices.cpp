@@ -1,21 +1,122 @@
 #include "update/WebNotices.h"
 
+#include "app/App.h"
 #include "core/CoreBasicUI.h"
 #include "core/CorePreferences.h"
 #include "core/DebugLog.h"
+#include "files/XMLData.h"
+#include "platform/SystemInfo.h"
+#include "update/SoftwareUpdate.h"
+#include "update/wndWebNotice.h"
+#include "util/GlobalMethods.h"
+#include "util/UniversalExtension.h"
 
 WebNotices::WebNotices(QObject* parent)
-    : QObject(parent)
+    : HTTPSocketTVL(parent)
 {
+    connect(this, &HTTPSocketTVL::Error, this, &WebNotices::Event_Error);
+    connect(this, &HTTPSocketTVL::HeadersReceived, this, &WebNotices::Event_HeadersReceived);
+    connect(this, &HTTPSocketTVL::ContentReceived, this, &WebNotices::Event_ContentReceived);
+    connect(this, &HTTPSocketTVL::FileReceived, this, &WebNotices::Event_FileReceived);
+}
+
+void WebNotices::Event_Error(const QString& message)
+{
+    if (!GlobalMethods::DebuggingEnabledTVL())
+        return;
+    CoreBasicUI::DebugLogTVL(QStringLiteral("WebNotices Error Message: ") + message);
+}
+
+void WebNotices::Event_HeadersReceived(const QString& url, qint64 status)
+{
+    Q_UNUSED(url);
+    Q_UNUSED(status);
+    CoreBasicUI::DebugLogTVL(QStringLiteral("WebNotices.HeadersReceived()"));
+}
+
+void WebNotices::Event_FileReceived(const QString& url, qint64 status, const QString& file)
+{
+    Q_UNUSED(url);
+    Q_UNUSED(status);
+    Q_UNUSED(file);
+    CoreBasicUI::DebugLogTVL(QStringLiteral("WebNotices.DownloadComplete()"));
+}
+
+void WebNotices::Event_ContentReceived(const QString& url, qint64 status, const QString& content)
+{
+    Q_UNUSED(url);
+    // An error page is no feed: nothing is shown or recorded.
+    if (status < 200 || status > 299) {
+        CoreBasicUI::DebugLogTVL(QStringLiteral("WebNotices.PageReceived(); The server answered with status %1.")
+                                     .arg(status));
+        return;
+    }
+    PageReceived(content);
+}
+
+void WebNotices::PageReceived(const QString& content)
+{
+    CoreBasicUI::DebugLogTVL(QStringLiteral("WebNotices.PageReceived()"));
+    const XMLData feed = XMLData::CreateFromString(content, false);
+    if (!feed.Exists()) {
+        CoreBasicUI::DebugLogTVL(QStringLiteral("WebNotices.PageReceived(); Web Notice XML could not be parsed."));
+        return;
+    }
+    const XMLData notice = feed.GetXMLData(QStringLiteral("latestnotice"));
+    if (!notice.Exists()) {
+        CoreBasicUI::DebugLogTVL(
+            QStringLiteral("WebNotices.PageReceived(); There was no notice for this product in the Web Notice XML feed."));
+        return;
+    }
+    const QList<qint64> acknowledged = UniversalExtension::SplitIntegerArrayTVL(
+        CorePreferences::GetPrefsStrValue(wndWebNotice::kAcknowledgedKey), QStringLiteral(","));
+    const QList<qint64> ignored = UniversalExtension::SplitIntegerArrayTVL(
+        CorePreferences::GetPrefsStrValue(wndWebNotice::kIgnoredKey), QStringLiteral(","));
+
+    // The id is stored in lists of whole numbers: anything else would corrupt them.
+    const QString idText = notice.GetRawString(QStringLiteral("UUID")).trimmed();
+    bool isInteger = false;
+    const qint64 id = idText.toLongLong(&isInteger);
+    if (!isInteger) {
+        CoreBasicUI::DebugLogTVL(QStringLiteral("WebNotices.PageReceived(); Skipped a notice whose id is not a whole "
+                                                "number: \"%1\".")
+                                     .arg(idText.left(40)));
+        return;
+    }
+    if (acknowledged.contains(id) || ignored.contains(id))
+        return;
+
+    CoreBasicUI::DebugLogTVL(QStringLiteral("WebNotices.PageReceived(); Showing Notice..."));
+    for (WindowTVL* w : WindowTVL::OpenWindowsTVL()) {
+        if (auto* open = qobject_cast<wndWebNotice*>(w); open && !open->ClosedForSureTVL && open->ThisUUID == id)
+            return;
+    }
+    auto* window = new wndWebNotice;
+    window->ThisUUID = id;
+    window->htmlMessage()->LoadTemporaryPageTVL(notice.GetRawString(QStringLiteral("message")));
+    window->Show(QString(), false);
 }
 
 namespace CoreWhiteLabel {
 
+QString WebNoticesURL()
+{
+    return ServerRequestURL(QStringLiteral("/postback/checkannouncements.php"),
+                            {{QStringLiteral("productsku"), QStringLiteral("Zorvath II")},
+                             {QStringLiteral("shortversion"), App::Version()},
+                             {QStringLiteral("osname"), SystemInfo::OSName()},
+                             {QStringLiteral("osversion"), GlobalMethods::GetSystemVersion(true)},
+                             {QStringLiteral("appstore"), QStringLiteral("False")},
+                             {QStringLiteral("setapp"), QStringLiteral("False")}});
+}
+
 void CheckForWebNotices()
 {
-    if (!xWebNoticeChecker || xWebNoticeChecker->LikelyBusy)
+    if (!xWebNoticeChecker || xWebNoticeChecker->LikelyBusy())
         return;
-    CoreBasicUI::DebugLogTVL(QStringLiteral("Announcements are not available in this build."));
+    if (!CoreBasicUI::HasInternetConnection())
+        return;
+    xWebNoticeChecker->Get(WebNoticesURL());
 }
 
 } // namespace CoreWhiteLabel

@@ -1,18 +1,29 @@
 #pragma once
 
-#include <QObject>
+#include "util/HTTPSocketTVL.h"
+
 #include <QString>
 
 #include <memory>
 
-// The announcements checker. This build carries a stand-in: it sends no
-// request.
-class WebNotices : public QObject {
+// The announcements check: asks the maker's server for the product's current
+// notice and shows it in a notice window unless the user has already closed
+// or ignored that notice (the lists "WebNoticesAcknowledged" and
+// "WebNoticesIgnored"). Nothing is shown for a failed request, a reply that is
+// not 2xx or a reply that is not a feed.
+class WebNotices : public HTTPSocketTVL {
     Q_OBJECT
 public:
     explicit WebNotices(QObject* parent = nullptr);
 
-    bool LikelyBusy = false;
+    // Reads a feed and shows its notice when it is new.
+    void PageReceived(const QString& content);
+
+private:
+    void Event_Error(const QString& message);
+    void Event_HeadersReceived(const QString& url, qint64 status);
+    void Event_ContentReceived(const QString& url, qint64 status, const QString& content);
+    void Event_FileReceived(const QString& url, qint64 status, const QString& file);
 };
 
 namespace CoreWhiteLabel {
@@ -21,7 +32,10 @@ namespace CoreWhiteLabel {
 inline std::unique_ptr<WebNotices> xWebNoticeChecker;
 
 // Sends the announcements request in the background; does nothing without a
-// checker or while it is busy.
+// checker, while it is busy or without a network connection.
 void CheckForWebNotices();
+
+// The https address of the announcements request.
+QString WebNoticesURL();
 
 } // namespace CoreWhiteLabel

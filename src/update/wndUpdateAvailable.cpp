@@ -6,6 +6,7 @@
 #include "core/DebugLog.h"
 #include "files/FolderItemExtension.h"
 #include "platform/UserFolders.h"
+#include "update/LockedArea.h"
 #include "update/SoftwareUpdate.h"
 #include "util/GlobalLocalization.h"
 #include "util/GlobalMethods.h"
@@ -40,47 +41,6 @@ std::function<void()>& quitOverride()
     static std::function<void()> quit;
     return quit;
 }
-
-// The content area of the window; controls keep their distances to the edges
-// they are locked to when it changes size.
-class LockedArea : public QWidget {
-public:
-    LockedArea(QWidget* parent, QSize designed) : QWidget(parent), designed(designed) {}
-
-    enum Edge { Left = 1, Top = 2, Right = 4, Bottom = 8 };
-    void Lock(QWidget* control, int edges) { locks.append({control, control->geometry(), edges}); }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override
-    {
-        QWidget::resizeEvent(event);
-        const int dw = width() - designed.width();
-        const int dh = height() - designed.height();
-        for (const auto& lock : locks) {
-            if (!lock.control)
-                continue;
-            QRect r = lock.designed;
-            if ((lock.edges & Left) && (lock.edges & Right))
-                r.setWidth(r.width() + dw);
-            else if (lock.edges & Right)
-                r.moveLeft(r.left() + dw);
-            if ((lock.edges & Top) && (lock.edges & Bottom))
-                r.setHeight(r.height() + dh);
-            else if (lock.edges & Bottom)
-                r.moveTop(r.top() + dh);
-            lock.control->setGeometry(r);
-        }
-    }
-
-private:
-    struct Entry {
-        QPointer<QWidget> control;
-        QRect designed;
-        int edges;
-    };
-    QSize designed;
-    QList<Entry> locks;
-};
 
 QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, const QRect& geometry, bool wrap)
 {
@@ -123,7 +83,6 @@ wndUpdateAvailable::wndUpdateAvailable(QWidget* parent)
     resize(650, 650);
 
     auto* area = new LockedArea(this, QSize(650, 650));
-    area->resize(650, 650);
     setCentralWidget(area);
     using E = LockedArea::Edge;
 

@@ -45,15 +45,23 @@ TEST_F(StartupTest, ASuccessfulStartOpensTheTitleScreenAndMarksStartUpHandled)
     EXPECT_EQ(GlobalMethods::xHomeURL, QUrl::fromLocalFile(QDir::homePath()));
 }
 
-TEST_F(StartupTest, TheWebCheckTimerRunsOnlyWhenAnnouncementsAreChecked)
+// The timer runs when either check ran at start-up: turning announcements off
+// must not stop the periodic update check.
+TEST_F(StartupTest, TheWebCheckTimerRunsWhenEitherCheckIsOn)
 {
-    CorePreferences::SetPrefsValue(QStringLiteral("WebNoticesCheckDisabled"), false);
-    CorePreferences::ResetForTests();
-    app->Event_Opening();
-    ASSERT_TRUE(Startup::xTimerCheckGlobalWeb);
-    EXPECT_TRUE(Startup::xTimerCheckGlobalWeb->isActive());
-    EXPECT_FALSE(Startup::xTimerCheckGlobalWeb->isSingleShot());
-    EXPECT_EQ(Startup::xTimerCheckGlobalWeb->interval(), 43200000);
+    for (const auto& [checkUpdates, noticesDisabled] : {std::pair{false, false}, std::pair{true, true}}) {
+        resetStartup();
+        CorePreferences::SetPrefsValue(QStringLiteral("CheckUpdatesAtStartup"), checkUpdates);
+        CorePreferences::SetPrefsValue(QStringLiteral("WebNoticesCheckDisabled"), noticesDisabled);
+        CorePreferences::ResetForTests();
+        app->Event_Opening();
+        ASSERT_TRUE(Startup::xTimerCheckGlobalWeb);
+        EXPECT_TRUE(Startup::xTimerCheckGlobalWeb->isActive()) << checkUpdates;
+        EXPECT_FALSE(Startup::xTimerCheckGlobalWeb->isSingleShot());
+        EXPECT_EQ(Startup::xTimerCheckGlobalWeb->interval(), 43200000);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            w->close();
+    }
 }
 
 TEST_F(StartupTest, DebuggingModeIsReadFromTheStoreBeforeItIsLoaded)

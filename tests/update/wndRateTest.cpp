@@ -1,0 +1,134 @@
+#include "UpdateTestSupport.h"
+
+#include "app/App.h"
+#include "ui/MenuModel.h"
+#include "update/wndRate.h"
+
+#include <QTest>
+#include <QTimeZone>
+
+using CorePreferences::GetPrefsBoolValue;
+
+namespace {
+
+class wndRateTest : public UpdateTest {
+protected:
+    void SetUp() override
+    {
+        UpdateTest::SetUp();
+        MenuModel::Main().Clear();
+        app = std::make_unique<App>();
+        app->openURL = [this](const QUrl& url) { opened << url; };
+        window = new wndRate;
+        window->show();
+    }
+    void TearDown() override
+    {
+        delete window.data();
+        app.reset();
+        UpdateTest::TearDown();
+    }
+
+    bool stored(const char* key) const
+    {
+        return CorePreferences::AppGetKeyTVL(CorePreferences::kOwnDomainId, QString::fromLatin1(key)).isValid();
+    }
+
+    std::unique_ptr<App> app;
+    QPointer<wndRate> window;
+    QList<QUrl> opened;
+};
+
+} // namespace
+
+TEST(wndRateDays, CountsWholeWallClockDaysNeverBelowZero)
+{
+    const QTimeZone berlin("Europe/Berlin");
+    const QDateTime now(QDate(2026, 4, 20), QTime(9, 0), berlin);
+    const struct {
+        const char* name;
+        QDateTime firstUse;
+        QDateTime now;
+        qint64 days;
+    } cases[] = {
+        {"19.96 days", QDateTime(QDate(2026, 3, 31), QTime(10, 0), berlin), now, 19},
+        {"across summer time", QDateTime(QDate(2026, 3, 1), QTime(10, 0), berlin),
+         QDateTime(QDate(2026, 3, 31), QTime(10, 0), berlin), 30},
+        {"exactly one day", now.addDays(-1), now, 1},
+        {"same moment", now, now, 0},
+        {"clock set back a little", now.addSecs(3600), now, 0},
+        {"clock set back 36 hours", now.addSecs(36 * 3600), now, 0},
+        {"another zone, same wall clock", QDateTime(QDate(2026, 4, 10), QTime(9, 0), QTimeZone(QByteArrayLiteral("UTC"))), now, 10},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(wndRate::DaysInUse(c.firstUse, c.now), c.days) << c.name;
+}
+
+TEST_F(wndRateTest, OpeningFillsTheTexts)
+{
+    CorePreferences::SetPrefsValue("FirstUseDate", QDateTime::currentDateTime().addDays(-3).addSecs(-60));
+    delete window.data();
+    window = new wndRate;
+    window->show();
+    EXPECT_EQ(window->lblBigInfo()->text(),
+              "If you enjoy using Zorvath II, would you mind taking a moment to rate it? It won't take more than a "
+              "minute. Thanks for your support!");
+    EXPECT_EQ(window->lblSmallInfo()->text(), "You have been using Zorvath II for 3 days.");
+    EXPECT_TRUE(window->windowTitle().isEmpty());
+    EXPECT_EQ(window->size(), QSize(500, 205));
+}
+
+TEST_F(wndRateTest, RateOpensTheReviewPageAndRemembers)
+{
+    window->btnRate()->click();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0].scheme(), "https");
+    EXPECT_EQ(opened[0].path(), "/products/review.php");
+    EXPECT_EQ(opened[0].query(), "family_sku=zorvathii");
+    EXPECT_TRUE(GetPrefsBoolValue("HasRated"));
+    EXPECT_FALSE(stored("AppStoreRateDontAskAgain"));
+    EXPECT_TRUE(!window || window->ClosedForSureTVL);
+}
+
+TEST_F(wndRateTest, DontAskAgainAndTheWaysThatWriteNothing)
+{
+    window->btnDontAskAgain()->click();
+    EXPECT_TRUE(GetPrefsBoolValue("AppStoreRateDontAskAgain"));
+    EXPECT_FALSE(stored("HasRated"));
+    CorePreferences::SetPrefsBoolValue("AppStoreRateDontAskAgain", false, true);
+
+    const struct {
+        const char* name;
+        std::function<void(wndRate*)> closeIt;
+    } quiet[] = {
+        {"Not Now", [](wndRate* w) { w->btnNotNow()->click(); }},
+        {"Escape", [](wndRate* w) { QTest::keyClick(w, Qt::Key_Escape); }},
+        {"close box", [](wndRate* w) { w->close(); }},
+        {"File > Close", [](wndRate* w) { w->_FileClose_Action(); }},
+    };
+    for (const auto& c : quiet) {
+        window = new wndRate;
+        window->show();
+        c.closeIt(window);
+        EXPECT_TRUE(!window || window->ClosedForSureTVL) << c.name;
+        EXPECT_FALSE(stored("HasRated")) << c.name;
+        EXPECT_FALSE(stored("AppStoreRateDontAskAgain")) << c.name;
+        EXPECT_TRUE(opened.isEmpty()) << c.name;
+    }
+}
+
+TEST_F(wndRateTest, AskToRateOpensThePromptWhenDue)
+{
+    delete window.data();
+    CorePreferences::SetPrefsValue("FirstUseDate", QDateTime::currentDateTime().addDays(-15));
+    CoreBasicUI::AskToRate();
+    QList<wndRate*> prompts;
+    for (WindowTVL* w : WindowTVL::OpenWindowsTVL()) {
+        if (auto* r = qobject_cast<wndRate*>(w))
+            prompts << r;
+    }
+    ASSERT_EQ(prompts.size(), 1);
+    window = prompts[0];
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(stored("AppStoreRateLastAsk"));
+}
