@@ -10,12 +10,12 @@ using S = GameState;
 
 const QString kVortexAnswer = QStringLiteral("gbbyrrbyyg");
 
-// The whole entry is compared, letter case included (cyan's "L" is a letter
-// of its own); the answer has no "L" or "v", so an entry with those never
-// matches.
+// The whole entry is compared, ignoring case as every text comparison of the
+// game does; the answer has no "L" or "v", so an entry with cyan or magenta in
+// it never matches.
 void SubmitVortexCode(SceneHost& host)
 {
-    if (host.state().VortexShutdownCode == kVortexAnswer) {
+    if (host.state().VortexShutdownCode.compare(kVortexAnswer, Qt::CaseInsensitive) == 0) {
         Run(host, {Sound(11), SetScene(10301), Award(50), RedrawScene(), Narrate("10301-VotexShutdown.m4a")});
         return;
     }

@@ -19,7 +19,8 @@ TEST_F(SceneTest, TheVortexCodeIsTheWholeEntry)
         bool opens;
     } cases[] = {
         {"gbbyrrbyyg", true}, {"", false},          {"gbbyrrbyy", false}, {"gbbyrrbyygg", false},
-        {"gbbyrrbyyL", false}, {"vbbyrrbyyg", false}, {"GBBYRRBYYG", false},
+        {"gbbyrrbyyL", false}, {"vbbyrrbyyg", false}, {"GBBYRRBYYG", true},
+        {"gbbyrrbyyl", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.entry);
