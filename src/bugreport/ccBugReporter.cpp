@@ -19,6 +19,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QGuiApplication>
+#include <QPlainTextEdit>
 #include <QUrl>
 #include <QVBoxLayout>
 

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "bugreport/CNContactModule.h"
-#include "bugreport/ReporterTextControls.h"
+#include "controls/TextAreaUndo.h"
+#include "controls/TextFieldUndo.h"
 #include "ui/CanvasTVL.h"
 #include "ui/CheckboxTVL.h"
 #include "ui/ContainerTVL.h"
@@ -56,13 +57,13 @@ public:
     QLabel* lblBigBoldInfo() const { return m_lblBigBoldInfo; }
     QLabel* lblShortHelp() const { return m_lblShortHelp; }
     QLabel* lblBigInfo(int index) const { return index == 0 ? m_lblName : index == 1 ? m_lblEMail : nullptr; }
-    ReporterTextField* txtName() const { return m_txtName; }
-    ReporterTextField* txtEMail() const { return m_txtEMail; }
+    TextFieldUndo* txtName() const { return m_txtName; }
+    TextFieldUndo* txtEMail() const { return m_txtEMail; }
     QFrame* Separator1() const { return m_separator; }
     QLabel* lblSubjectTitle() const { return m_lblSubjectTitle; }
-    ReporterTextField* txtNameOfFeature() const { return m_txtNameOfFeature; }
+    TextFieldUndo* txtNameOfFeature() const { return m_txtNameOfFeature; }
     QLabel* lblStepsTitle() const { return m_lblStepsTitle; }
-    ReporterTextArea* txtReproducing() const { return m_txtReproducing; }
+    TextAreaUndo* txtReproducing() const { return m_txtReproducing; }
     CheckboxTVL* chkIncludeProfile() const { return m_chkIncludeProfile; }
     QPushButton* btnShowWhatWillBeSent() const { return m_btnShowWhatWillBeSent; }
     QPushButton* btnCloseQuitFirstPage() const { return m_btnCloseQuitFirstPage; }
@@ -76,7 +77,7 @@ public:
     QLabel* lblReportReceived() const { return m_lblReportReceived; }
     QPushButton* btnViewReport() const { return m_btnViewReport; }
     QPushButton* btnCloseQuitLastPage() const { return m_btnCloseQuitLastPage; }
-    ReporterTextArea* txtCrashLog() const { return m_txtCrashLog; }
+    TextAreaUndo* txtCrashLog() const { return m_txtCrashLog; }
     QPushButton* btnGoBack() const { return m_btnGoBack; }
     QPushButton* btnCopyToClip() const { return m_btnCopyToClip; }
     HTTPSocketTVL* sktReport() const { return m_sktReport; }
@@ -138,13 +139,13 @@ private:
     QPointer<QLabel> m_lblShortHelp;
     QPointer<QLabel> m_lblName;
     QPointer<QLabel> m_lblEMail;
-    QPointer<ReporterTextField> m_txtName;
-    QPointer<ReporterTextField> m_txtEMail;
+    QPointer<TextFieldUndo> m_txtName;
+    QPointer<TextFieldUndo> m_txtEMail;
     QPointer<QFrame> m_separator;
     QPointer<QLabel> m_lblSubjectTitle;
-    QPointer<ReporterTextField> m_txtNameOfFeature;
+    QPointer<TextFieldUndo> m_txtNameOfFeature;
     QPointer<QLabel> m_lblStepsTitle;
-    QPointer<ReporterTextArea> m_txtReproducing;
+    QPointer<TextAreaUndo> m_txtReproducing;
     QPointer<CheckboxTVL> m_chkIncludeProfile;
     QPointer<QPushButton> m_btnShowWhatWillBeSent;
     QPointer<QPushButton> m_btnCloseQuitFirstPage;
@@ -158,7 +159,7 @@ private:
     QPointer<QLabel> m_lblReportReceived;
     QPointer<QPushButton> m_btnViewReport;
     QPointer<QPushButton> m_btnCloseQuitLastPage;
-    QPointer<ReporterTextArea> m_txtCrashLog;
+    QPointer<TextAreaUndo> m_txtCrashLog;
     QPointer<QPushButton> m_btnGoBack;
     QPointer<QPushButton> m_btnCopyToClip;
     QPointer<HTTPSocketTVL> m_sktReport;

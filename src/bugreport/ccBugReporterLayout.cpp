@@ -140,13 +140,13 @@ void ccBugReporter::CreateControls()
         return b;
     };
     auto field = [this](QWidget* page, const char* name, const QString& hint, QRect r, const char* locks) {
-        auto* f = Named(new ReporterTextField(page), name);
+        auto* f = Named(new TextFieldUndo(page), name);
         f->setPlaceholderText(hint);
         Place(f, r.x(), r.y(), r.width(), r.height(), locks);
         return f;
     };
     auto area = [this](QWidget* page, const char* name, QRect r) {
-        auto* a = Named(new ReporterTextArea(page), name);
+        auto* a = Named(new TextAreaUndo(page), name);
         a->setTabChangesFocus(true);
         a->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         a->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -190,6 +190,7 @@ void ccBugReporter::CreateControls()
                                {96, 203, 484, 22}, "LTR");
     m_lblStepsTitle = label(form, "lblStepsTitle", QStringLiteral("Message:"), {96, 237, 484, 17}, "LTR");
     m_txtReproducing = area(form, "txtReproducing", {96, 262, 484, 193});
+    m_txtReproducing->SetAllowStyledText(false);
 
     m_chkIncludeProfile = Named(new CheckboxTVL(QStringLiteral("Attach anonymous system information"), form),
                                 "chkIncludeProfile");
@@ -247,6 +248,7 @@ void ccBugReporter::CreateControls()
 
     // ---- Crash-log page ----
     m_txtCrashLog = area(pages[3], "txtCrashLog", {20, 20, 560, 478});
+    m_txtCrashLog->SetAllowStyledText(true);
     m_btnGoBack = button(pages[3], "btnGoBack", QStringLiteral("Go Back"), {500, 510, 80, 20}, "RB");
     m_btnCopyToClip = button(pages[3], "btnCopyToClip", QStringLiteral("Copy to Clipboard"), {20, 510, 137, 20}, "LB");
 
@@ -309,7 +311,7 @@ void ccBugReporter::ConfigureControls()
         m_btnSaveReport->setVisible(true);
         // The report found at start-up goes with what is sent, so it can be read too.
         m_btnViewCrashLog->setVisible(true);
-        m_txtCrashLog->setPlainText(TheCrashLog);
+        m_txtCrashLog->SetText(TheCrashLog);
         break;
     case -1:
         SetWindowTitleTVL(GlobalLocalization::LocalizeTVL(QStringLiteral("^0 has crashed!"), {QStringLiteral("Zorvath II")}));
@@ -320,7 +322,7 @@ void ccBugReporter::ConfigureControls()
         m_btnCloseQuitFirstPage->setText(QStringLiteral("Quit Now"));
         m_btnCloseQuitLastPage->setText(QStringLiteral("Quit Now"));
         m_btnViewCrashLog->setVisible(true);
-        m_txtCrashLog->setPlainText(TheCrashLog);
+        m_txtCrashLog->SetText(TheCrashLog);
         SetPlacedWidth(m_btnCloseQuitFirstPage, 95);
         SetPlacedWidth(m_btnCloseQuitLastPage, 95);
         m_btnSaveReport->setVisible(true);

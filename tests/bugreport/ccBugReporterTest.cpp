@@ -476,3 +476,19 @@ TEST_F(ReporterTest, AReportFoundAtStartIsOfferedAndDeletedWhenItsWindowCloses)
     EXPECT_FALSE(QFile::exists(path));
     DiagnosticReports::SetFolderForTests({});
 }
+
+TEST_F(ReporterTest, ACrashInAWorkerThreadShowsTheCrashWindowAndEndsWithCodeOne)
+{
+    QStringList logs;
+    BugReporter::SetCrashWindowForTests([&](const QString& log) { logs << log; });
+    struct Failing : ThreadTVL {
+        void Run() override { throw std::length_error("too long"); }
+    } worker;
+    worker.Start();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !exitCodes.isEmpty(); }, 10000));
+    BugReporter::SetCrashWindowForTests({});
+    EXPECT_EQ(exitCodes, QList<int> {1});
+    ASSERT_EQ(logs.size(), 1);
+    EXPECT_TRUE(logs[0].contains("\nException Type: std::length_error\nMessage: too long\n"));
+    EXPECT_TRUE(logs[0].contains("\n------> Extra Details <------\nRaised in the worker thread ")) << logs[0].toStdString();
+}
