@@ -2,6 +2,7 @@
 
 #include "controls/ListGraphicsTVL.h"
 #include "controls/SidebarListboxData.h"
+#include "ui/ControlInterfacesTVL.h"
 
 #include <QAbstractScrollArea>
 #include <QColor>
@@ -36,7 +37,7 @@ class QStandardItemModel;
 // False). Row and cell operations make no bounds test of their own beyond not
 // failing: an index outside the list reads as empty and writes nothing. Callers
 // that must tell test first with RowInBounds, ColumnInBounds or CellInBounds.
-class SidebarListbox : public QAbstractScrollArea
+class SidebarListbox : public QAbstractScrollArea, public FocusMenuEnablingTVL
 {
     Q_OBJECT
 public:
@@ -276,7 +277,7 @@ public:
     bool _EditSelectAll_Action();
     // The menu update while the list has the focus: Select All is enabled when the
     // list has rows and allows several selected rows.
-    void Event_MenuBarSelected();
+    void Event_MenuBarSelected(MenuModel& model) override;
 
     // ---- Scrolling and redraw ------------------------------------------------------------
     // The top row shown; kept within the rows.

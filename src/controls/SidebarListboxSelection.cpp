@@ -388,9 +388,9 @@ bool SidebarListbox::_EditSelectAll_Action()
     return true;
 }
 
-void SidebarListbox::Event_MenuBarSelected()
+void SidebarListbox::Event_MenuBarSelected(MenuModel& model)
 {
-    if (MenuModelItem* item = MenuModel::Main().Find(QStringLiteral("EditSelectAll")))
+    if (MenuModelItem* item = model.Find(QStringLiteral("EditSelectAll")))
         item->SetEnabled(RowCount() > 0 && m_rowSelectionType == 1);
 }
 

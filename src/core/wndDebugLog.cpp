@@ -5,6 +5,8 @@
 #include "core/DebugLog.h"
 #include "files/FolderDialogOptionsTVL.h"
 #include "files/FolderItemExtension.h"
+#include "controls/NSToolbarTVL.h"
+#include "ui/InterfacePictures.h"
 
 #include <QApplication>
 #include <QVBoxLayout>
@@ -56,6 +58,12 @@ wndDebugLog::wndDebugLog(QWidget* parent) : WindowTVL(parent)
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     layout->addWidget(m_list, 1);
     m_list->setFocus();
+
+    m_toolbar = new CrossToolbarTVL(this);
+    m_toolbar->Scaling = 0;
+    connect(m_toolbar, &CrossToolbarTVL::Action, this,
+            [this](const CrossToolbarItemPtr& item) { xToolbar_Action(item ? item->Identifier : QString()); });
+    m_toolbarWin = new FWToolbarTVL(this);
 }
 
 void wndDebugLog::Opening()
@@ -63,7 +71,22 @@ void wndDebugLog::Opening()
     // Only the toolbar's display mode and size are read from here; the window
     // always opens at its own size in the middle of the main screen.
     const WindowPrefs prefs = CoreBasicUI::GetPrefsWindowValue(QStringLiteral("WindowDebugLog"));
-    Q_UNUSED(prefs);
+    using Item = CrossToolbarItemTVL;
+    const QList<CrossToolbarItemPtr> items{
+        std::make_shared<Item>(QStringLiteral("btnExport"), QStringLiteral("Save As..."), QVariant(),
+                               PictureTVL(picToolbarExportModern(), picToolbarExportModern2x()), std::nullopt,
+                               Item::StylePushButton, true, false),
+        std::make_shared<Item>(QString(), QString(), QVariant(), std::nullopt, std::nullopt,
+                               Item::StyleFlexibleSpace, true, false),
+        std::make_shared<Item>(QStringLiteral("btnClear"), QStringLiteral("Clear Log"), QVariant(),
+                               PictureTVL(picToolbarDeleteModern(), picToolbarDeleteModern2x()), std::nullopt,
+                               Item::StylePushButton, true, false),
+    };
+    m_toolbar->CreateToolbar(m_toolbarWin, QStringLiteral("CF:WindowDebugLog"), false, false,
+                             int(prefs.ToolbarViewMode), int(prefs.ToolbarViewSize), true, items);
+    // The toolbar sits above the list, which keeps its own 600 by 400.
+    if (m_toolbar->xMacToolbar)
+        resize(kWidth, kHeight + m_toolbar->xMacToolbar->sizeHint().height());
     SetWindowCenterTVL();
 }
 

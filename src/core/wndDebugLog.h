@@ -6,10 +6,12 @@
 #include <QPointer>
 #include <QString>
 
+#include "controls/CrossToolbarTVL.h"
+#include "controls/FWToolbarTVL.h"
 #include "controls/SidebarListbox.h"
 
-// The debug log window behind Help > Debug Log: the in-memory debug log in a
-// striped list, newest line first. Each line logged while it is open goes on
+// The debug log window behind Help > Debug Log: a toolbar with "Save As..." and
+// "Clear Log" over the in-memory debug log in a striped list, newest line first. Each line logged while it is open goes on
 // top, and the list keeps at most 1000 rows once a line has arrived. Save As
 // writes the whole log to a text file; Clear Log empties the log and the list.
 // At most one is open (CoreBasicUI::DebugLogShow).
@@ -20,6 +22,7 @@ public:
     explicit wndDebugLog(QWidget* parent = nullptr);
 
     SidebarListbox* lstLog() const { return m_list; }
+    CrossToolbarTVL* xToolbar() const { return m_toolbar; }
 
     // Loads the whole log into the list (not cut to 1000 rows).
     void ConfigureControls() override;
@@ -36,6 +39,9 @@ protected:
 
 private:
     QPointer<SidebarListbox> m_list;
+    QPointer<CrossToolbarTVL> m_toolbar;
+    // The framework toolbar that CreateToolbar replaces with the window's own.
+    QPointer<FWToolbarTVL> m_toolbarWin;
 };
 
 namespace CoreBasicUI {

@@ -1,6 +1,9 @@
 #include "ListTestSupport.h"
 
 #include "ui/MenuModel.h"
+#include "ui/WindowTVL.h"
+
+#include <QApplication>
 
 #include <gtest/gtest.h>
 
@@ -170,25 +173,38 @@ TEST(SidebarListboxSelection, SelectAllTakesEveryOrdinaryRowWithOneNotice)
     EXPECT_EQ(notices, 2);
 }
 
-TEST(SidebarListboxSelection, SelectAllIsEnabledForListsWithRowsAndSeveralSelections)
+TEST(SidebarListboxSelection, SelectAllIsEnabledWhileTheFocusedListHasRowsAndSeveralSelections)
 {
-    MenuModel::Main().Clear();
-    MenuModelItem* edit = MenuModel::Main().AddMenu("EditMenu", "Edit");
+    MenuModel& model = MenuModel::Main();
+    model.Clear();
+    MenuModelItem* edit = model.AddMenu("EditMenu", "Edit");
     MenuModelItem* selectAll = edit->AddChild("EditSelectAll", "Select All");
-    SidebarListbox list;
+    WindowTVL::SetActivationForTests([] { return true; }, [] {});
+    auto* window = new WindowTVL;
+    auto* list = new SidebarListbox(window);
+    window->setCentralWidget(list);
+    window->Show();
+    QApplication::setActiveWindow(window);
+    list->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), list);
     const struct {
         qint64 rows, selectionType;
         bool enabled;
     } cases[] = {{0, 1, false}, {2, 0, false}, {2, 1, true}};
     for (const auto& c : cases) {
-        list.RemoveAllRows();
+        list->RemoveAllRows();
         for (qint64 i = 0; i < c.rows; ++i)
-            list.AddRow(QString("row"));
-        list.SetRowSelectionType(c.selectionType);
-        list.Event_MenuBarSelected();
+            list->AddRow(QString("row"));
+        list->SetRowSelectionType(c.selectionType);
+        model.RefreshEnabling(window);
         EXPECT_EQ(selectAll->Enabled(), c.enabled) << c.rows << " rows, type " << c.selectionType;
     }
-    MenuModel::Main().Clear();
+    // The command reaches the focused list.
+    EXPECT_TRUE(model.Trigger("EditSelectAll", window));
+    EXPECT_EQ(list->SelectedRowCount(), 2);
+    delete window;
+    WindowTVL::SetActivationForTests({}, {});
+    model.Clear();
 }
 
 TEST(SidebarListboxSelection, SelectionByTagFallsBack)

@@ -1,3 +1,4 @@
+#include "controls/NSToolbarTVL.h"
 #include "controls/SidebarListbox.h"
 #include "core/CoreBasicUI.h"
 #include "core/DebugLog.h"
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -114,6 +116,33 @@ TEST_F(DebugLogWindowTest, ShowsTheLogNewestFirstInOneStripedWindow)
     w->lstLog()->RemoveAt(0);
     EXPECT_EQ(open(), w);
     EXPECT_EQ(rows(w), (QStringList{"second", "first"}));
+}
+
+TEST_F(DebugLogWindowTest, ToolbarSavesAndClears)
+{
+    DebugLogTVL("line");
+    wndDebugLog* w = open();
+    ASSERT_TRUE(w);
+    CrossToolbarTVL* toolbar = w->xToolbar();
+    ASSERT_TRUE(toolbar->xMacToolbar);
+    EXPECT_FALSE(toolbar->IsCustomizable());
+    QStringList captions;
+    for (const CrossToolbarItemPtr& item : toolbar->xItems)
+        captions << item->Identifier + ":" + item->Caption;
+    EXPECT_EQ(captions, (QStringList{"btnExport:Save As...", ":", "btnClear:Clear Log"}));
+
+    auto press = [&](const QString& name) {
+        auto* button = qobject_cast<QToolButton*>(
+            toolbar->xMacToolbar->widgetForAction(toolbar->GetToolbarItemMac(name)));
+        ASSERT_TRUE(button);
+        button->click();
+    };
+    answer = dir.filePath("log.txt");
+    press("btnExport");
+    EXPECT_EQ(saved(), "line");
+    press("btnClear");
+    EXPECT_EQ(w->lstLog()->RowCount(), 0);
+    EXPECT_TRUE(DebugLogLines().isEmpty());
 }
 
 TEST_F(DebugLogWindowTest, KeepsAtMostAThousandRowsOnceLinesArrive)
