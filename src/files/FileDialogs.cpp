@@ -9,6 +9,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPointer>
+#include <QStandardPaths>
 
 namespace FolderItemExtension {
 
@@ -25,13 +26,26 @@ QString existingFolder(const QString& folder)
     return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
 }
 
+QString& lastDialogFolder()
+{
+    static QString folder;
+    return folder;
+}
+
 QStringList run(const FileDialogRequest& request)
 {
-    if (answerer())
-        return answerer()(request);
+    if (answerer()) {
+        const QStringList chosen = answerer()(request);
+        if (!chosen.isEmpty())
+            lastDialogFolder() = QFileInfo(chosen.first()).absolutePath();
+        return chosen;
+    }
     QFileDialog dialog(QApplication::activeWindow());
     ConfigureFileDialog(dialog, request);
-    if (dialog.exec() != QDialog::Accepted)
+    const int result = dialog.exec();
+    // Also after a cancel: the next dialog opens where the user last looked.
+    lastDialogFolder() = dialog.directory().absolutePath();
+    if (result != QDialog::Accepted)
         return {};
     QStringList chosen;
     for (const QString& path : dialog.selectedFiles())
@@ -169,8 +183,7 @@ void ConfigureFileDialog(QFileDialog& dialog, const FileDialogRequest& request)
             nameFilters << QStringLiteral("All Files (*)");
         dialog.setNameFilters(nameFilters);
     }
-    if (!request.startFolder.isEmpty())
-        dialog.setDirectory(request.startFolder);
+    dialog.setDirectory(request.startFolder.isEmpty() ? DefaultDialogFolder() : request.startFolder);
     if (save)
         dialog.selectFile(request.nameField);
 
@@ -182,6 +195,20 @@ void ConfigureFileDialog(QFileDialog& dialog, const FileDialogRequest& request)
             grid->addWidget(label, grid->rowCount(), 0, 1, grid->columnCount());
         }
     }
+}
+
+QString DefaultDialogFolder()
+{
+    if (const QString last = existingFolder(lastDialogFolder()); !last.isEmpty())
+        return last;
+    const QString documents =
+        existingFolder(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    return documents.isEmpty() ? QDir::homePath() : documents;
+}
+
+void ForgetLastDialogFolderForTests()
+{
+    lastDialogFolder().clear();
 }
 
 void SetFileDialogAnswererForTests(std::function<QStringList(const FileDialogRequest&)> a)

@@ -70,8 +70,16 @@ QStringList AllowedFileTypes(const QList<CoreFileTypes::FileType>& types);
 // The suggested save name: cut to 255 characters keeping the extension, cleaned.
 QString PrepareSaveFileName(const QString& name);
 
-// Sets a dialog up as the request says (the real dialogs use this).
+// Sets a dialog up as the request says (the real dialogs use this). A request
+// without a start folder opens in DefaultDialogFolder.
 void ConfigureFileDialog(QFileDialog& dialog, const FileDialogRequest& request);
+
+// Where a dialog without a start folder opens: the folder the program's last
+// file dialog was in, else the user's documents folder, else the home folder;
+// never the working folder, which a desktop start makes arbitrary.
+QString DefaultDialogFolder();
+// Forgets the last dialog's folder (tests start from nothing).
+void ForgetLastDialogFolderForTests();
 
 // Test seam: while set, the answerer gets every request in place of a dialog and
 // returns the chosen paths (empty = cancelled).

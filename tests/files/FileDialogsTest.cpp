@@ -1,5 +1,6 @@
 #include "files/FolderDialogOptionsTVL.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -153,4 +154,37 @@ TEST(PrepareSaveFileNameTest, KeepsTheExtensionAndStaysWithinTheNameLimit)
     };
     for (const auto& c : cases)
         EXPECT_EQ(PrepareSaveFileName(c.name), c.expected) << c.name.left(20).toStdString();
+}
+
+// A dialog given no start folder opens where the last one was, else in the
+// documents folder, else at home; never in the working folder.
+TEST_F(FileDialogsTest, WithoutAStartFolderTheDialogOpensWhereTheLastOneWas)
+{
+    ForgetLastDialogFolderForTests();
+    QTemporaryDir work;
+    const QString cwd = QDir::currentPath();
+    QDir::setCurrent(work.path());
+    const QString documents = QDir::homePath() + "/Documents";
+    QDir(documents).removeRecursively();
+
+    auto shownFolder = [] {
+        QFileDialog dialog;
+        ConfigureFileDialog(dialog, FileDialogRequest());
+        return dialog.directory().absolutePath();
+    };
+    EXPECT_EQ(shownFolder(), QDir::homePath());
+    ASSERT_TRUE(QDir().mkpath(documents));
+    EXPECT_EQ(shownFolder(), documents);
+
+    QTemporaryDir saves;
+    answer = {saves.path() + "/game.zv2"};
+    GetOpenFileTVL("Choose a Game Save", "", {});
+    EXPECT_EQ(shownFolder(), saves.path());
+    // A folder that has gone since is passed over.
+    saves.remove();
+    EXPECT_EQ(shownFolder(), documents);
+
+    QDir::setCurrent(cwd);
+    QDir(documents).removeRecursively();
+    ForgetLastDialogFolderForTests();
 }
