@@ -13,7 +13,7 @@
 #include "game/CoreEngine.h"
 #include "game/SavedGame.h"
 #include "game/wndMain.h"
-#include "preferences/PreferencesWindow.h"
+#include "preferences/wndPreferences.h"
 #include "update/SoftwareUpdate.h"
 #include "update/TimerCheckWebGlobal.h"
 #include "update/WebNotices.h"

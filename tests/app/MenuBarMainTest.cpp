@@ -3,6 +3,7 @@
 #include "bugreport/wndBugReporterInteractive.h"
 #include "game/CoreEngine.h"
 #include "game/wndMain.h"
+#include "preferences/wndPreferences.h"
 
 #include <QKeySequence>
 
@@ -204,7 +205,7 @@ TEST_F(MenuBarMainTest, ApplicationHandlersAreAttachedByItemName)
              const QList<wndBugReporterInteractive*> open = openWindows<wndBugReporterInteractive>();
              return open.size() == 1 && open[0]->windowTitle() == "Contact Support";
          }},
-        {"EditPreferences", [this] { return logHas("The preferences window is not available in this build."); }},
+        {"EditPreferences", [this] { return openWindows<wndPreferences>().size() == 1; }},
     };
     CorePreferences::Load();
     for (const auto& c : cases) {
