@@ -457,13 +457,15 @@ void SidebarListbox::PaintCellText(ListGraphicsTVL& g, qint64 row, qint64 column
     const double W = g.Width();
     qint64 x = 0;
     qint64 w = 0;
-    if (alignment == AlignRight) {
+    // Decimal alignment has no place of its own: its text ends at the right
+    // like right-aligned text rather than not showing at all.
+    if (alignment == AlignRight || alignment == AlignDecimal) {
         x = qint64(W - g.TextWidth(text) - 4);
         w = qint64(W - double(x));
     } else if (alignment == AlignCenter) {
         x = qint64((W - g.TextWidth(text)) / 2);
         w = qint64(W - double(x));
-    } else if (alignment != AlignDecimal) {
+    } else {
         x = 0;
         w = qint64(W);
     }

@@ -106,3 +106,56 @@ TEST(SidebarListboxPaint, RowBackgroundsByStyleStatePaletteAndScale)
         }
     }
 }
+
+TEST(SidebarListboxPaint, CheckboxRowPictureAndCountBoxAtEachScale)
+{
+    for (bool dark : {false, true}) {
+        auto list = MakeShownList(200, 100);
+        list->setPalette(dark ? DarkListPalette() : LightListPalette());
+        list->InvertRowPicturesInDarkMode = true;
+        list->AddRow(QString());
+        list->SetCellHasCheckBoxTVL(0, 0, true);
+        // A red 1x half and a blue 2x half show which half was drawn.
+        QImage red(8, 8, QImage::Format_RGB32);
+        red.fill(QColor(255, 0, 0));
+        QImage blue(16, 16, QImage::Format_RGB32);
+        blue.fill(QColor(0, 0, 255));
+        list->SetRowPictureRetina(0, PictureTVL(red, blue));
+        list->SetRowShowCount(0, true);
+        list->SetRowCountBoxValue(0, QString("5"));
+        const PictureTVL box = list->GetCheckboxImage(false);
+        ASSERT_FALSE(box.IsEmpty());
+
+        // Where the count box's fill shows: left of its text, on the row's middle line.
+        QImage scratch(1, 1, QImage::Format_RGB32);
+        QPainter measure(&scratch);
+        ListGraphicsTVL g(measure, QRectF(0, 0, 1, 1));
+        g.FontName = "SmallSystem";
+        g.Bold = true;
+        const int boxLeft = 200 - (int(g.TextWidth("5")) + 14 + 4);
+
+        for (int scale : {1, 2}) {
+            const QImage image = RenderRows(*list, scale);
+            const std::string where = std::string(dark ? "dark" : "light") + " scale " + std::to_string(scale);
+            // The picture follows the checkbox: indent 4, box width, 4.
+            const int pictureLeft = 4 + box.WidthTVL() + 4;
+            QColor picture = scale == 1 ? QColor(255, 0, 0) : QColor(0, 0, 255);
+            if (dark)
+                picture = QColor(255 - picture.red(), 255 - picture.green(), 255 - picture.blue());
+            EXPECT_EQ(PixelAt(image, pictureLeft + 1, 7), picture) << where;
+            EXPECT_EQ(PixelAt(image, pictureLeft + 7, 13), picture) << where;
+            EXPECT_NE(PixelAt(image, pictureLeft + 9, 7), picture) << where;
+            // The checkbox's own picture sits before it, in the half of the scale.
+            const QImage& half = scale == 1 ? box.Pic : box.Pic2x;
+            const int boxTop = (20 - box.HeightTVL()) / 2;
+            const QColor expectedBox = QColor(half.pixel(half.width() / 2, half.height() / 2));
+            ASSERT_EQ(qAlpha(half.pixel(half.width() / 2, half.height() / 2)), 255);
+            EXPECT_EQ(QColor(image.pixel((4 + box.WidthTVL() / 2) * scale, (boxTop + box.HeightTVL() / 2) * scale)),
+                      expectedBox)
+                << where;
+            // The count box is filled in the faintest label colour of the appearance.
+            EXPECT_EQ(PixelAt(image, boxLeft + 4, 10), dark ? QColor(0x50, 0x50, 0x50) : QColor(0xA0, 0xA0, 0xA0))
+                << where;
+        }
+    }
+}
