@@ -29,6 +29,7 @@ wndDebugLog::wndDebugLog(QWidget* parent) : WindowTVL(parent)
     SetHasMinimizeBoxTVL(true);
     SetHasMaximizeBoxTVL(true);
     SetResizeableTVL(true);
+    InstallMenuBarTVL();
     setMinimumSize(kMinimumSize, kMinimumSize);
     setMaximumSize(kMaximumSize, kMaximumSize);
     resize(kWidth, kHeight);
@@ -84,9 +85,11 @@ void wndDebugLog::Opening()
     };
     m_toolbar->CreateToolbar(m_toolbarWin, QStringLiteral("CF:WindowDebugLog"), false, false,
                              int(prefs.ToolbarViewMode), int(prefs.ToolbarViewSize), true, items);
-    // The toolbar sits above the list, which keeps its own 600 by 400.
+    // The menu bar and the toolbar sit above the list, which keeps its own 600 by 400.
+    int above = menuWidget() ? menuWidget()->sizeHint().height() : 0;
     if (m_toolbar->xMacToolbar)
-        resize(kWidth, kHeight + m_toolbar->xMacToolbar->sizeHint().height());
+        above += m_toolbar->xMacToolbar->sizeHint().height();
+    resize(kWidth, kHeight + above);
     SetWindowCenterTVL();
 }
 

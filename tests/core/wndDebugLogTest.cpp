@@ -110,6 +110,9 @@ TEST_F(DebugLogWindowTest, ShowsTheLogNewestFirstInOneStripedWindow)
     EXPECT_EQ(w->windowTitle(), "Debug Log");
     EXPECT_EQ(w->lstLog()->BackgroundStyle(), SidebarListbox::StyleStriped);
     EXPECT_EQ(w->lstLog()->DefaultRowHeight(), 24);
+    QApplication::processEvents();
+    EXPECT_EQ(w->lstLog()->size(), QSize(600, 400));
+    EXPECT_TRUE(w->menuWidget());
     EXPECT_EQ(rows(w), (QStringList{"third", "second", "first"}));
 
     // A second Help > Debug Log brings the same window forward without reloading.
