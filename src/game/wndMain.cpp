@@ -249,8 +249,16 @@ void wndMain::Opening()
     // spoken until the first line.
     c = GameServices::Current().speech ? GameServices::Current().speech() : nullptr;
     // No backdrop when its pictures are missing (an empty pair draws nothing).
-    mainBackdrop_->SetBackdropTVL(
-        PictureTVL(::picMainBackground(), ::picMainBackground2x()));
+    // At scale 1 only the 1x picture is read (the 2x file is four times the
+    // work, for a half that would not be shown); a pair with one half draws it
+    // at any scale.
+    if (BufferScale() == 1) {
+        PictureTVL backdrop;
+        backdrop.Pic = ::picMainBackground();
+        mainBackdrop_->SetBackdropTVL(backdrop.Pic.isNull() ? PictureTVL(QImage(), ::picMainBackground2x()) : backdrop);
+    } else {
+        mainBackdrop_->SetBackdropTVL(PictureTVL(::picMainBackground(), ::picMainBackground2x()));
+    }
 }
 
 void wndMain::AddMenuHandlers()

@@ -83,9 +83,12 @@ QImage wndMain::GetPicture(const QVariant& id, int scale)
 
 std::shared_ptr<PictureTVL> wndMain::WrapBuffer(const QImage& img, int scale) const
 {
-    if (scale == 1)
-        return std::make_shared<PictureTVL>(img, QImage());
-    return std::make_shared<PictureTVL>(QImage(), img);
+    // Only the half the buffer was built at is kept: the other is drawn from
+    // it if the window ever paints at the other scale, which spares scaling a
+    // copy on every redraw that is almost never shown.
+    auto buffer = std::make_shared<PictureTVL>();
+    (scale == 1 ? buffer->Pic : buffer->Pic2x) = img;
+    return buffer;
 }
 
 void wndMain::PaintBuffer(QPainter& p, const std::shared_ptr<PictureTVL>& buffer) const

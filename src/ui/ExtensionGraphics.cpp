@@ -117,8 +117,17 @@ void PaintGlassTVL(QPainter& g, qint64 left, qint64 top, qint64 width, qint64 he
 void DrawPictureTVL(QPainter& g, const PictureTVL& picture, int x, int y, int scale)
 {
     const QImage& chosen = scale > 1 ? picture.Pic2x : picture.Pic;
-    if (chosen.isNull())
+    if (chosen.isNull()) {
+        // A pair that keeps only one half (a buffer built at one scale) draws
+        // that half at the same size in points.
+        const QImage& other = scale > 1 ? picture.Pic : picture.Pic2x;
+        if (other.isNull())
+            return;
+        const double points = scale > 1 ? 1.0 : 0.5;
+        g.drawImage(QRectF(x, y, other.width() * points, other.height() * points), other,
+                    QRectF(0, 0, other.width(), other.height()));
         return;
+    }
     const double divisor = scale > 1 ? double(scale) : 1.0;
     g.drawImage(QRectF(x, y, chosen.width() / divisor, chosen.height() / divisor), chosen,
                 QRectF(0, 0, chosen.width(), chosen.height()));

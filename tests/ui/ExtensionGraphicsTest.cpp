@@ -101,6 +101,33 @@ TEST(ExtensionGraphics, DrawPictureTakesTheHalfForTheScale)
     }
 }
 
+// A pair that keeps only one half draws it, at either scale, over the same
+// points as a whole pair would.
+TEST(ExtensionGraphics, DrawPictureWithOneHalfDrawsItAtThePairsSize)
+{
+    QImage one(4, 2, QImage::Format_RGB32);
+    one.fill(Qt::red);
+    QImage two(8, 4, QImage::Format_RGB32);
+    two.fill(Qt::blue);
+    PictureTVL onlyOne, onlyTwo;
+    onlyOne.Pic = one;
+    onlyTwo.Pic2x = two;
+    for (const PictureTVL* pair : {&onlyOne, &onlyTwo}) {
+        for (int scale : {1, 2}) {
+            QImage target = Canvas(10, 10);
+            {
+                QPainter g(&target);
+                ExtensionGraphics::DrawPictureTVL(g, *pair, 1, 1, scale);
+            }
+            const QRgb colour = pair == &onlyOne ? 0xFF0000u : 0x0000FFu;
+            EXPECT_EQ(Rgb(target, 1, 1), colour) << scale;
+            EXPECT_EQ(Rgb(target, 4, 2), colour) << scale;
+            EXPECT_EQ(Rgb(target, 5, 2), 0xFFFFFFu) << "4 x 2 points at scale " << scale;
+            EXPECT_EQ(Rgb(target, 4, 3), 0xFFFFFFu) << scale;
+        }
+    }
+}
+
 TEST(ExtensionGraphics, ScaleCases)
 {
     struct Case
