@@ -126,6 +126,12 @@ QUrl App::ManualURL()
 
 void App::Event_Opening()
 {
+    if (OpenTitleScreen())
+        FinishOpening();
+}
+
+QWidget* App::OpenTitleScreen()
+{
     StartupOptionsTVL options;
     options.CheckInventory = true;
     options.HasOnlineHelp = true;
@@ -134,13 +140,20 @@ void App::Event_Opening()
 
     if (!Startup::LoadEssentials(options)) {
         AppInitFailed(QString());
-        return;
+        return nullptr;
     }
     if (!Startup::StandardInitialize()) {
         AppInitFailed(QString());
-        return;
+        return nullptr;
     }
-    NewGameWindow();
+    return NewGameWindow(false);
+}
+
+void App::FinishOpening()
+{
+    // The title's narration first, so that it starts as soon as it can.
+    CoreEngine::LoadSpeech(QStringLiteral("DornIntro.m4a"));
+    Startup::SideChecks();
     Startup::Finalize();
 }
 
@@ -153,7 +166,7 @@ void App::AppInitFailed(const QString& message)
     GlobalMethods::ForceQuit();
 }
 
-void App::NewGameWindow()
+wndMain* App::NewGameWindow(bool narrate)
 {
     for (wndMain* old : CoreEngine::GameWindows()) {
         old->ClosingForRespawn = true;
@@ -165,12 +178,13 @@ void App::NewGameWindow()
     game->SceneID = 2;
     game->saveIQPoints = 50;
     game->TextSpeed = 12000;
-    game->RedrawGame();
-    game->RedrawToolbar();
+    game->RedrawGame(); // the toolbar with it
     game->movMusic()->SetVolume(CoreEngine::GetVolumeLevel());
-    CoreEngine::LoadSpeech(QStringLiteral("DornIntro.m4a"));
+    if (narrate)
+        CoreEngine::LoadSpeech(QStringLiteral("DornIntro.m4a"));
     game->SetWindowCenterTVL();
     game->Show(QString(), false);
+    return game;
 }
 
 void App::EventLoadedPrefs()

@@ -8,6 +8,8 @@
 #include <functional>
 
 class MenuModel;
+class QWidget;
+class wndMain;
 
 // The program's application object: one instance, made at launch after the
 // QApplication and reached through App::instance(). It runs the start-up,
@@ -42,8 +44,14 @@ public:
     // When true, an orderly quit does not save the preferences.
     bool QuitWithoutSaving = false;
 
-    // Events of the application.
+    // Events of the application. Event_Opening runs the whole start-up; the
+    // program itself runs it in two parts, OpenTitleScreen and, after the
+    // title's first frame, FinishOpening (the title's narration, the side
+    // checks and Startup::Finalize).
     void Event_Opening();
+    // The start-up up to the title's game window (null when start-up failed).
+    QWidget* OpenTitleScreen();
+    void FinishOpening();
     void Event_MenuBarSelected();
     // The saved-game reader: while start-up runs it only queues the file.
     void Event_DocumentOpened(const QString& file);
@@ -77,7 +85,9 @@ public:
     // Ends a failed start-up: shows the message, if any, then force-quits.
     void AppInitFailed(const QString& message);
 
-    void NewGameWindow();
+    // A fresh game at the title screen; with `narrate` its narration starts
+    // at once (at start-up it waits for the first frame).
+    wndMain* NewGameWindow(bool narrate = true);
     void EventLoadedPrefs();
     void PerformAlmostQuit();
     // Sets the music volume of every game window; -1 means the preference's level.

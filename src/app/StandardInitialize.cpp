@@ -177,9 +177,14 @@ bool StandardInitialize()
 
     StandardInitialize_ConfigureSU();
 
+    return true;
+}
+
+void SideChecks()
+{
+    Environment& env = CurrentEnvironment();
     runSideFeature("the crash log check", [] { BugReporter::CrashLogCheck(); });
     runSideFeature("the maker's apps menu", [&env] { env.StartupExtras(); });
-    return true;
 }
 
 void StandardInitialize_ConfigureSU()

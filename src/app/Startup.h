@@ -22,6 +22,10 @@ extern std::unique_ptr<TimerCheckWebGlobal> xTimerCheckGlobalWeb;
 
 bool LoadEssentials(const StartupOptionsTVL& options);
 bool StandardInitialize();
+// The checks that need not hold up the title (a recent crash log, the Help
+// submenu of the maker's apps); run after the title's first frame, before
+// Finalize.
+void SideChecks();
 void StandardInitialize_ConfigureSU();
 void Finalize();
 

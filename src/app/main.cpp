@@ -6,6 +6,7 @@
 #include "core/DebugLog.h"
 #include "platform/SingleInstance.h"
 #include "ui/ApplicationIconCanvas.h"
+#include "ui/FirstFrame.h"
 
 #include <QApplication>
 #include <QThread>
@@ -69,6 +70,10 @@ int main(int argc, char** argv)
     QObject::connect(&instance, &SingleInstance::RejectedInput, &app,
                      [](const QString& reason) { CoreBasicUI::DebugLogTVL(reason); });
     QObject::connect(&qapp, &QCoreApplication::aboutToQuit, &app, [&app] { app.Event_Closing(); });
-    QTimer::singleShot(0, &app, &App::Event_Opening);
+    // The title screen first; the rest of start-up waits for its first frame.
+    QTimer::singleShot(0, &app, [&app] {
+        if (QWidget* title = app.OpenTitleScreen())
+            AfterFirstFrameTVL(title, [&app] { app.FinishOpening(); });
+    });
     return QApplication::exec();
 }

@@ -255,3 +255,30 @@ TEST_F(StartupTest, AFailingSideFeatureIsLoggedAndStartUpGoesOn)
     EXPECT_EQ(openWindows<wndMain>().size(), 1);
     EXPECT_TRUE(logHas("Start-up: the maker's apps menu failed: no applications folder"));
 }
+
+// The program opens the title in the first part of start-up and leaves the side
+// checks, the queued documents and Finalize for after the title's first frame.
+TEST_F(StartupTest, TheTitleOpensBeforeTheSideChecksAndFinalize)
+{
+    int extras = 0;
+    Startup::CurrentEnvironment().StartupExtras = [&extras] { ++extras; };
+    app->OpenCommandLineDocuments({QStringLiteral("/tmp/waiting.zv2")});
+
+    QWidget* title = app->OpenTitleScreen();
+    ASSERT_TRUE(title);
+    EXPECT_EQ(openWindows<wndMain>(), QList<wndMain*>{qobject_cast<wndMain*>(title)});
+    EXPECT_TRUE(title->isVisible());
+    EXPECT_EQ(extras, 0);
+    EXPECT_FALSE(Startup::ApplicationStartupHandled);
+    EXPECT_FALSE(Startup::xTimerCheckGlobalWeb);
+    EXPECT_EQ(messages, QStringList()) << "the queued document waits";
+
+    app->FinishOpening();
+    EXPECT_EQ(extras, 1);
+    EXPECT_TRUE(Startup::ApplicationStartupHandled);
+    EXPECT_TRUE(Startup::xTimerCheckGlobalWeb);
+    EXPECT_EQ(openWindows<wndMain>().size(), 1);
+    // The queued (missing) document was opened and reported.
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains("waiting.zv2"));
+}
