@@ -1,11 +1,13 @@
 #include "util/HTTPSocketTVL.h"
 
+#include "core/CorePreferences.h"
 #include "util/UniversalExtension.h"
 
 #include <QAuthenticator>
 #include <QEventLoop>
 #include <QFile>
 #include <QNetworkAccessManager>
+#include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTimer>
@@ -275,6 +277,19 @@ void HTTPSocketTVL::Send(const QByteArray& method, const QString& url, const QSt
     StartHop();
 }
 
+QNetworkProxy HTTPSocketTVL::ConfiguredProxy()
+{
+    if (!CorePreferences::GetPrefsBoolValue(QStringLiteral("ProxyEnabled")))
+        return QNetworkProxy(QNetworkProxy::DefaultProxy);
+    const QString host = CorePreferences::GetPrefsStrValue(QStringLiteral("ProxyAddress")).trimmed();
+    const double port = CorePreferences::GetPrefsNumberValue(QStringLiteral("ProxyPort"));
+    if (host.isEmpty() || port < 1 || port > 65535 || port != double(qint64(port)))
+        return QNetworkProxy(QNetworkProxy::DefaultProxy);
+    // HTTPS goes through the proxy as a CONNECT tunnel: the server's certificate
+    // is still checked end to end.
+    return QNetworkProxy(QNetworkProxy::HttpProxy, host, quint16(port));
+}
+
 void HTTPSocketTVL::StartHop()
 {
     Request& req = *request_;
@@ -290,6 +305,7 @@ void HTTPSocketTVL::StartHop()
     req.received = 0;
     req.headersSeen = false;
     req.skipBody = false;
+    manager_->setProxy(ConfiguredProxy());
     req.reply = req.method == "GET" ? manager_->get(nr) : manager_->sendCustomRequest(nr, req.method, req.body);
     QNetworkReply* reply = req.reply;
     connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] {

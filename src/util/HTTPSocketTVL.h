@@ -14,6 +14,7 @@
 
 class QFile;
 class QNetworkAccessManager;
+class QNetworkProxy;
 class QNetworkReply;
 class QTimer;
 
@@ -35,6 +36,11 @@ public:
 
     // The maker's web server, as built in (a preference may override it elsewhere).
     static QString DefaultServerBaseURL();
+
+    // The web proxy of the preferences ("ProxyEnabled", "ProxyAddress",
+    // "ProxyPort"): an HTTP proxy while it is on, has a host and a port from 1 to
+    // 65535; otherwise the application's default. Read afresh for every request.
+    static QNetworkProxy ConfiguredProxy();
 
     // True from Get/Post until the reply, the error, Disconnect or CloseTVL.
     bool LikelyBusy() const { return likelyBusy_; }

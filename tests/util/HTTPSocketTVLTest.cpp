@@ -1,5 +1,7 @@
 #include "util/HTTPSocketTVL.h"
 
+#include "core/CorePreferences.h"
+#include "support/ConnectProxy.h"
 #include "support/TlsFixtureServer.h"
 
 #include <QElapsedTimer>
@@ -302,3 +304,84 @@ TEST_F(HTTPSocketTVLTest, SynchronousGetReturnsTheBody)
 }
 
 } // namespace
+
+namespace {
+
+// The connection's requests through the web proxy of the preferences.
+class HTTPSocketTVLProxyTest : public HTTPSocketTVLTest {
+protected:
+    void SetUp() override
+    {
+        HTTPSocketTVLTest::SetUp();
+        ASSERT_TRUE(dir.isValid());
+        savedConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
+        CorePreferences::ResetForTests();
+        CorePreferences::Load();
+        ASSERT_TRUE(proxy.Start());
+        server.Route("/x", TlsFixtureServer::Reply {});
+    }
+    void TearDown() override
+    {
+        CorePreferences::ResetForTests();
+        qputenv("XDG_CONFIG_HOME", savedConfig);
+    }
+    void SetProxy(bool enabled, const QString& address, const QVariant& port)
+    {
+        CorePreferences::SetPrefsValue(QStringLiteral("ProxyEnabled"), enabled);
+        CorePreferences::SetPrefsValue(QStringLiteral("ProxyAddress"), address);
+        CorePreferences::SetPrefsValue(QStringLiteral("ProxyPort"), port);
+    }
+    void GetOnce()
+    {
+        content.clear();
+        error.clear();
+        socket.Get(server.Url("/x"));
+        ASSERT_TRUE(WaitForOutcome());
+        ASSERT_EQ(error.size(), 0) << error.first().first().toString().toStdString();
+        ASSERT_EQ(content.size(), 1);
+        EXPECT_EQ(content.first().at(1).toLongLong(), 200);
+    }
+
+    QTemporaryDir dir;
+    QByteArray savedConfig;
+    ConnectProxy proxy;
+};
+
+} // namespace
+
+TEST_F(HTTPSocketTVLProxyTest, RequestsGoThroughTheProxyOnlyWhileItIsOnAndComplete)
+{
+    const QString tunnel = QStringLiteral("127.0.0.1:%1").arg(server.Port());
+    SetProxy(true, QStringLiteral("127.0.0.1"), QString::number(proxy.Port()));
+    GetOnce();
+    EXPECT_EQ(proxy.Connects(), QStringList{tunnel});
+
+    // Off, without a host, or with a port out of range: straight to the server.
+    struct Case {
+        bool enabled;
+        QString address;
+        QVariant port;
+    };
+    for (const Case& c : {Case{false, "127.0.0.1", QString::number(proxy.Port())},
+                          Case{true, "", QString::number(proxy.Port())}, Case{true, "127.0.0.1", "0"},
+                          Case{true, "127.0.0.1", "70000"}}) {
+        SetProxy(c.enabled, c.address, c.port);
+        GetOnce();
+        EXPECT_EQ(proxy.Connects().size(), 1) << c.address.toStdString() << " " << c.port.toString().toStdString();
+    }
+}
+
+TEST_F(HTTPSocketTVLProxyTest, CertificatesAreStillCheckedBehindTheProxy)
+{
+    SetProxy(true, QStringLiteral("127.0.0.1"), QString::number(proxy.Port()));
+    // The test certificate names 127.0.0.1 only.
+    socket.Get(QStringLiteral("https://localhost:%1/x").arg(server.Port()));
+    ASSERT_TRUE(WaitForOutcome());
+    EXPECT_EQ(proxy.Connects(), QStringList{QStringLiteral("localhost:%1").arg(server.Port())});
+    EXPECT_EQ(content.size(), 0);
+    ASSERT_EQ(error.size(), 1);
+    EXPECT_TRUE(error.first().first().toString().contains("certificate", Qt::CaseInsensitive)
+                || error.first().first().toString().contains("SSL", Qt::CaseInsensitive))
+        << error.first().first().toString().toStdString();
+}
