@@ -95,26 +95,44 @@ void LegacyUpdateEngine::Notice(const QString& outcome)
         CoreBasicUI::MsgBoxTVL(QStringLiteral("Software Update check has been run.\n\n") + outcome);
 }
 
+UpdateFeed LegacyUpdateEngine::ReadFeed(const QString& text, bool showErrors)
+{
+    UpdateFeed out;
+    const XMLData feed = XMLData::CreateFromString(text, showErrors);
+    if (!feed.Exists())
+        return out;
+    const XMLData product = feed.GetXMLData(kProductElement);
+    if (!product.Exists()) {
+        out.result = UpdateFeed::Result::NoProduct;
+        return out;
+    }
+    out.result = UpdateFeed::Result::Found;
+    out.version = product.GetRawString(QStringLiteral("version"));
+    out.downloadURL = product.GetRawString(QStringLiteral("macpath"));
+    out.releaseNotes = product.GetRawString(QStringLiteral("releasenotes"));
+    out.requirements = product.GetRawString(QStringLiteral("requirements_mac"));
+    out.requiredSystemVersion = product.GetRawString(QStringLiteral("requirements_mac_sysvers"));
+    out.sha256 = product.GetRawString(QStringLiteral("sha256"));
+    out.size = product.GetRawString(QStringLiteral("size"));
+    return out;
+}
+
 QString LegacyUpdateEngine::ParsePage(const QString& text)
 {
-    const XMLData feed = XMLData::CreateFromString(text, showAllNotices);
-    if (!feed.Exists()) {
+    const UpdateFeed feed = ReadFeed(text, showAllNotices);
+    if (feed.result == UpdateFeed::Result::Unparsable) {
         Notice(kOutcomeUnparsable);
         CoreBasicUI::DebugLogTVL(QStringLiteral("Failed to parse update feed. Result returned was invalid."));
         CoreBasicUI::DebugLogTVL(text);
         return kOutcomeUnparsable;
     }
-    const XMLData product = feed.GetXMLData(kProductElement);
-    if (!product.Exists()) {
+    if (feed.result == UpdateFeed::Result::NoProduct) {
         Notice(kOutcomeNoProduct);
         return kOutcomeNoProduct;
     }
 
     const QString running = QStringLiteral("%1.%2.%3").arg(App::MajorVersion).arg(App::MinorVersion).arg(App::BugVersion);
-    const QString version = product.GetRawString(QStringLiteral("version"));
-    const QString downloadURL = product.GetRawString(QStringLiteral("macpath"));
-    const QString releaseNotes = product.GetRawString(QStringLiteral("releasenotes"));
-
+    const QString& version = feed.version;
     switch (GlobalMethods::CompareVersions(version, running)) {
     case 0:
         Notice(kOutcomeSameVersion);
@@ -144,12 +162,11 @@ QString LegacyUpdateEngine::ParsePage(const QString& text)
     auto* window = new wndUpdateAvailable;
     window->lblCurrentVersion()->setText(GlobalLocalization::LocalizeTVL(QStringLiteral("What's new in version ^0:"),
                                                                          {version}));
-    window->DownloadURL = downloadURL;
+    window->DownloadURL = feed.downloadURL;
     window->foundVersion = version;
-    window->lblRequirements()->setText(product.GetRawString(QStringLiteral("requirements_mac")));
-    window->RequiredSystemVersionMac = product.GetRawString(QStringLiteral("requirements_mac_sysvers"));
-    window->SetExpectedIntegrity(product.GetRawString(QStringLiteral("sha256")),
-                                 product.GetRawString(QStringLiteral("size")));
+    window->lblRequirements()->setText(feed.requirements);
+    window->RequiredSystemVersionMac = feed.requiredSystemVersion;
+    window->SetExpectedIntegrity(feed.sha256, feed.size);
 
     const bool wasAssigning = window->assigning_values;
     window->assigning_values = true;
@@ -157,7 +174,7 @@ QString LegacyUpdateEngine::ParsePage(const QString& text)
         window->chkDoNotRemind()->SetValue(true);
     window->assigning_values = wasAssigning;
 
-    window->htmlReleaseNotes()->LoadTemporaryPageTVL(releaseNotesPage(releaseNotes));
+    window->htmlReleaseNotes()->LoadTemporaryPageTVL(releaseNotesPage(feed.releaseNotes));
     window->Show(QString(), false);
     return outcome;
 }

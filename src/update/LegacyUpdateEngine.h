@@ -5,6 +5,20 @@
 
 #include <QString>
 
+// What the update feed says about this product.
+struct UpdateFeed {
+    enum class Result { Unparsable, NoProduct, Found };
+    Result result = Result::Unparsable;
+    // Each missing element reads as the empty text.
+    QString version;
+    QString downloadURL;
+    QString releaseNotes;
+    QString requirements;
+    QString requiredSystemVersion;
+    QString sha256;
+    QString size;
+};
+
 // The update check: asks the maker's server which version is posted, compares
 // it with the running one, stores the outcome and the time of the answer
 // ("SoftwareUpdateLastMsg", "SoftwareUpdateLastCheck"), reports progress to
@@ -27,6 +41,10 @@ public:
 
     // Reads the feed, shows what the check shows and returns the outcome text.
     QString ParsePage(const QString& text);
+
+    // Reads the product's entry of a feed; a parse error is shown in a
+    // message box when `showErrors`, else written to the debug log.
+    static UpdateFeed ReadFeed(const QString& text, bool showErrors);
 
     static const QString kOutcomeUnparsable;
     static const QString kOutcomeNoProduct;

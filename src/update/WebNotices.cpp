@@ -54,35 +54,56 @@ void WebNotices::Event_ContentReceived(const QString& url, qint64 status, const 
     PageReceived(content);
 }
 
+WebNoticeFeed WebNotices::ReadFeed(const QString& content)
+{
+    WebNoticeFeed out;
+    const XMLData feed = XMLData::CreateFromString(content, false);
+    if (!feed.Exists())
+        return out;
+    const XMLData notice = feed.GetXMLData(QStringLiteral("latestnotice"));
+    if (!notice.Exists()) {
+        out.result = WebNoticeFeed::Result::NoNotice;
+        return out;
+    }
+    // The id is stored in lists of whole numbers: anything else would corrupt them.
+    out.idText = notice.GetRawString(QStringLiteral("UUID")).trimmed();
+    bool isInteger = false;
+    out.id = out.idText.toLongLong(&isInteger);
+    if (!isInteger) {
+        out.id = 0;
+        out.result = WebNoticeFeed::Result::BadId;
+        return out;
+    }
+    out.result = WebNoticeFeed::Result::Found;
+    out.message = notice.GetRawString(QStringLiteral("message"));
+    return out;
+}
+
 void WebNotices::PageReceived(const QString& content)
 {
     CoreBasicUI::DebugLogTVL(QStringLiteral("WebNotices.PageReceived()"));
-    const XMLData feed = XMLData::CreateFromString(content, false);
-    if (!feed.Exists()) {
+    const WebNoticeFeed feed = ReadFeed(content);
+    switch (feed.result) {
+    case WebNoticeFeed::Result::Unparsable:
         CoreBasicUI::DebugLogTVL(QStringLiteral("WebNotices.PageReceived(); Web Notice XML could not be parsed."));
         return;
-    }
-    const XMLData notice = feed.GetXMLData(QStringLiteral("latestnotice"));
-    if (!notice.Exists()) {
+    case WebNoticeFeed::Result::NoNotice:
         CoreBasicUI::DebugLogTVL(
             QStringLiteral("WebNotices.PageReceived(); There was no notice for this product in the Web Notice XML feed."));
         return;
+    case WebNoticeFeed::Result::BadId:
+        CoreBasicUI::DebugLogTVL(QStringLiteral("WebNotices.PageReceived(); Skipped a notice whose id is not a whole "
+                                                "number: \"%1\".")
+                                     .arg(feed.idText.left(40)));
+        return;
+    case WebNoticeFeed::Result::Found:
+        break;
     }
+    const qint64 id = feed.id;
     const QList<qint64> acknowledged = UniversalExtension::SplitIntegerArrayTVL(
         CorePreferences::GetPrefsStrValue(wndWebNotice::kAcknowledgedKey), QStringLiteral(","));
     const QList<qint64> ignored = UniversalExtension::SplitIntegerArrayTVL(
         CorePreferences::GetPrefsStrValue(wndWebNotice::kIgnoredKey), QStringLiteral(","));
-
-    // The id is stored in lists of whole numbers: anything else would corrupt them.
-    const QString idText = notice.GetRawString(QStringLiteral("UUID")).trimmed();
-    bool isInteger = false;
-    const qint64 id = idText.toLongLong(&isInteger);
-    if (!isInteger) {
-        CoreBasicUI::DebugLogTVL(QStringLiteral("WebNotices.PageReceived(); Skipped a notice whose id is not a whole "
-                                                "number: \"%1\".")
-                                     .arg(idText.left(40)));
-        return;
-    }
     if (acknowledged.contains(id) || ignored.contains(id))
         return;
 
@@ -93,7 +114,7 @@ void WebNotices::PageReceived(const QString& content)
     }
     auto* window = new wndWebNotice;
     window->ThisUUID = id;
-    window->htmlMessage()->LoadTemporaryPageTVL(notice.GetRawString(QStringLiteral("message")));
+    window->htmlMessage()->LoadTemporaryPageTVL(feed.message);
     window->Show(QString(), false);
 }
 

@@ -6,6 +6,17 @@
 
 #include <memory>
 
+// What the announcements feed says: its current notice, when it has one.
+struct WebNoticeFeed {
+    enum class Result { Unparsable, NoNotice, BadId, Found };
+    Result result = Result::Unparsable;
+    // The id as the feed writes it, and as a number when it is a whole one.
+    QString idText;
+    qint64 id = 0;
+    // The notice's HTML.
+    QString message;
+};
+
 // The announcements check: asks the maker's server for the product's current
 // notice and shows it in a notice window unless the user has already closed
 // or ignored that notice (the lists "WebNoticesAcknowledged" and
@@ -18,6 +29,9 @@ public:
 
     // Reads a feed and shows its notice when it is new.
     void PageReceived(const QString& content);
+
+    // Reads the first notice of a feed; a parse error goes to the debug log.
+    static WebNoticeFeed ReadFeed(const QString& content);
 
 private:
     void Event_Error(const QString& message);
