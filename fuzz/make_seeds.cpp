@@ -168,6 +168,24 @@ void UtilParsers()
     Put("util_parsers", "versions.txt", QByteArray(ZV_APP_VERSION) + "\n3.10.0b2");
 }
 
+// Feeds as the maker's server sends them (the program writes none itself).
+void WebFeeds()
+{
+    Put("web_feeds", "update.xml",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<updates><otherapp><version>9.0</version></otherapp>"
+        "<zorvathii><version>3.4.1</version><minimumSystemVersion>12</minimumSystemVersion>"
+        "<macpath>https://www.example.com/dl/Zorvath%20II%203.4.1.zip</macpath><winpath></winpath>"
+        "<releasenotes><![CDATA[<h1>3.4.1</h1><p>Fixes &amp; more</p>]]></releasenotes>"
+        "<requirements_mac>Any desktop</requirements_mac><requirements_mac_sysvers>11.0</requirements_mac_sysvers>"
+        "<sha256>0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef</sha256><size>2500</size>"
+        "</zorvathii></updates>\n");
+    Put("web_feeds", "notice.xml",
+        "<?xml version=\"1.0\"?>\n<notices><latestnotice><UUID>42</UUID>"
+        "<message>&lt;p&gt;A &lt;a href=\"https://www.example.com\"&gt;sale&lt;/a&gt;!&lt;/p&gt;</message>"
+        "</latestnotice></notices>\n");
+    Put("web_feeds", "notice-negative.xml", "<n><latestnotice><UUID>-5</UUID><message/></latestnotice></n>");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -191,6 +209,7 @@ int main(int argc, char** argv)
     Dictionaries();
     TextFiles();
     UtilParsers();
+    WebFeeds();
     CopyInto("desktop_entry", QStringLiteral(ZV_SOURCE_DIR "/desktop/com.tavrelsw.ZorvathII.desktop"));
     for (const QFileInfo& layout : QDir(QStringLiteral(ZV_SOURCE_DIR "/resources/scenes")).entryInfoList({"*.json"}))
         CopyInto("scene_layout", layout.filePath());
