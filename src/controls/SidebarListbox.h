@@ -474,6 +474,7 @@ private:
 
     // Painting.
     void PaintCountBox(ListGraphicsTVL& g, qint64 row, qint64 left, qint64& right);
+    void PaintDisclosureTriangle(ListGraphicsTVL& g, qint64 row);
     // Active and enabled (the text style's test, without the enclosing controls).
     bool ListActiveAndEnabled() const;
     QColor HighlightColour() const;
@@ -523,6 +524,7 @@ private:
     QPoint m_pressPos;
     bool m_dragStarted = false;
     bool m_pressOnSelected = false;
+    QPoint m_wheelRemainder;
     QHeaderView* m_header = nullptr;
     QStandardItemModel* m_headerModel = nullptr;
     QPointer<QLineEdit> m_editor;

@@ -320,9 +320,13 @@ void SidebarListbox::mouseDoubleClickEvent(QMouseEvent* event)
 
 void SidebarListbox::wheelEvent(QWheelEvent* event)
 {
-    const QPoint notches = event->angleDelta() / 120;
-    Event_MouseWheel(qint64(event->position().x()), qint64(event->position().y()), -notches.x() * kRowsPerNotch,
-                     -notches.y() * kRowsPerNotch);
+    // Fine-grained wheels send parts of a notch: they add up to whole rows.
+    constexpr int kEighthsPerRow = 120 / kRowsPerNotch;
+    m_wheelRemainder += event->angleDelta();
+    const QPoint rows(m_wheelRemainder.x() / kEighthsPerRow, m_wheelRemainder.y() / kEighthsPerRow);
+    m_wheelRemainder -= rows * kEighthsPerRow;
+    if (!rows.isNull())
+        Event_MouseWheel(qint64(event->position().x()), qint64(event->position().y()), -rows.x(), -rows.y());
     event->accept();
 }
 

@@ -95,9 +95,34 @@ void SidebarListbox::PaintRows(QPainter& painter)
                 continue;
             ListGraphicsTVL g(painter, QRectF(double(left), double(top), double(w), double(rowHeight)));
             Event_PaintCellBackground(g, row, column);
+            if (column == 0 && AllowExpandableRows && RowInBounds(row) && m_rows[size_t(row)].expandable)
+                PaintDisclosureTriangle(g, row);
         }
     }
     m_painting = false;
+}
+
+// The expand and collapse mark of an expandable row, in the room that the
+// indent keeps free at the start of column 0.
+void SidebarListbox::PaintDisclosureTriangle(ListGraphicsTVL& g, qint64 row)
+{
+    constexpr double kSize = 8;
+    const double x = 6;
+    const double y = (double(m_defaultRowHeight) - kSize) / 2;
+    QPolygonF mark;
+    if (m_rows[size_t(row)].expanded)
+        mark << QPointF(x, y + 2) << QPointF(x + kSize, y + 2) << QPointF(x + kSize / 2, y + kSize - 1);
+    else
+        mark << QPointF(x + 1, y) << QPointF(x + kSize - 1, y + kSize / 2) << QPointF(x + 1, y + kSize);
+    QPainter& p = g.Painter();
+    p.save();
+    p.setClipRect(g.CellRect(), Qt::IntersectClip);
+    p.translate(g.CellRect().topLeft());
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(g.DrawingColor);
+    p.drawPolygon(mark);
+    p.restore();
 }
 
 bool SidebarListbox::Event_PaintCellBackground(ListGraphicsTVL& g, qint64 row, qint64 column)

@@ -185,6 +185,9 @@ void SidebarListbox::Sort()
         }
         return result * direction < 0;
     });
+    // A comparison handler that added or removed rows leaves the order unusable.
+    if (qint64(order.size()) != RowCount())
+        return;
     std::vector<Row> sorted;
     sorted.reserve(m_rows.size());
     qint64 newHighlight = -1;

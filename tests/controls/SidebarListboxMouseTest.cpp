@@ -1,6 +1,8 @@
 #include "ListTestSupport.h"
 
+#include <QApplication>
 #include <QMimeData>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -132,6 +134,14 @@ TEST(SidebarListboxMouse, TheWheelScrollsWithinTheRows)
     // Columns narrower than the list do not scroll sideways.
     EXPECT_TRUE(list->Event_MouseWheel(0, 0, 5, 0));
     EXPECT_EQ(list->ScrollPositionX(), 0);
+
+    // Parts of a notch add up: a notch is three rows.
+    for (int i = 0; i < 4; ++i) {
+        QWheelEvent wheel(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, -30), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(list->viewport(), &wheel);
+    }
+    EXPECT_EQ(list->ScrollPosition(), 3);
 }
 
 TEST(SidebarListboxMouse, DoublePressExpandsAndOpensEditors)
