@@ -2,10 +2,14 @@
 
 #include "bugreport/wndBugReporterInteractive.h"
 #include "game/CoreEngine.h"
+#include "files/FolderDialogOptionsTVL.h"
 #include "game/wndMain.h"
 #include "preferences/wndPreferences.h"
 
+#include <QAction>
+#include <QFileInfo>
 #include <QKeySequence>
+#include <QTemporaryDir>
 
 using MenuBarMainTest = AppFixture;
 
@@ -94,6 +98,11 @@ const Expected kBar[] = {
     {"HelpCheckForUpdates", "HelpMenu", "Check for Updates", ""},
     {"HelpDividerSection4", "HelpMenu", "-", ""},
 };
+
+bool ViewFullScreenChecked(MenuModel* bar)
+{
+    return bar->Find(QStringLiteral("ViewFullScreen"))->Checked();
+}
 
 // Every item below `item`, depth first, in menu order.
 void walk(MenuModelItem* item, QList<MenuModelItem*>& out)
@@ -272,4 +281,90 @@ TEST_F(MenuBarMainTest, InTheGameWindowNoEnabledItemIsWithoutAnEffect)
                              "EditPreferences", "ViewFullScreen", "MusicAbyss", "VolumeLoud", "MusicVolue",
                              "WindowMinimize", "HelpAbout"})
         EXPECT_TRUE(bar->Find(name)->Enabled()) << name;
+}
+
+// The game window's part of the menu update: Save, Save As and Full Screen are
+// on, Full Screen carries a check mark in full screen; Ctrl+S and F11 reach the
+// window's handlers through the menu.
+TEST_F(MenuBarMainTest, TheGameWindowsItemsAndTheirShortcuts)
+{
+    app->Event_Opening();
+    const QList<wndMain*> games = openWindows<wndMain>();
+    ASSERT_EQ(games.size(), 1);
+    wndMain* game = games[0];
+    MenuModel* bar = MenuBarMain();
+    for (const char* name : {"FileSave", "FileSaveGameAs", "ViewFullScreen"})
+        bar->Find(name)->SetEnabled(false);
+    bar->RefreshEnabling(game);
+    for (const char* name : {"FileSave", "FileSaveGameAs", "ViewFullScreen"})
+        EXPECT_TRUE(bar->Find(name)->Enabled()) << name;
+    EXPECT_FALSE(ViewFullScreenChecked(bar));
+
+    auto shortcut = [game](const char* keys) -> QAction* {
+        for (QAction* action : game->actions())
+            if (action->shortcut() == QKeySequence(QString::fromLatin1(keys)))
+                return action;
+        return nullptr;
+    };
+    QAction* f11 = shortcut("F11");
+    QAction* ctrlS = shortcut("Ctrl+S");
+    ASSERT_TRUE(f11 && ctrlS);
+
+    f11->trigger();
+    EXPECT_TRUE(game->IsFullScreenTVL());
+    bar->RefreshEnabling(game);
+    EXPECT_TRUE(ViewFullScreenChecked(bar));
+    f11->trigger();
+    EXPECT_FALSE(game->IsFullScreenTVL());
+
+    QTemporaryDir saves;
+    const QString file = saves.filePath("menu.zv2");
+    int dialogs = 0;
+    FolderItemExtension::SetFileDialogAnswererForTests([&](const FileDialogRequest& request) {
+        ++dialogs;
+        EXPECT_EQ(request.title, "Save Game");
+        return QStringList{file};
+    });
+    ctrlS->trigger();
+    EXPECT_EQ(dialogs, 1) << "a game without a file asks for one";
+    EXPECT_TRUE(QFileInfo::exists(file));
+    ctrlS->trigger();
+    EXPECT_EQ(dialogs, 1) << "then saves to it without asking";
+    FolderItemExtension::SetFileDialogAnswererForTests({});
+}
+
+// Music > Volume reaches the playing music at once; the Music menu checks the
+// current track and the stored volume. New Game plays the intro recording.
+TEST_F(MenuBarMainTest, TheMusicMenuAndTheNewGameRecording)
+{
+    CorePreferences::SetPrefsValue(QStringLiteral("SpeechEnabled"), true);
+    app->Event_Opening();
+    MenuModel* bar = MenuBarMain();
+    ASSERT_TRUE(bar->Trigger(QStringLiteral("FileNewGame"), nullptr));
+    const QList<wndMain*> games = openWindows<wndMain>();
+    ASSERT_EQ(games.size(), 1);
+    wndMain* game = games[0];
+    EXPECT_EQ(QFileInfo(game->movVoiceActing()->Movie()).fileName(), "DornIntro.m4a");
+
+    // Music > Stop also ends the intro recording, so that its end cannot change
+    // the music's volume while the volume items are tried.
+    ASSERT_TRUE(bar->Trigger(QStringLiteral("MusicStop"), game));
+    EXPECT_FALSE(game->movVoiceActing()->HasMovie());
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(bar->Trigger(QStringLiteral("MusicRevov"), game));
+    const struct {
+        const char* item;
+        int volume;
+    } volumes[] = {{"VolumeLoud", 100}, {"VolumeQuiet", 20}, {"VolumeNormal", 40}};
+    for (const auto& v : volumes) {
+        ASSERT_TRUE(bar->Trigger(QString::fromLatin1(v.item), game)) << v.item;
+        EXPECT_EQ(game->movMusic()->Volume(), v.volume) << v.item;
+        bar->RefreshEnabling(game);
+        for (const char* item : {"VolumeQuiet", "VolumeNormal", "VolumeLoud"})
+            EXPECT_EQ(bar->Find(item)->Checked(), QString(item) == v.item) << item;
+    }
+    for (const char* track : {"MusicAbyss", "MusicAction", "MusicCityscape", "MusicCredits", "MusicDunes",
+                              "MusicSpooky"})
+        EXPECT_FALSE(bar->Find(track)->Checked()) << track;
+    EXPECT_TRUE(bar->Find("MusicRevov")->Checked());
 }

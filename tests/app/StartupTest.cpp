@@ -5,10 +5,15 @@
 #include "game/wndMain.h"
 #include "platform/SecurityScopedBookmark.h"
 #include "update/LegacyUpdateEngine.h"
+#include "update/SoftwareUpdate.h"
 #include "update/TimerCheckWebGlobal.h"
+#include "update/wndRate.h"
+#include "support/TlsFixtureServer.h"
 
 #include <QDir>
 #include <QFile>
+#include <QTest>
+#include <QUrlQuery>
 
 #include <stdexcept>
 
@@ -281,4 +286,46 @@ TEST_F(StartupTest, TheTitleOpensBeforeTheSideChecksAndFinalize)
     // The queued (missing) document was opened and reported.
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].contains("waiting.zv2"));
+}
+
+// At the end of start-up the silent update check asks the maker's server (here
+// the fixture server) and the rating prompt shows when it is due; with the
+// check turned off and a recent first use, neither happens.
+TEST_F(StartupTest, TheLaunchChecksForUpdatesAndAsksForARatingWhenDue)
+{
+    TlsFixtureServer server;
+    ASSERT_TRUE(server.Start()) << server.ErrorString().toStdString();
+    const QString checkPath = QStringLiteral("/postback/versioncheck.php");
+    server.Route(checkPath, TlsFixtureServer::Reply{});
+
+    for (const bool due : {true, false}) {
+        SCOPED_TRACE(due ? "due" : "not due");
+        resetStartup();
+        forgetUpdateChecker();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        server.ClearRequests();
+        CorePreferences::SetPrefsValue(CoreWhiteLabel::kServerBaseURLKey, server.BaseUrl());
+        CorePreferences::SetPrefsValue(QStringLiteral("CheckUpdatesAtStartup"), due);
+        CorePreferences::SetPrefsValue(QStringLiteral("FirstUseDate"),
+                                       QDateTime::currentDateTime().addDays(due ? -20 : -1));
+        CorePreferences::ResetForTests();
+        app->Event_Opening();
+        EXPECT_EQ(openWindows<wndRate>().size(), due ? 1 : 0);
+        if (due) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !server.RequestsTo(checkPath).isEmpty(); }, 10000));
+            const QUrlQuery query(server.RequestsTo(checkPath).value(0).query);
+            EXPECT_EQ(query.queryItemValue("appversion"), "3.3");
+        } else {
+            EXPECT_FALSE(CoreBasicUI::xUpdateChecker
+                         && dynamic_cast<CoreBasicUI::UpdateCheckerInterface*>(CoreBasicUI::xUpdateChecker.data())
+                                ->LikelyBusy());
+        }
+        for (wndRate* w : openWindows<wndRate>())
+            w->close();
+        for (wndMain* w : openWindows<wndMain>()) {
+            w->ClosingForRespawn = true;
+            w->close();
+        }
+    }
+    EXPECT_EQ(server.RequestsTo(checkPath).size(), 0) << "no check when it is turned off";
 }
