@@ -151,3 +151,30 @@ TEST_F(PreferencesTest, SpeechBoxesChangeWhatTheGameReads)
     EXPECT_FALSE(window->chkSpeakText()->isChecked());
     EXPECT_TRUE(window->chkTTS()->isChecked());
 }
+
+TEST_F(PreferencesTest, AnAnimatedChangeShowsTheBlankPageAndClosingThenSavesTheNewPane)
+{
+    wndPreferences::SetResizeDurationForTests(60000); // far longer than the test
+    wndPreferences* window = Open();
+    ClickPane(window, QStringLiteral("btnSoftwareUpdate"));
+    EXPECT_EQ(window->panMain()->currentIndex(), wndPreferences::PageBlank);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Updates"));
+    EXPECT_TRUE(window->xToolbar()->GetButtonPushed(QStringLiteral("btnSoftwareUpdate")));
+    // A second click on the way replaces the running change.
+    ClickPane(window, QStringLiteral("btnGeneral"));
+    EXPECT_EQ(window->panMain()->currentIndex(), wndPreferences::PaneGeneral);
+    EXPECT_EQ(window->panMain()->height(), 126);
+
+    ClickPane(window, QStringLiteral("btnSoftwareUpdate"));
+    Close(window);
+    window = Open();
+    EXPECT_EQ(window->panMain()->currentIndex(), wndPreferences::PaneUpdates);
+}
+
+TEST_F(PreferencesTest, TheUpdateWindowsBoxReachesTheOpenUpdatesPane)
+{
+    wndPreferences* window = Open();
+    ASSERT_TRUE(window->ccSoftwareUpdate1()->chkSUCheckAtStartup()->Value());
+    CoreWhiteLabel::SoftwareUpdateRefreshAutoCheckGUI(false);
+    EXPECT_FALSE(window->ccSoftwareUpdate1()->chkSUCheckAtStartup()->Value());
+}
