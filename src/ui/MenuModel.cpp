@@ -255,7 +255,15 @@ void MenuModel::RefreshEnabling(QWidget* frontWindow)
 {
     // The menus show only the outcome: an item switched off here and on again by a
     // hook reaches the menu bars once, so an open submenu does not flicker or close.
-    ++m_refreshDepth;
+    struct Batch {
+        MenuModel& model;
+        explicit Batch(MenuModel& m) : model(m) { ++model.m_refreshDepth; }
+        ~Batch()
+        {
+            if (--model.m_refreshDepth == 0)
+                model.FlushDeferredChanges();
+        }
+    } batch(*this);
     // Nothing keeps its state from the last update: an automatic item follows its
     // handlers, every other one stays off unless a hook, the window or the item
     // itself switches it on.
@@ -298,8 +306,6 @@ void MenuModel::RefreshEnabling(QWidget* frontWindow)
     };
     for (MenuModelItem* menu : m_root->Children())
         enableSubmenus(menu);
-    if (--m_refreshDepth == 0)
-        FlushDeferredChanges();
 }
 
 void MenuModel::FlushDeferredChanges()
