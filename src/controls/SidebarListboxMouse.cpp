@@ -359,7 +359,8 @@ void SidebarListbox::focusOutEvent(QFocusEvent* event)
 void SidebarListbox::contextMenuEvent(QContextMenuEvent* event)
 {
     QMenu menu(this);
-    const QPoint at = viewport()->mapFrom(this, event->pos());
+    // Events of the rows' area arrive here with its own coordinates.
+    const QPoint at = event->pos();
     if (Event_ConstructContextualMenu(menu, at.x(), at.y()) && !menu.isEmpty())
         menu.exec(event->globalPos());
     event->accept();

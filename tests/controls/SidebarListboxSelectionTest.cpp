@@ -4,6 +4,7 @@
 #include "ui/WindowTVL.h"
 
 #include <QApplication>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -220,4 +221,25 @@ TEST(SidebarListboxSelection, SelectionByTagFallsBack)
     EXPECT_EQ(list->SelectedRowIndex(), 2);
     list->SetListboxSelection("x", "y", -1);
     EXPECT_EQ(list->SelectedRowIndex(), -1);
+}
+
+TEST(SidebarListboxSelection, ClicksSelectRowsButNeverAHeader)
+{
+    auto list = MakeList();
+    auto click = [&](qint64 row, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, QPoint(50, int(row) * 20 + 10));
+    };
+    click(1);
+    EXPECT_EQ(Selected(*list), std::vector<qint64>{1});
+    click(4, Qt::ControlModifier);
+    EXPECT_EQ(Selected(*list), (std::vector<qint64>{1, 4}));
+    // A plain click on a selected row makes it the only one on release.
+    click(4);
+    EXPECT_EQ(Selected(*list), std::vector<qint64>{4});
+    click(1, Qt::ShiftModifier);
+    EXPECT_EQ(Selected(*list), (std::vector<qint64>{1, 2, 4}));
+    click(3);
+    EXPECT_TRUE(Selected(*list).empty());
+    click(8);
+    EXPECT_TRUE(Selected(*list).empty());
 }

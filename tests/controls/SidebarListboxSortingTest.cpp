@@ -1,6 +1,8 @@
 #include "ListTestSupport.h"
 
 #include <QDateTime>
+#include <QHeaderView>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -156,4 +158,26 @@ TEST(SidebarListboxSorting, TypeAheadSearchesTheSortingColumn)
     EXPECT_TRUE(list.Event_KeyDown("z"));
     EXPECT_EQ(list.CellTextAt(list.SelectedRowIndex(), 0), "zed");
     SidebarListbox::SetTicksForTests({});
+}
+
+TEST(SidebarListboxSorting, ClickingAHeadingSortsAndClickingItAgainReverses)
+{
+    auto list = MakeShownList(300, 200);
+    list->SetColumnCount(2);
+    list->SetHasHeader(true);
+    list->SetHeaderAt(0, "Name");
+    list->SetHeaderAt(1, "Size");
+    list->SetColumnWidths("150,150");
+    list->AddRow(QStringList{"b", "2"});
+    list->AddRow(QStringList{"a", "10"});
+    list->AddRow(QStringList{"c", "1"});
+    QHeaderView* header = list->HeaderView();
+    ASSERT_TRUE(header->isVisible());
+    const QPoint size(header->sectionViewportPosition(1) + 20, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, size);
+    EXPECT_EQ(Column(*list, 1), (QStringList{"1", "2", "10"}));
+    EXPECT_EQ(header->sortIndicatorSection(), 1);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, size);
+    EXPECT_EQ(Column(*list, 1), (QStringList{"10", "2", "1"}));
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
 }
