@@ -42,6 +42,24 @@ std::function<void()>& quitOverride()
     return quit;
 }
 
+// The download connection; a server that asks for credentials gets none.
+class DownloadSocket : public HTTPSocketTVL {
+public:
+    DownloadSocket(QObject* parent, std::function<void()> onAuthentication)
+        : HTTPSocketTVL(parent)
+        , onAuthentication(std::move(onAuthentication))
+    {
+    }
+    bool AuthenticationRequested(const QString&, QString&, QString&) override
+    {
+        onAuthentication();
+        return false;
+    }
+
+private:
+    std::function<void()> onAuthentication;
+};
+
 QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, const QRect& geometry, bool wrap)
 {
     auto* label = new QLabel(text, parent);
@@ -190,7 +208,9 @@ wndUpdateAvailable::wndUpdateAvailable(QWidget* parent)
     m_wheel->hide();
     area->Lock(m_wheel, E::Left | E::Bottom);
 
-    m_socket = new HTTPSocketTVL(this);
+    m_socket = new DownloadSocket(this, [this] {
+        m_downloadProgress->setText(QStringLiteral("Authentication Required!"));
+    });
     m_socket->setObjectName("sktDownload");
     connect(m_socket, &HTTPSocketTVL::Error, this, &wndUpdateAvailable::sktDownload_Error);
     connect(m_socket, &HTTPSocketTVL::HeadersReceived, this, &wndUpdateAvailable::sktDownload_HeadersReceived);

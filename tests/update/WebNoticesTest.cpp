@@ -187,6 +187,14 @@ TEST_F(WebNoticesTest, BadRepliesShowAndRecordNothing)
         ASSERT_FALSE(CoreBasicUI::DebugLogLines().isEmpty());
         EXPECT_EQ(CoreBasicUI::DebugLogLines().first(), c.lastLog) << "newest line first";
     }
+
+    // A request that fails leaves no trace outside debugging mode.
+    server.Stop();
+    CoreBasicUI::DebugLogClear();
+    CoreWhiteLabel::CheckForWebNotices();
+    ASSERT_TRUE(QTest::qWaitFor([] { return !CoreWhiteLabel::xWebNoticeChecker->LikelyBusy(); }, 10000));
+    EXPECT_TRUE(noticeWindows().isEmpty());
+    EXPECT_TRUE(CoreBasicUI::DebugLogLines().isEmpty()) << CoreBasicUI::DebugLogLines().join("|").toStdString();
 }
 
 TEST_F(WebNoticesTest, KnownNoticesStayHidden)

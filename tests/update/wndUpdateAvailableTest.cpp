@@ -207,6 +207,33 @@ TEST_F(wndUpdateAvailableTest, StopInTheMiddleOfAnUnknownSizeLeavesNoFile)
     EXPECT_TRUE(tempFiles().isEmpty());
 }
 
+TEST_F(wndUpdateAvailableTest, AnAnswerOtherThan200IsNotOfferedForInstalling)
+{
+    TlsFixtureServer::Reply gone;
+    gone.status = 404;
+    gone.body = "<html>gone</html>";
+    server.Route("/dl/gone.zip", gone);
+    TlsFixtureServer::Reply locked;
+    locked.status = 401;
+    locked.body = "who are you?";
+    locked.headers << qMakePair(QByteArray("WWW-Authenticate"), QByteArray("Basic realm=\"updates\""));
+    server.Route("/dl/locked.zip", locked);
+
+    // The server that asks for credentials gets none; the request ends as it answered.
+    for (const QString path : {"/dl/gone.zip", "/dl/locked.zip"}) {
+        SCOPED_TRACE(path.toStdString());
+        window->DownloadURL = server.Url(path);
+        press();
+        ASSERT_TRUE(waitFor([this] { return window->lblDownloadProgress()->text() == "Download Complete"; }));
+        EXPECT_EQ(caption(), "Stop");
+        EXPECT_EQ(window->progDownload()->value(), 100);
+        press();
+        EXPECT_EQ(caption(), "Download");
+        EXPECT_TRUE(messages.isEmpty());
+        EXPECT_TRUE(tempFiles().isEmpty()) << "the error page is not kept";
+    }
+}
+
 TEST_F(wndUpdateAvailableTest, RefusedAddressesAndAMissingAddress)
 {
     for (const QString& url : {QString("file:///etc/passwd"), QString("ftp://127.0.0.1/x.zip")}) {
