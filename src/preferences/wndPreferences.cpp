@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLayout>
+#include <QScreen>
 
 namespace {
 
@@ -306,6 +307,14 @@ void ShowPreferencesWindow()
         pane = wndPreferences::PaneGeneral;
     window->ChangeTitle(pane, false);
     window->IncludeInWindowMenu = false;
+    // Centred on the screen of the window in front; never where the last one was.
+    const QWidget* front = QApplication::activeWindow();
+    if (QScreen* screen = front ? front->screen() : QGuiApplication::primaryScreen()) {
+        window->layout()->activate();
+        QRect frame(QPoint(), window->size());
+        frame.moveCenter(screen->availableGeometry().center());
+        window->move(frame.topLeft());
+    }
     window->Show(QString(), false);
     window->panMain()->update();
 }
