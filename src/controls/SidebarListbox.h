@@ -447,6 +447,10 @@ private:
         qint64 sortDirection = 1;
     };
 
+    // Columns that the row operations may address beyond the column count (texts
+    // given to AddRowWithColumnsTVL and cell tags), as the framework's list keeps them.
+    static constexpr qint64 kMaxCellColumns = 65;
+
     // Records, made on first use.
     SidebarListboxData& PrivateRowData(qint64 row);
     void SetPrivateRowData(qint64 row, SidebarListboxDataRef record);
