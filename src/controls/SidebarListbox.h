@@ -437,7 +437,7 @@ private:
         qint64 depth = 0;
     };
     struct Column {
-        QString widthSpec;
+        QString givenWidth;
         qint64 widthActual = 100;
         qint64 minWidth = -1;
         qint64 maxWidth = -1;

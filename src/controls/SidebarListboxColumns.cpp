@@ -26,17 +26,17 @@ void SidebarListbox::SetColumnCount(qint64 count)
 
 QString SidebarListbox::ColumnWidths() const
 {
-    QStringList specs;
+    QStringList given;
     for (const Column& column : m_columns)
-        specs << column.widthSpec;
-    return specs.join(QLatin1Char(','));
+        given << column.givenWidth;
+    return given.join(QLatin1Char(','));
 }
 
 void SidebarListbox::SetColumnWidths(const QString& widths)
 {
-    const QStringList specs = widths.split(QLatin1Char(','));
+    const QStringList given = widths.split(QLatin1Char(','));
     for (qint64 i = 0; i < ColumnCount(); ++i)
-        m_columns[size_t(i)].widthSpec = specs.value(i).trimmed();
+        m_columns[size_t(i)].givenWidth = given.value(i).trimmed();
     LayoutColumns();
     Refresh();
 }
@@ -48,14 +48,14 @@ void SidebarListbox::LayoutColumns()
     int flexible = 0;
     std::vector<double> widths(m_columns.size(), -1);
     for (size_t i = 0; i < m_columns.size(); ++i) {
-        const QString spec = m_columns[i].widthSpec;
+        const QString given = m_columns[i].givenWidth;
         bool ok = false;
-        if (spec.endsWith(QLatin1Char('%'))) {
-            const double percent = spec.chopped(1).toDouble(&ok);
+        if (given.endsWith(QLatin1Char('%'))) {
+            const double percent = given.chopped(1).toDouble(&ok);
             if (ok)
                 widths[i] = available * percent / 100;
-        } else if (!spec.isEmpty() && spec != QLatin1String("*")) {
-            const double points = spec.toDouble(&ok);
+        } else if (!given.isEmpty() && given != QLatin1String("*")) {
+            const double points = given.toDouble(&ok);
             if (ok)
                 widths[i] = points;
         }
@@ -87,7 +87,7 @@ void SidebarListbox::SetColumnWidthActual(qint64 column, qint64 width)
 {
     if (!ColumnInBounds(column))
         return;
-    m_columns[size_t(column)].widthSpec = QString::number(width);
+    m_columns[size_t(column)].givenWidth = QString::number(width);
     LayoutColumns();
     Refresh();
 }
