@@ -1,7 +1,9 @@
 #include "ListTestSupport.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMimeData>
+#include <QTest>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -169,4 +171,28 @@ TEST(SidebarListboxMouse, DoublePressExpandsAndOpensEditors)
     list->OnDoublePressed = [] { return true; };
     list->Event_DoublePressed();
     EXPECT_FALSE(list->RowExpandedAt(0));
+}
+
+TEST(SidebarListboxMouse, DoublePressOnATextCellEditsIt)
+{
+    auto list = MakeShownList();
+    list->SetColumnCount(2);
+    list->AddRow(QStringList{"name", "value"});
+    list->SetCellTypeAt(0, 1, SidebarListbox::CellTypeTextField);
+    std::vector<std::pair<qint64, qint64>> actions;
+    list->OnCellAction = [&](qint64 r, qint64 c) { actions.emplace_back(r, c); };
+    // A press on a plain cell opens nothing.
+    list->Event_CellPressed(0, 0, 10, 10);
+    list->Event_DoublePressed();
+    EXPECT_FALSE(list->viewport()->findChild<QLineEdit*>());
+
+    list->Event_CellPressed(0, 1, 10, 10);
+    list->Event_DoublePressed();
+    auto* editor = list->viewport()->findChild<QLineEdit*>();
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->text(), "value");
+    editor->setText("changed");
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(list->CellTextAt(0, 1), "changed");
+    EXPECT_EQ(actions, (std::vector<std::pair<qint64, qint64>>{{0, 1}}));
 }
