@@ -32,6 +32,9 @@ void Initialize(int* argc, char*** argv)
     qputenv("XDG_CACHE_HOME", (home + "/.cache").toUtf8());
     qputenv("TMPDIR", home.toUtf8());
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The debug log echoes every line to the terminal: millions of inputs
+    // would bury libFuzzer's own report under it.
+    qputenv("QT_LOGGING_RULES", "*=false");
     // The game's installed data (scene ids a save may name) straight from the sources.
     QDir(home).mkpath(QStringLiteral("Resources/Data"));
     QFile::link(QStringLiteral(ZV_SOURCE_DIR "/resources/scenes"), home + "/Resources/Data/Scenes");

@@ -1,6 +1,6 @@
 // The preference file as the program loads it at start-up: the store is
-// loaded from the file, then every setting the program reads is read through
-// its typed getter.
+// loaded from the file, then the settings the program reads, and the first
+// few keys of the file whatever they are, go through every typed getter.
 #include "FuzzSupport.h"
 
 #include "core/CorePreferences.h"
@@ -29,7 +29,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     CorePreferences::ResetForTests();
     CorePreferences::Load();
-    for (const QString& key : PlistDomain::Contents(CorePreferences::kOwnDomainId).keys()) {
+    QStringList keys{"AppStoreRateDontAskAgain", "AppStoreRateLastAsk", "CheckUpdatesAtStartup", "FirstUseDate",
+                     "HasRated", "MusicVolume", "PrefsTTS", "ProxyPort", "ShowDebugMenu", "SpeechEnabled",
+                     "WebNoticesCheckDisabled", "WindowDebugLog", "wndMain"};
+    keys += PlistDomain::Contents(CorePreferences::kOwnDomainId).keys().mid(0, 16);
+    for (const QString& key : keys) {
         CorePreferences::GetPrefsBoolValue(key);
         CorePreferences::GetPrefsStrValue(key);
         CorePreferences::GetPrefsStrValue(key, true);
