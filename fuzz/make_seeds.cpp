@@ -186,6 +186,18 @@ void WebFeeds()
     Put("web_feeds", "notice-negative.xml", "<n><latestnotice><UUID>-5</UUID><message/></latestnotice></n>");
 }
 
+void BugReports()
+{
+    Put("vcard", "two-cards.vcf",
+        "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Ann Example\r\nN:Example;Ann;Marie;Dr.;PhD\r\n"
+        "item1.EMAIL;TYPE=work:ann@work.exa\r\n mple\r\nEMAIL:ann@home.example\r\nEND:VCARD\r\n"
+        "BEGIN:VCARD\nVERSION:4.0\nFN:Semi\\; Colon\nEND:VCARD\n");
+    // Two status bytes (200 and 500 after the target's mapping), then the body.
+    Put("report_reply", "success.txt", QByteArray("\x00\x64", 2) + "success https://www.tavrelsw.example/r/7");
+    Put("report_reply", "two-words.txt", QByteArray("\x00\x64", 2) + "SUCCESS one success two");
+    Put("report_reply", "failure.txt", QByteArray("\x01\x90", 2) + "<html><b>Server</b> error</html>");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -210,6 +222,7 @@ int main(int argc, char** argv)
     TextFiles();
     UtilParsers();
     WebFeeds();
+    BugReports();
     CopyInto("desktop_entry", QStringLiteral(ZV_SOURCE_DIR "/desktop/com.tavrelsw.ZorvathII.desktop"));
     for (const QFileInfo& layout : QDir(QStringLiteral(ZV_SOURCE_DIR "/resources/scenes")).entryInfoList({"*.json"}))
         CopyInto("scene_layout", layout.filePath());
