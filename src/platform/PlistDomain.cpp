@@ -11,6 +11,7 @@
 #include <QSet>
 
 #include <cerrno>
+#include <functional>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -31,10 +32,14 @@ struct FileStamp {
 
     static FileStamp Of(const QString& path)
     {
-        FileStamp stamp;
         struct stat st {};
         if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-            return stamp;
+            return FileStamp();
+        return Of(st);
+    }
+    static FileStamp Of(const struct stat& st)
+    {
+        FileStamp stamp;
         stamp.exists = true;
         stamp.device = st.st_dev;
         stamp.inode = st.st_ino;
@@ -57,6 +62,12 @@ struct Domain {
     QSet<QString> changedKeys;
     FileStamp stamp;
 };
+
+std::function<void()>& afterReadHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
 
 QHash<QString, Domain>& domains()
 {
@@ -103,7 +114,8 @@ void readFile(Domain& d, const QString& path)
     d.loaded = true;
     const QFileInfo info(path);
     if (!info.exists()) {
-        rememberFileStamp(d, path);
+        // No file: one that another program makes from now on counts as a change.
+        d.stamp = FileStamp();
         return;
     }
     // A preference file holds some KB; a megabyte is far more than any needs.
@@ -116,6 +128,17 @@ void readFile(Domain& d, const QString& path)
         d.blocked = true;
         return;
     }
+    // The stamp of the very file that is read, taken before reading: another
+    // program that replaces or rewrites it meanwhile leaves a different stamp on
+    // the path, so the next write merges instead of overwriting its values.
+    struct stat opened {};
+    if (::fstat(file.handle(), &opened) != 0) {
+        log(QStringLiteral("Preferences: %1 cannot be examined (%2); changes are kept in memory only.")
+                .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+        d.blocked = true;
+        return;
+    }
+    const FileStamp readStamp = FileStamp::Of(opened);
     if (file.size() > limits.maxBytes) {
         file.close();
         moveAside(d, path, QStringLiteral("larger than %1 bytes").arg(limits.maxBytes));
@@ -125,6 +148,9 @@ void readFile(Domain& d, const QString& path)
     // A buffer of the file's size; a byte more shows a file that grew since.
     const QByteArray xml = file.read(file.size() + 1);
     file.close();
+    // A copy: the hook may replace itself.
+    if (const std::function<void()> hook = afterReadHook())
+        hook();
     QString error;
     QStringList dropped;
     const PlistValue root = PlistValue::fromXml(xml, &error, limits, &dropped);
@@ -137,7 +163,7 @@ void readFile(Domain& d, const QString& path)
     for (const QString& what : dropped)
         log(QStringLiteral("Preferences: %1: a value that cannot be read was left out: %2").arg(path, what));
     d.values = root.toDictionary();
-    rememberFileStamp(d, path);
+    d.stamp = readStamp;
 }
 
 Domain& domainFor(const QString& path)
@@ -364,6 +390,11 @@ PlistValue::Dictionary Contents(const QString& domainId)
 void ResetForTests()
 {
     domains().clear();
+}
+
+void SetAfterReadHookForTests(std::function<void()> hook)
+{
+    afterReadHook() = std::move(hook);
 }
 
 } // namespace PlistDomain

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // The preference domains of the user: one XML property-list file per domain id
 // in $XDG_CONFIG_HOME/tavrelsw/<id>.plist (mode 0600). Values are kept in
 // memory per domain once read; every change is written at once through a
@@ -42,5 +44,9 @@ PlistValue::Dictionary Contents(const QString& domainId);
 // Forgets every domain read so far, so that the next access reads the files
 // of the current environment again.
 void ResetForTests();
+
+// Runs right after a domain file has been read, before it is parsed: a test
+// replaces the file there to act as another program writing at that moment.
+void SetAfterReadHookForTests(std::function<void()> hook);
 
 } // namespace PlistDomain

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 TEST(PlistDomain, DomainIdsBecomeFileNamesOnlyWhenSafe)
 {
     const struct {
@@ -102,6 +104,44 @@ TEST(PlistDomain, AWriteMergesWhatAnotherProgramWroteMeanwhile)
     PlistValue::Dictionary withLater = expected;
     withLater.insert("later", PlistValue(2));
     EXPECT_EQ(PlistDomain::Contents("test.domain"), withLater);
+
+    PlistDomain::ResetForTests();
+    qputenv("XDG_CONFIG_HOME", saved);
+}
+
+// Another program replaces the file just as this one reads it: the next write
+// still merges, because what was read is known by the stamp of the file
+// actually read, not of whatever the path names a moment later.
+TEST(PlistDomain, AFileReplacedWhileItIsReadIsMergedAtTheNextWrite)
+{
+    QTemporaryDir dir;
+    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
+    PlistDomain::ResetForTests();
+    ASSERT_TRUE(QDir().mkpath(PlistDomain::DomainFolder()));
+    const QString path = PlistDomain::DomainFilePath("test.domain");
+    // Written beside and renamed over, as a program that shares the file writes it.
+    auto replace = [&](const PlistValue::Dictionary& values) {
+        QFile f(path + ".other");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(PlistValue(values).toXml());
+        f.close();
+        ASSERT_EQ(::rename(QFile::encodeName(path + ".other").constData(), QFile::encodeName(path).constData()), 0);
+    };
+    replace({{"theirs", PlistValue(1)}});
+    PlistDomain::SetAfterReadHookForTests([&] {
+        PlistDomain::SetAfterReadHookForTests({});
+        replace({{"theirs", PlistValue(1)}, {"written meanwhile", PlistValue(2)}});
+    });
+    EXPECT_EQ(PlistDomain::Value("test.domain", "theirs"), PlistValue(1));
+    PlistDomain::SetAfterReadHookForTests({});
+
+    ASSERT_TRUE(PlistDomain::SetValue("test.domain", "mine", PlistValue(3)));
+    ASSERT_TRUE(PlistDomain::Synchronize("test.domain"));
+    PlistDomain::ResetForTests();
+    const PlistValue::Dictionary expected{
+        {"theirs", PlistValue(1)}, {"written meanwhile", PlistValue(2)}, {"mine", PlistValue(3)}};
+    EXPECT_EQ(PlistDomain::Contents("test.domain"), expected);
 
     PlistDomain::ResetForTests();
     qputenv("XDG_CONFIG_HOME", saved);
