@@ -69,7 +69,11 @@ void WindowTVL::DebugCheckControlHeightsMacTVL(QWidget* control)
     if (texturedButton) {
         requiredHeight = kTexturedButtonHeight;
     } else if (qobject_cast<QPushButton*>(control)) {
-        requiredHeight = hint();
+        // Only a small push button has one standard height; the layouts give
+        // buttons in the standard font the height they need, 20 where the
+        // style would take 22, and that is no fault.
+        if (control->font().pointSizeF() < QGuiApplication::font().pointSizeF())
+            requiredHeight = hint();
     } else if (auto* tool = qobject_cast<QToolButton*>(control); tool && !tool->text().isEmpty()
                && tool->toolButtonStyle() != Qt::ToolButtonIconOnly) {
         requiredHeight = hint();

@@ -97,12 +97,27 @@ TEST(ControlWalks, OddHeightsAreLoggedWithTheControlsPathAndNeverMoved)
     label->setGeometry(10, 60, 400, 4);
     auto* canvas = Named<CanvasTVL>(group, "cvsIcon");
     canvas->setGeometry(10, 80, 64, 3);
+    // A push button in the standard font may have any height; a small one has
+    // the style's.
+    auto* button = Named<QPushButton>(group, "btnCheck");
+    button->setText(QStringLiteral("Check Now"));
+    button->setGeometry(10, 100, 110, 20);
+    auto* small = Named<QPushButton>(group, "btnSmall");
+    small->setText(QStringLiteral("Small"));
+    QFont smallFont = small->font();
+    smallFont.setPointSizeF(smallFont.pointSizeF() * 0.8);
+    small->setFont(smallFont);
+    small->setGeometry(10, 130, 110, small->sizeHint().height() + 3);
     const QRect boxGeometry = box->geometry();
 
     const int before = CoreBasicUI::DebugLogLines().size();
     window->EnsureOpened();
     const QStringList lines = NewLogLines(before);
-    ASSERT_EQ(lines.size(), 2);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines.contains(QStringLiteral("Invalid Control Height (is: %1; should be: %2) on "
+                                              "wndSettings.pnlMain.grpOptions.btnSmall")
+                                   .arg(small->height())
+                                   .arg(small->sizeHint().height())));
     EXPECT_TRUE(lines.contains(QStringLiteral("Invalid Control Height (is: %1; should be: %2) on "
                                               "wndSettings.pnlMain.grpOptions.chkSpeak")
                                    .arg(box->height())
