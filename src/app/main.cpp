@@ -4,13 +4,20 @@
 #include "app/ProductText.h"
 #include "core/CoreBasicUI.h"
 #include "core/DebugLog.h"
+#include "game/wndMain.h"
 #include "platform/SingleInstance.h"
 #include "ui/ApplicationIconCanvas.h"
+#include "ui/DecodeAhead.h"
 #include "ui/FirstFrame.h"
 
 #include <QApplication>
+#include <QFontDatabase>
+#include <QScopeGuard>
+#include <QScreen>
 #include <QThread>
 #include <QTimer>
+
+#include <future>
 
 
 namespace {
@@ -56,6 +63,13 @@ int main(int argc, char** argv)
             QThread::msleep(100);
         }
     }
+
+    // While the program sets itself up, the font database fills (the menu bar
+    // needs it first) and the title's pictures decode, on worker threads that
+    // are done before the application object goes.
+    const auto fonts = std::async(std::launch::async, [] { (void)QFontDatabase::families(); });
+    wndMain::ReadTitlePicturesAhead(qapp.primaryScreen() ? qapp.primaryScreen()->devicePixelRatio() : 1.0);
+    const auto readAheadDone = qScopeGuard([] { DecodeAhead::WaitForAll(); });
 
     // The file types exist before the application object; the handlers are
     // attached once the object and its menu bar exist.

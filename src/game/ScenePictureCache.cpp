@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QImageReader>
 
+#include "ui/DecodeAhead.h"
+
 #include <list>
 
 namespace {
@@ -35,9 +37,28 @@ Cache& TheCache()
     return cache;
 }
 
+QImage Decode(const QString& file)
+{
+    QImageReader reader(file);
+    reader.setAutoTransform(false);
+    QImage image = reader.read();
+    if (image.isNull())
+        return {};
+    image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // The reader marks an "@2x" file as two pixels per point, and painting would
+    // then draw it at half its size; the game's buffers count pixels.
+    image.setDevicePixelRatio(1.0);
+    return image;
+}
+
 } // namespace
 
 namespace ScenePictureCache {
+
+void ReadAhead(const QString& file)
+{
+    DecodeAhead::Start(file, Decode);
+}
 
 QImage Load(const QString& file)
 {
@@ -56,17 +77,14 @@ QImage Load(const QString& file)
         cache.entries.erase(it);
         break;
     }
+    const std::optional<DecodeAhead::Result> ahead = DecodeAhead::Take(file);
     if (!info.isFile())
         return {};
-    QImageReader reader(file);
-    reader.setAutoTransform(false);
-    QImage image = reader.read();
+    // A picture read ahead serves when the file has not changed since.
+    const bool aheadFits = ahead && ahead->modified == info.lastModified() && ahead->size == info.size();
+    const QImage image = aheadFits ? ahead->image : Decode(file);
     if (image.isNull())
         return {};
-    image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    // The reader marks an "@2x" file as two pixels per point, and painting would
-    // then draw it at half its size; the game's buffers count pixels.
-    image.setDevicePixelRatio(1.0);
     cache.entries.push_front({file, info.lastModified(), info.size(), image});
     cache.bytes += image.sizeInBytes();
     cache.Trim();

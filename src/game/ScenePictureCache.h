@@ -12,6 +12,9 @@ namespace ScenePictureCache {
 // The picture in `file`, or a null image when the file does not exist or
 // does not decode.
 QImage Load(const QString& file);
+// Starts decoding `file` on a worker thread; the next Load of it takes that
+// picture instead of reading the file again (main thread only).
+void ReadAhead(const QString& file);
 
 void Clear();
 void SetBudgetBytes(qint64 bytes);

@@ -87,6 +87,10 @@ public:
     // folder at scale 1 or 2. Never null: a missing picture is reported and
     // gives a blank (transparent) picture of the scene view's size.
     QImage GetPicture(const QVariant& id, int scale);
+    // Starts reading, on worker threads, the pictures the title screen shows at
+    // the display's scale factor (background, cursor, title scene, toolbar), so
+    // that they are ready when the first game window asks for them.
+    static void ReadTitlePicturesAhead(double scaleFactor);
     void RedrawGame();
     void RedrawToolbar();
     void RedrawHealth();

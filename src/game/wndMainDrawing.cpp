@@ -8,6 +8,7 @@
 #include "game/CoreEngine.h"
 #include "game/ScenePictureCache.h"
 #include "ui/ExtensionGraphics.h"
+#include "ui/InterfacePictures.h"
 
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -53,18 +54,45 @@ QImage NewBuffer(QSize points, int scale)
 
 } // namespace
 
-QImage wndMain::GetPicture(const QVariant& id, int scale)
+namespace {
+
+// The file names a picture id may have at a scale, in the order they are tried.
+QStringList PictureCandidates(const QString& idText, int scale)
 {
-    const QString idText = id.toString();
     QString stem = QStringLiteral("imgSceneID") + idText;
     stem.replace(QLatin1Char('-'), QLatin1Char('_'));
-
     QStringList candidates;
     if (scale > 1)
         candidates << stem + QStringLiteral("@2x.png") << stem + QStringLiteral("@2x.jpg");
     candidates << stem + QStringLiteral(".png") << stem + QStringLiteral(".jpg");
+    return candidates;
+}
 
-    for (const QString& name : candidates) {
+} // namespace
+
+void wndMain::ReadTitlePicturesAhead(double scaleFactor)
+{
+    const int scale = scaleFactor == 1.0 ? 1 : 2;
+    InterfacePictures::ReadAhead(QStringLiteral("picMainBackground"));
+    if (scale > 1)
+        InterfacePictures::ReadAhead(QStringLiteral("picMainBackground2x"));
+    InterfacePictures::ReadAhead(QStringLiteral("picGameCursor2x"));
+    // The title scene and the toolbar, each from the file GetPicture will take.
+    for (const char* id : {"2", "5"}) {
+        for (const QString& name : PictureCandidates(QString::fromLatin1(id), scale)) {
+            const QString file = FolderItemExtension::GetLocalSupportFileTVL(false, {QStringLiteral("Scenes"), name});
+            if (!file.isEmpty()) {
+                ScenePictureCache::ReadAhead(file);
+                break;
+            }
+        }
+    }
+}
+
+QImage wndMain::GetPicture(const QVariant& id, int scale)
+{
+    const QString idText = id.toString();
+    for (const QString& name : PictureCandidates(idText, scale)) {
         const QString file = FolderItemExtension::GetLocalSupportFileTVL(false, {QStringLiteral("Scenes"), name});
         if (file.isEmpty())
             continue;

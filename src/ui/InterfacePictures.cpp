@@ -5,6 +5,7 @@
 #include <QImageReader>
 
 #include "files/FolderItemExtension.h"
+#include "ui/DecodeAhead.h"
 
 namespace InterfacePictures {
 
@@ -29,7 +30,20 @@ QString Locate(const QString& fileName)
     return {};
 }
 
+QImage Decode(const QString& path)
+{
+    QImageReader reader(path, "png");
+    return reader.read();
+}
+
 } // namespace
+
+void ReadAhead(const QString& pictureName)
+{
+    if (Cache().contains(pictureName))
+        return;
+    DecodeAhead::Start(Locate(FileNameFor(pictureName)), Decode);
+}
 
 QString FileNameFor(const QString& pictureName)
 {
@@ -44,10 +58,12 @@ QImage Picture(const QString& pictureName)
     if (cached != Cache().cend())
         return *cached;
     const QString path = Locate(FileNameFor(pictureName));
+    const std::optional<DecodeAhead::Result> ahead = DecodeAhead::Take(path);
     if (path.isEmpty())
         return {};
-    QImageReader reader(path, "png");
-    const QImage image = reader.read();
+    const QFileInfo info(path);
+    const bool aheadFits = ahead && ahead->modified == info.lastModified() && ahead->size == info.size();
+    const QImage image = aheadFits ? ahead->image : Decode(path);
     if (!image.isNull())
         Cache().insert(pictureName, image);
     return image;

@@ -14,6 +14,9 @@ namespace InterfacePictures {
 
 QString FileNameFor(const QString& pictureName);
 QImage Picture(const QString& pictureName);
+// Starts decoding the picture on a worker thread; its accessor's first call
+// takes that result instead of reading the file again (main thread only).
+void ReadAhead(const QString& pictureName);
 
 // Test seams: where a file name is looked for, and a fresh cache.
 void SetLookupForTests(std::function<QString(const QString& fileName)> lookup);

@@ -255,6 +255,25 @@ TEST_F(DrawingTest, DoubleSizePictureFillsTheDoubleSizeBuffer)
     EXPECT_EQ(toolbar.pixelColor(700, toolbar.height() - 2), QColor(Qt::red));
 }
 
+// The title's pictures read ahead at start-up are the ones the window draws:
+// the file for the scale, and a file changed since is read again.
+TEST_F(DrawingTest, TitlePicturesReadAheadServeTheFirstRedraw)
+{
+    res.Picture("imgSceneID2.png", kScene, Qt::green);
+    res.Picture("imgSceneID2@2x.png", kScene * 2, Qt::blue);
+    wndMain::ReadTitlePicturesAhead(1.0);
+    w.SceneID = 2;
+    w.RedrawGame();
+    EXPECT_EQ(SceneAt(10, 10), QColor(Qt::green));
+
+    ScenePictureCache::Clear();
+    wndMain::ReadTitlePicturesAhead(1.0);
+    res.Picture("imgSceneID2.png", kScene, Qt::red, QRect(0, 0, 5, 5), Qt::white);
+    w.RedrawGame();
+    EXPECT_EQ(SceneAt(10, 10), QColor(Qt::red));
+    EXPECT_EQ(SceneAt(2, 2), QColor(Qt::white));
+}
+
 // The frame's green outline keeps all four sides at every display scale.
 TEST_F(DrawingTest, FrameOutlineIsWholeAtEveryDisplayScale)
 {
