@@ -345,6 +345,10 @@ void HTTPSocketTVL::OnReadyRead()
         req.timer->start();
     if (req.skipBody || data.isEmpty())
         return;
+    if (maxBodyBytes_ > 0 && req.received + data.size() > maxBodyBytes_) {
+        Fail(QStringLiteral("The reply is larger than %1 bytes.").arg(maxBodyBytes_));
+        return;
+    }
     req.received += data.size();
     if (req.file) {
         if (req.file->write(data) != data.size()) {

@@ -57,6 +57,13 @@ public:
     std::chrono::milliseconds Timeout() const { return timeout_; }
     void SetTimeout(std::chrono::milliseconds timeout) { timeout_ = timeout; }
 
+    // The largest body accepted, in memory or in a file: a server that sends
+    // more fails the request with Error (a file written so far is removed).
+    // 0 means no limit. The default is far above any feed the program reads.
+    static constexpr qint64 kDefaultMaxBodyBytes = 32 * 1024 * 1024;
+    qint64 MaxBodyBytes() const { return maxBodyBytes_; }
+    void SetMaxBodyBytes(qint64 bytes) { maxBodyBytes_ = qMax<qint64>(0, bytes); }
+
     // Asynchronous GET; with a file the body goes into that file.
     void Get(const QString& url);
     void Get(const QString& url, const QString& file);
@@ -126,6 +133,7 @@ private:
     QString contentType_;
     QList<QPair<QByteArray, QByteArray>> responseHeaders_;
     std::chrono::milliseconds timeout_ {std::chrono::seconds(60)};
+    qint64 maxBodyBytes_ = kDefaultMaxBodyBytes;
     bool followRedirects_ = true;
     bool likelyBusy_ = false;
     bool willBeDestroyed_ = false;

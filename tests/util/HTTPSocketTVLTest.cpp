@@ -6,6 +6,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -234,6 +235,53 @@ TEST_F(HTTPSocketTVLTest, GetIntoFileWritesTheBody)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), body);
+}
+
+TEST_F(HTTPSocketTVLTest, ABodyLargerThanTheLimitFailsAndLeavesNoFile)
+{
+    EXPECT_EQ(socket.MaxBodyBytes(), HTTPSocketTVL::kDefaultMaxBodyBytes) << "bounded unless told otherwise";
+    TlsFixtureServer::StreamedReply endless;
+    endless.chunks = {QByteArray(1000, 'x'), QByteArray(1000, 'y'), QByteArray(1000, 'z')};
+    endless.chunkDelay = 1ms;
+    endless.sendContentLength = false;
+    server.RouteStreamed("/big", endless);
+    QTemporaryDir dir;
+    const struct {
+        const char* name;
+        qint64 limit;
+        QString file;
+        bool fails;
+    } cases[] = {
+        {"in memory, over the limit", 1500, {}, true},
+        {"into a file, over the limit", 2999, dir.filePath("big.bin"), true},
+        {"exactly the limit", 3000, {}, false},
+        {"no limit", 0, dir.filePath("whole.bin"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        content.clear();
+        file.clear();
+        error.clear();
+        socket.SetMaxBodyBytes(c.limit);
+        if (c.file.isEmpty())
+            socket.Get(server.Url("/big"));
+        else
+            socket.Get(server.Url("/big"), c.file);
+        ASSERT_TRUE(WaitForOutcome());
+        EXPECT_EQ(error.size(), c.fails ? 1 : 0);
+        EXPECT_EQ(content.size() + file.size(), c.fails ? 0 : 1);
+        if (c.fails) {
+            EXPECT_TRUE(error.first().first().toString().contains(QString::number(c.limit)));
+            EXPECT_FALSE(socket.LikelyBusy());
+            if (!c.file.isEmpty()) {
+                EXPECT_FALSE(QFile::exists(c.file)) << "a partial body is removed";
+            }
+        } else if (c.file.isEmpty()) {
+            EXPECT_EQ(content.first().at(2).toString().size(), 3000);
+        } else {
+            EXPECT_EQ(QFileInfo(c.file).size(), 3000);
+        }
+    }
 }
 
 TEST_F(HTTPSocketTVLTest, AfterCloseNothingMoreIsEmitted)
