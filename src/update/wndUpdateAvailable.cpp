@@ -212,6 +212,9 @@ wndUpdateAvailable::wndUpdateAvailable(QWidget* parent)
         m_downloadProgress->setText(QStringLiteral("Authentication Required!"));
     });
     m_socket->setObjectName("sktDownload");
+    // An update may be larger than any feed; the feed's size, when given,
+    // bounds it instead (see the progress handler).
+    m_socket->SetMaxBodyBytes(0);
     connect(m_socket, &HTTPSocketTVL::Error, this, &wndUpdateAvailable::sktDownload_Error);
     connect(m_socket, &HTTPSocketTVL::HeadersReceived, this, &wndUpdateAvailable::sktDownload_HeadersReceived);
     connect(m_socket, &HTTPSocketTVL::ReceivingProgressed, this,
@@ -360,6 +363,14 @@ void wndUpdateAvailable::sktDownload_HeadersReceived(const QString& url, qint64 
 void wndUpdateAvailable::sktDownload_ReceivingProgressed(qint64 received, qint64 total, const QByteArray& newData)
 {
     Q_UNUSED(newData);
+    // More than the feed announced cannot be the update: stopped here, before
+    // a server that never ends fills the disk.
+    bool sized = false;
+    const qint64 expected = m_expectedSize.toLongLong(&sized);
+    if (sized && received > expected) {
+        RefuseDownload(QStringLiteral("it is larger than the %1 bytes the feed gives").arg(expected));
+        return;
+    }
     if (total > 0) {
         // `received` already counts the new data.
         m_progress->setRange(0, 100);
@@ -394,6 +405,13 @@ QString wndUpdateAvailable::VerificationProblem(const QString& file) const
     return {};
 }
 
+void wndUpdateAvailable::RefuseDownload(const QString& problem)
+{
+    CoreBasicUI::DebugLogTVL(QStringLiteral("The downloaded update was refused: ") + problem + u'.');
+    CancelDownload(QString());
+    CoreBasicUI::MsgBoxTVL(QStringLiteral("File failed to be downloaded.\n\nPlease try again."));
+}
+
 void wndUpdateAvailable::sktDownload_FileReceived(const QString& url, qint64 status, const QString& file)
 {
     m_wheel->hide();
@@ -405,9 +423,7 @@ void wndUpdateAvailable::sktDownload_FileReceived(const QString& url, qint64 sta
     DownloadedFile = file;
     const QString problem = VerificationProblem(file);
     if (!problem.isEmpty()) {
-        CoreBasicUI::DebugLogTVL(QStringLiteral("The downloaded update was refused: ") + problem + u'.');
-        CancelDownload(QString());
-        CoreBasicUI::MsgBoxTVL(QStringLiteral("File failed to be downloaded.\n\nPlease try again."));
+        RefuseDownload(problem);
         return;
     }
     // Named after the final address (after redirects), decoded once.

@@ -93,6 +93,8 @@ private:
     void InstallUpdate();
     // Why the downloaded file does not match the feed, or "" when it does.
     QString VerificationProblem(const QString& file) const;
+    // Removes a download that is not the update and says that it failed.
+    void RefuseDownload(const QString& problem);
     void RemoveDownloadedFile();
 
     QString m_expectedSHA256;

@@ -163,7 +163,7 @@ TEST_F(wndUpdateAvailableTest, DownloadThatDoesNotMatchTheFeedIsRefusedAndRemove
         QString size;
     } cases[] = {
         {"tampered", sha256("something else"), {}},
-        {"wrong size", sha256(kWhole), "99"},
+        {"wrong size", sha256(kWhole), "9999"},
         {"size not a number", {}, "big"},
     };
     streamFile("/dl/update.zip");
@@ -181,6 +181,20 @@ TEST_F(wndUpdateAvailableTest, DownloadThatDoesNotMatchTheFeedIsRefusedAndRemove
         EXPECT_TRUE(tempFiles().isEmpty());
         EXPECT_EQ(quits, 0);
     }
+}
+
+TEST_F(wndUpdateAvailableTest, ADownloadGoingPastTheFeedsSizeIsStoppedAtOnce)
+{
+    // No length and no end: only the feed's size stops it.
+    streamFile("/dl/endless.zip", false, true);
+    window->DownloadURL = server.Url("/dl/endless.zip");
+    window->SetExpectedIntegrity(sha256(kWhole), "999");
+    press();
+    ASSERT_TRUE(waitFor([this] { return !messages.isEmpty(); })) << "refused on the first 1000 bytes";
+    EXPECT_EQ(messages, QStringList{"File failed to be downloaded.\n\nPlease try again."});
+    EXPECT_EQ(caption(), "Download");
+    EXPECT_TRUE(tempFiles().isEmpty());
+    EXPECT_FALSE(window->sktDownload()->LikelyBusy());
 }
 
 TEST_F(wndUpdateAvailableTest, StopInTheMiddleOfAnUnknownSizeLeavesNoFile)
