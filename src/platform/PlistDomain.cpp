@@ -229,13 +229,24 @@ public:
     explicit WriteLock(const QString& path)
     {
         fd_ = ::open(QFile::encodeName(path + ".lock").constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (fd_ < 0)
+        if (fd_ < 0) {
+            error_ = QString::fromLocal8Bit(std::strerror(errno));
             return;
+        }
+        // Only a plain file of this user's serves as the lock: one that another
+        // user owns could be held by that user for good.
+        struct stat st {};
+        if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
+            error_ = QStringLiteral("it is not a plain file of this user's");
+            return;
+        }
         int rc;
         do {
             rc = ::flock(fd_, LOCK_EX);
         } while (rc != 0 && errno == EINTR);
         locked_ = rc == 0;
+        if (!locked_)
+            error_ = QString::fromLocal8Bit(std::strerror(errno));
     }
     ~WriteLock()
     {
@@ -245,10 +256,12 @@ public:
     WriteLock(const WriteLock&) = delete;
     WriteLock& operator=(const WriteLock&) = delete;
     bool locked() const { return locked_; }
+    QString error() const { return error_; }
 
 private:
     int fd_ = -1;
     bool locked_ = false;
+    QString error_;
 };
 
 // The write of a domain with changes. When another program wrote the file since
@@ -264,7 +277,7 @@ bool writeMerged(Domain& d, const QString& path, QString* error)
     ::chmod(QFile::encodeName(folder).constData(), 0700);
     const WriteLock lock(path);
     if (!lock.locked()) {
-        *error = QStringLiteral("cannot lock %1.lock: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+        *error = QStringLiteral("cannot lock %1.lock: %2").arg(path, lock.error());
         return false;
     }
     if (fileChangedSinceRead(d, path)) {

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -9,6 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 TEST(PlistDomain, DomainIdsBecomeFileNamesOnlyWhenSafe)
 {
@@ -142,6 +147,55 @@ TEST(PlistDomain, AFileReplacedWhileItIsReadIsMergedAtTheNextWrite)
     const PlistValue::Dictionary expected{
         {"theirs", PlistValue(1)}, {"written meanwhile", PlistValue(2)}, {"mine", PlistValue(3)}};
     EXPECT_EQ(PlistDomain::Contents("test.domain"), expected);
+
+    PlistDomain::ResetForTests();
+    qputenv("XDG_CONFIG_HOME", saved);
+}
+
+// A lock file that is a link, no plain file, or another user's is not used:
+// the write fails, the value stays in memory (the link's target untouched),
+// and the next write after the lock file is sound again stores it.
+TEST(PlistDomain, AWriteWithoutASoundLockFileKeepsItsValues)
+{
+    QTemporaryDir dir;
+    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
+    ASSERT_TRUE(QDir().mkpath(dir.path() + "/tavrelsw"));
+    const QString lock = dir.path() + "/tavrelsw/test.domain.plist.lock";
+    const QString elsewhere = dir.path() + "/elsewhere";
+
+    const struct {
+        const char* what;
+        std::function<bool()> make;
+    } cases[] = {
+        {"a link", [&] { return QFile::link(elsewhere, lock); }},
+        {"a FIFO", [&] { return ::mkfifo(QFile::encodeName(lock).constData(), 0600) == 0; }},
+        {"another user's file",
+         [&] {
+             QFile f(lock);
+             return f.open(QIODevice::WriteOnly) && ::chown(QFile::encodeName(lock).constData(), 65534, 65534) == 0;
+         }},
+    };
+    int value = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlistDomain::ResetForTests();
+        QFile::remove(lock);
+        if (!c.make()) {
+            EXPECT_EQ(QString(c.what), "another user's file") << "only that one needs the right to give files away";
+            continue;
+        }
+        ++value;
+        ASSERT_TRUE(PlistDomain::SetValue("test.domain", "k", PlistValue(value)));
+        EXPECT_FALSE(PlistDomain::Synchronize("test.domain"));
+        EXPECT_EQ(PlistDomain::Value("test.domain", "k"), PlistValue(value));
+        EXPECT_FALSE(QFileInfo::exists(elsewhere));
+
+        ASSERT_TRUE(QFile::remove(lock));
+        EXPECT_TRUE(PlistDomain::Synchronize("test.domain"));
+        PlistDomain::ResetForTests();
+        EXPECT_EQ(PlistDomain::Value("test.domain", "k"), PlistValue(value));
+    }
 
     PlistDomain::ResetForTests();
     qputenv("XDG_CONFIG_HOME", saved);
