@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -67,6 +68,12 @@ std::function<void()>& afterReadHook()
 {
     static std::function<void()> hook;
     return hook;
+}
+
+qint64& lockWaitMs()
+{
+    static qint64 ms = 5000;
+    return ms;
 }
 
 QHash<QString, Domain>& domains()
@@ -240,13 +247,26 @@ public:
             error_ = QStringLiteral("it is not a plain file of this user's");
             return;
         }
-        int rc;
-        do {
-            rc = ::flock(fd_, LOCK_EX);
-        } while (rc != 0 && errno == EINTR);
-        locked_ = rc == 0;
-        if (!locked_)
-            error_ = QString::fromLocal8Bit(std::strerror(errno));
+        // Another program holds the lock only while it writes, a moment. One
+        // that holds it for long (stopped in a debugger, say) must not freeze this
+        // one: after a while the write fails and the change stays in memory.
+        QElapsedTimer waited;
+        waited.start();
+        for (;;) {
+            if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+                locked_ = true;
+                return;
+            }
+            if (errno != EWOULDBLOCK && errno != EINTR) {
+                error_ = QString::fromLocal8Bit(std::strerror(errno));
+                return;
+            }
+            if (waited.elapsed() >= lockWaitMs()) {
+                error_ = QStringLiteral("another program holds it");
+                return;
+            }
+            ::usleep(5000);
+        }
     }
     ~WriteLock()
     {
@@ -403,6 +423,11 @@ PlistValue::Dictionary Contents(const QString& domainId)
 void ResetForTests()
 {
     domains().clear();
+}
+
+void SetLockWaitForTests(qint64 ms)
+{
+    lockWaitMs() = ms;
 }
 
 void SetAfterReadHookForTests(std::function<void()> hook)

@@ -45,6 +45,9 @@ PlistValue::Dictionary Contents(const QString& domainId);
 // of the current environment again.
 void ResetForTests();
 
+// How long a write waits for the lock that another program holds (5 s).
+void SetLockWaitForTests(qint64 ms);
+
 // Runs right after a domain file has been read, before it is parsed: a test
 // replaces the file there to act as another program writing at that moment.
 void SetAfterReadHookForTests(std::function<void()> hook);

@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <functional>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -197,6 +199,37 @@ TEST(PlistDomain, AWriteWithoutASoundLockFileKeepsItsValues)
         EXPECT_EQ(PlistDomain::Value("test.domain", "k"), PlistValue(value));
     }
 
+    PlistDomain::ResetForTests();
+    qputenv("XDG_CONFIG_HOME", saved);
+}
+
+// Another program that holds the lock for good does not freeze this one: the
+// write gives up, keeps the change in memory and stores it once the lock is free.
+TEST(PlistDomain, AWriteDoesNotWaitForeverForTheLock)
+{
+    QTemporaryDir dir;
+    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
+    PlistDomain::ResetForTests();
+    ASSERT_TRUE(QDir().mkpath(PlistDomain::DomainFolder()));
+    const QByteArray lock = QFile::encodeName(PlistDomain::DomainFilePath("test.domain") + ".lock");
+    // A lock of its own open file, as another program's would be.
+    const int holder = ::open(lock.constData(), O_RDWR | O_CREAT, 0600);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    PlistDomain::SetLockWaitForTests(50);
+
+    ASSERT_TRUE(PlistDomain::SetValue("test.domain", "k", PlistValue(1)));
+    EXPECT_FALSE(PlistDomain::Synchronize("test.domain"));
+    EXPECT_EQ(PlistDomain::Value("test.domain", "k"), PlistValue(1));
+    EXPECT_FALSE(QFile::exists(PlistDomain::DomainFilePath("test.domain")));
+
+    ::close(holder);
+    EXPECT_TRUE(PlistDomain::Synchronize("test.domain"));
+    PlistDomain::ResetForTests();
+    EXPECT_EQ(PlistDomain::Value("test.domain", "k"), PlistValue(1));
+
+    PlistDomain::SetLockWaitForTests(5000);
     PlistDomain::ResetForTests();
     qputenv("XDG_CONFIG_HOME", saved);
 }
