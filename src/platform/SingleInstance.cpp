@@ -86,7 +86,9 @@ QStringList SingleInstance::ParseMessage(const QByteArray& payload,
     int index = 0;
     for (const QByteArray& entry : entries) {
         ++index;
-        if (files.size() >= kMaxFiles) {
+        // Counted by entries, not by the paths kept: a message of many bad
+        // entries would otherwise give a debug-log line for each of them.
+        if (index > kMaxFiles) {
             rejected(QStringLiteral("Another start sent more than %1 files; the rest were ignored.").arg(kMaxFiles));
             break;
         }

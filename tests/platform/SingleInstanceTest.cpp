@@ -107,6 +107,13 @@ TEST(SingleInstance, OnlyAbsolutePathsPassAndTheRestIsReported)
                                                           [&](const QString&) { ++rejections; });
     EXPECT_EQ(kept, many.mid(0, SingleInstance::kMaxFiles));
     EXPECT_EQ(rejections, 1);
+
+    // A message of nothing but empty entries gives a bounded number of reports.
+    rejections = 0;
+    EXPECT_TRUE(SingleInstance::ParseMessage(QByteArray(SingleInstance::kMaxMessageBytes, '\0'),
+                                             [&](const QString&) { ++rejections; })
+                    .isEmpty());
+    EXPECT_EQ(rejections, SingleInstance::kMaxFiles + 1);
 }
 
 TEST(SingleInstance, ALaterStartHandsItsFilesToTheRunningCopy)
