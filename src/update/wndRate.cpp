@@ -6,6 +6,7 @@
 #include "util/GlobalLocalization.h"
 
 #include <QKeyEvent>
+#include <QShortcut>
 #include <QUrl>
 
 #include <cmath>
@@ -69,6 +70,13 @@ wndRate::wndRate(QWidget* parent)
     m_notNow = makeButton(content, "btnNotNow", QStringLiteral("Not Now"), QRect(302, 165, 86, 20));
     m_rate = makeButton(content, "btnRate", QStringLiteral("Rate"), QRect(400, 165, 80, 20));
     m_rate->setDefault(true);
+    // Outside a dialog Qt gives the default button no key: Return and Enter
+    // press Rate wherever the focus is.
+    for (const QKeySequence& key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
+        auto* shortcut = new QShortcut(key, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, m_rate.data(), &QPushButton::click);
+    }
     setTabOrder(m_dontAskAgain, m_notNow);
     setTabOrder(m_notNow, m_rate);
 

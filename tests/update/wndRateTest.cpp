@@ -80,7 +80,10 @@ TEST_F(wndRateTest, OpeningFillsTheTexts)
 
 TEST_F(wndRateTest, RateOpensTheReviewPageAndRemembers)
 {
-    window->btnRate()->click();
+    // Rate is the default button: Return presses it, wherever the focus is.
+    QApplication::setActiveWindow(window);
+    window->btnDontAskAgain()->setFocus();
+    QTest::keyClick(window->btnDontAskAgain(), Qt::Key_Return);
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0].scheme(), "https");
     EXPECT_EQ(opened[0].path(), "/products/review.php");
