@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPainter>
+#include <QShortcut>
 #include <QUrl>
 
 #include <cmath>
@@ -182,6 +183,13 @@ wndUpdateAvailable::wndUpdateAvailable(QWidget* parent)
     m_download->setObjectName("btnDownload");
     m_download->setGeometry(515, 610, 115, 20);
     m_download->setDefault(true);
+    // Outside a dialog Qt gives the default button no key: Return and Enter
+    // press Download wherever the focus is.
+    for (const QKeySequence& key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
+        auto* shortcut = new QShortcut(key, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, m_download.data(), &QPushButton::click);
+    }
     area->Lock(m_download, E::Right | E::Bottom);
     connect(m_download, &QPushButton::clicked, this, &wndUpdateAvailable::btnDownload_Pressed);
 

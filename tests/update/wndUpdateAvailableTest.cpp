@@ -253,7 +253,10 @@ TEST_F(wndUpdateAvailableTest, RefusedAddressesAndAMissingAddress)
     for (const QString& url : {QString("file:///etc/passwd"), QString("ftp://127.0.0.1/x.zip")}) {
         messages.clear();
         window->DownloadURL = url;
-        press();
+        // Download is the default button: Return presses it wherever the focus is.
+        QApplication::setActiveWindow(window);
+        window->chkUpdates()->setFocus();
+        QTest::keyClick(window->chkUpdates(), Qt::Key_Return);
         ASSERT_EQ(messages.size(), 1) << url.toStdString();
         EXPECT_TRUE(messages[0].startsWith("Error: ")) << messages[0].toStdString();
         EXPECT_EQ(caption(), "Download");
