@@ -4,13 +4,11 @@
 #include "core/CoreBasicUI.h"
 #include "core/CorePreferences.h"
 #include "preferences/wndPreferences.h"
+#include "support/PrivatePreferencesTest.h"
 #include "update/SoftwareUpdate.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 #include <QWidget>
-
-#include <gtest/gtest.h>
 
 #include <ostream>
 
@@ -22,17 +20,13 @@ inline void PrintTo(const QString& text, std::ostream* os)
 // Every test gets its own loaded, empty preference store; message boxes are
 // collected, pane changes happen at once, debugging mode is off and Alt is not
 // held unless a test says otherwise.
-class PreferencesTest : public ::testing::Test
+class PreferencesTest : public PrivatePreferencesTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        savedConfig = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
-        CorePreferences::ResetForTests();
+        ASSERT_NO_FATAL_FAILURE(PrivatePreferencesTest::SetUp());
         CorePreferences::Load();
-        CoreBasicUI::SetMsgBoxInterceptor([this](const QString& text) { messages << text; });
         wndPreferences::SetResizeDurationForTests(0);
         wndPreferences::SetAltKeyForTests([this] { return altHeld; });
         Startup::CachedDebugMode = false;
@@ -45,9 +39,7 @@ protected:
         CoreWhiteLabel::xUpdateGUIs.clear();
         wndPreferences::SetAltKeyForTests({});
         Startup::CachedDebugMode = false;
-        CoreBasicUI::SetMsgBoxInterceptor({});
-        CorePreferences::ResetForTests();
-        qputenv("XDG_CONFIG_HOME", savedConfig);
+        PrivatePreferencesTest::TearDown();
     }
 
     // The one open preferences window, or nullptr.
@@ -73,8 +65,5 @@ protected:
     // Whether the key holds a value of its own in the store (not a default).
     static bool Stored(const QString& key) { return CorePreferences::AppGetKeyTVL(CorePreferences::kOwnDomainId, key).isValid(); }
 
-    QTemporaryDir dir;
-    QByteArray savedConfig;
-    QStringList messages;
     bool altHeld = false;
 };
