@@ -19,7 +19,6 @@
 
 #include <future>
 
-
 namespace {
 
 // Every event goes through the application's guarded delivery, which hands an
@@ -46,6 +45,12 @@ int main(int argc, char** argv)
     QApplication::setApplicationDisplayName(ProductText::kTitle);
     QApplication::setApplicationVersion(App::Version());
     QApplication::setDesktopFileName(ProductText::kApplicationId);
+    // While the program sets itself up, the font database fills (the menu bar
+    // needs it first) and the title's pictures decode, on worker threads that
+    // are done before the application object goes.
+    const auto fonts = std::async(std::launch::async, [] { (void)QFontDatabase::families(); });
+    wndMain::ReadTitlePicturesAhead(qapp.primaryScreen() ? qapp.primaryScreen()->devicePixelRatio() : 1.0);
+    const auto readAheadDone = qScopeGuard([] { DecodeAhead::WaitForAll(); });
     // Every window, the task bar and the About window show the one icon.
     QApplication::setWindowIcon(ApplicationIconCanvas::WindowIconTVL());
 
@@ -63,13 +68,6 @@ int main(int argc, char** argv)
             QThread::msleep(100);
         }
     }
-
-    // While the program sets itself up, the font database fills (the menu bar
-    // needs it first) and the title's pictures decode, on worker threads that
-    // are done before the application object goes.
-    const auto fonts = std::async(std::launch::async, [] { (void)QFontDatabase::families(); });
-    wndMain::ReadTitlePicturesAhead(qapp.primaryScreen() ? qapp.primaryScreen()->devicePixelRatio() : 1.0);
-    const auto readAheadDone = qScopeGuard([] { DecodeAhead::WaitForAll(); });
 
     // The file types exist before the application object; the handlers are
     // attached once the object and its menu bar exist.
