@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPalette>
 #include <QTemporaryFile>
 
 
@@ -34,6 +35,15 @@ HTMLViewerTVL::HTMLViewerTVL(QWidget* parent)
 {
     setOpenLinks(false);
     setOpenExternalLinks(false);
+    // Pages are drawn as a browser draws them, dark text on white, whatever the
+    // desktop's colours: a page that sets only a white background (the release
+    // notes do) would otherwise show light text on white with a dark palette.
+    QPalette page = palette();
+    page.setColor(QPalette::Base, Qt::white);
+    page.setColor(QPalette::Text, Qt::black);
+    page.setColor(QPalette::Link, QColor(0, 0, 238));
+    page.setColor(QPalette::LinkVisited, QColor(85, 26, 139));
+    setPalette(page);
     connect(this, &QTextBrowser::anchorClicked, this, &HTMLViewerTVL::OnAnchorClicked);
     MenuModel::Main().AttachHandler(this, QStringLiteral("EditCopy"), [this] { return EditCopy_Action(); });
     MenuModel::Main().AttachHandler(this, QStringLiteral("EditSelectAll"),

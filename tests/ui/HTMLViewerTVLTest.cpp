@@ -5,7 +5,10 @@
 #include "ui/HTMLViewerTVL.h"
 
 #include <QDir>
+#include <QApplication>
 #include <QFile>
+#include <QImage>
+#include <QPalette>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -126,4 +129,27 @@ TEST_F(HTMLViewerTVLTest, ResourcesComeOnlyFromThePagesOwnFolder)
     // A remote page is refused and the viewer keeps what it showed.
     viewer.LoadURL(QStringLiteral("https://example.org/"));
     EXPECT_TRUE(viewer.toPlainText().contains(QStringLiteral("page")));
+}
+
+TEST_F(HTMLViewerTVLTest, APageIsDarkOnWhiteEvenWithADarkPalette)
+{
+    const QPalette saved = QApplication::palette();
+    QPalette dark = saved;
+    dark.setColor(QPalette::Base, QColor(30, 30, 30));
+    dark.setColor(QPalette::Text, QColor(230, 230, 230));
+    QApplication::setPalette(dark);
+
+    // As the release notes: a white body and no text colour of its own.
+    HTMLViewerTVL viewer;
+    viewer.resize(240, 80);
+    viewer.setHtml(QStringLiteral("<html><body bgcolor='#FFFFFF'><p style='font-size:32px'>WWWW</p></body></html>"));
+    const QImage shot = viewer.grab().toImage();
+    QApplication::setPalette(saved);
+
+    int darkPixels = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            darkPixels += qGray(shot.pixel(x, y)) < 80 ? 1 : 0;
+    EXPECT_GT(darkPixels, 50);
+    EXPECT_GT(qGray(shot.pixel(shot.width() - 20, shot.height() - 10)), 240);
 }
