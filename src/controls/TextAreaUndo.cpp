@@ -217,7 +217,8 @@ void TextAreaUndo::Event_MenuBarSelected(MenuModel& model)
     set("EditUndo", CanUndo());
     set("EditCut", selection && editable);
     set("EditCopy", selection);
-    set("EditPaste", editable);
+    // Paste stays off while the clipboard holds nothing the area takes.
+    set("EditPaste", editable && canPaste());
     set("EditClear", selection && editable);
     set("EditSelectAll", !Text().isEmpty() && SelectedText().size() != Text().size());
     set("SpeechStartSpeaking", !Text().isEmpty());

@@ -4,10 +4,13 @@
 #include "core/DebugLog.h"
 #include "ui/MenuModel.h"
 
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 
 namespace {
@@ -351,7 +354,9 @@ void TextFieldUndo::Event_MenuBarSelected(MenuModel& model)
     set("EditUndo", CanUndo());
     set("EditCut", copyable && editable);
     set("EditCopy", copyable);
-    set("EditPaste", editable);
+    // Paste stays off while the clipboard holds no text, as in Qt's own menu.
+    const QMimeData* clip = QGuiApplication::clipboard()->mimeData();
+    set("EditPaste", editable && clip && clip->hasText());
     set("EditClear", selection && editable);
     set("EditSelectAll", !text().isEmpty() && selectedText().size() != text().size());
     if (!text().isEmpty())

@@ -129,9 +129,12 @@ TEST_F(TextAreaUndoTest, SingleLineAreasKeepOneSnapshotAndTakeNoLineEnds)
 TEST_F(TextAreaUndoTest, EditCommandsWorkFromTheMenu)
 {
     area->SetText(QStringLiteral("alpha beta"));
+    QApplication::clipboard()->clear();
+    EXPECT_FALSE(Enabled("EditPaste")); // nothing to paste
     Select(0, 5);
     EXPECT_TRUE(Trigger("EditCopy"));
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("alpha"));
+    EXPECT_TRUE(Enabled("EditPaste"));
     EXPECT_TRUE(Trigger("EditCut"));
     EXPECT_EQ(area->Text(), QStringLiteral(" beta"));
     area->moveCursor(QTextCursor::End);

@@ -141,15 +141,17 @@ TEST_F(TextFieldUndoTest, EditCommandsWorkFromTheMenuOnTheFocusedField)
 {
     field->setText(QStringLiteral("hello world"));
     field->setCursorPosition(0);
+    QApplication::clipboard()->clear();
     EXPECT_FALSE(Enabled("EditCut"));
     EXPECT_FALSE(Enabled("EditCopy"));
-    EXPECT_TRUE(Enabled("EditPaste"));
+    EXPECT_FALSE(Enabled("EditPaste")); // nothing to paste
     EXPECT_TRUE(Enabled("EditSelectAll"));
 
     field->setSelection(0, 5);
     EXPECT_TRUE(Enabled("EditCopy"));
     EXPECT_TRUE(MenuModel::Main().Trigger(QStringLiteral("EditCopy"), window));
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("hello"));
+    EXPECT_TRUE(Enabled("EditPaste"));
     EXPECT_TRUE(MenuModel::Main().Trigger(QStringLiteral("EditCut"), window));
     EXPECT_EQ(field->text(), QStringLiteral(" world"));
     field->setCursorPosition(6);
