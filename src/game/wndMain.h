@@ -219,6 +219,9 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Full screen entered or left by any means, the desktop's own included.
+    void Interface_FullScreenEntered() override;
+    void Interface_FullScreenExited() override;
 
 private:
     void CreateControls();

@@ -116,11 +116,23 @@ void wndMain::ToggleFullScreen()
         if (menuBar_)
             menuBar_->setVisible(true);
     }
+}
+
+void wndMain::Interface_FullScreenEntered()
+{
+    WindowTVL::Interface_FullScreenEntered();
     // Mouse moves are watched only while the window is in full screen.
-    if (IsFullScreenTVL())
-        qApp->installEventFilter(this);
-    else
-        qApp->removeEventFilter(this);
+    qApp->installEventFilter(this);
+}
+
+void wndMain::Interface_FullScreenExited()
+{
+    WindowTVL::Interface_FullScreenExited();
+    qApp->removeEventFilter(this);
+    // Also when the desktop ends full screen: a bar hidden at that moment would
+    // otherwise stay hidden, since only full screen shows it again.
+    if (menuBar_)
+        menuBar_->setVisible(true);
 }
 
 void wndMain::Event_MouseMove(int globalY)

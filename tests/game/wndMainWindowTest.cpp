@@ -185,6 +185,22 @@ TEST_F(WindowTest, InFullScreenTheMenuBarShowsOnlyAtTheTopOfTheScreen)
     moveTo(limit + 200);
     EXPECT_TRUE(bar->isVisible());
     EXPECT_EQ(w.cvsMainBackdrop()->pos(), QPoint(0, 0));
+
+    // The desktop ending full screen while the bar is hidden brings the bar
+    // back; the desktop starting it makes the bar follow the pointer again.
+    w.ToggleFullScreen();
+    QCoreApplication::processEvents();
+    moveTo(limit + 1);
+    ASSERT_FALSE(bar->isVisible());
+    w.setWindowState(w.windowState() & ~Qt::WindowFullScreen);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(w.IsFullScreenTVL());
+    EXPECT_TRUE(bar->isVisible());
+    w.setWindowState(w.windowState() | Qt::WindowFullScreen);
+    QCoreApplication::processEvents();
+    moveTo(limit + 1);
+    EXPECT_FALSE(bar->isVisible());
+    w.ToggleFullScreen();
 }
 
 // Music or a movie that is there but cannot be played: the music stops with a
