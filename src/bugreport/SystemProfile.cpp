@@ -61,12 +61,13 @@ QString Compiler()
 }
 
 // The newest lines of our own debug log, oldest first, at most the last
-// kLogExcerptCharacters characters.
+// kLogExcerptCharacters characters. Personal values are taken out before the
+// cut: a name cut in half at its start would no longer be found.
 QString DebugLogExcerpt()
 {
     QStringList lines = CoreBasicUI::DebugLogLines();
     std::reverse(lines.begin(), lines.end());
-    const QString text = lines.join(u'\n');
+    const QString text = PersonalData::Scrub(lines.join(u'\n'));
     return text.size() > kLogExcerptCharacters ? text.right(kLogExcerptCharacters) : text;
 }
 

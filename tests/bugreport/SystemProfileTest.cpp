@@ -73,3 +73,19 @@ TEST(SystemProfile, TheDetailedProfileCarriesTheLogAndTheProfileProgram)
     BugReporter::SetSystemProfileToolForTests({});
     EXPECT_FALSE(profile.contains("Apple System Profiler"));
 }
+
+TEST(SystemProfile, AHomePathCutByTheLogExcerptsStartIsStillLeftOut)
+{
+    const QByteArray savedHome = qgetenv("HOME");
+    qputenv("HOME", "/home/zv-excerpt-tester");
+    // The newest line ends the excerpt, which holds the log's last 10,000
+    // characters: the cut falls eight characters into the home path.
+    const QString path = "/home/zv-excerpt-tester/saves/a.zv2 ";
+    const QString tail = QString(10000 + 8 - path.size(), '.');
+    CoreBasicUI::DebugLogTVL(path + tail);
+    const QString profile = BugReporter::GetSystemProfile(true, true);
+    qputenv("HOME", savedHome);
+
+    ASSERT_TRUE(profile.contains(tail));
+    EXPECT_FALSE(profile.contains("excerpt-tester")) << profile.section(tail, 0, 0).right(200).toStdString();
+}
