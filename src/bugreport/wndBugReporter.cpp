@@ -3,12 +3,7 @@
 wndBugReporter::wndBugReporter(QWidget* parent)
     : WindowTVL(parent)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    SetFrameTypeTVL(FrameType::MovableModal);
-    setWindowTitle(QString());
-    SetHasCloseBoxTVL(false);
-    SetHasMinimizeBoxTVL(false);
-    SetHasMaximizeBoxTVL(false);
+    SetUpFrameTVL(FrameType::MovableModal, QString(), false, false, false);
     m_panel = new ccBugReporter(this);
     m_panel->setObjectName(QStringLiteral("myBugReporter"));
     setCentralWidget(m_panel);

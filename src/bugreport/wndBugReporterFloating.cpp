@@ -5,19 +5,11 @@
 wndBugReporterFloating::wndBugReporterFloating(QWidget* parent)
     : WindowTVL(parent)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    SetFrameTypeTVL(FrameType::GlobalFloating);
-    setWindowTitle(QString());
-    SetHasCloseBoxTVL(true);
-    SetHasMinimizeBoxTVL(true);
-    SetHasMaximizeBoxTVL(true);
+    SetUpFrameTVL(FrameType::GlobalFloating, QString(), true, true, true);
     m_panel = new ccBugReporter(this);
     m_panel->setObjectName(QStringLiteral("myBugReporter"));
     setCentralWidget(m_panel);
-    setMinimumSize(454, 444);
-    setMaximumSize(32000, 32000);
-    resize(ccBugReporter::kDesignWidth, ccBugReporter::kDesignHeight);
-    SetResizeableTVL(true);
+    SetSizesTVL(QSize(454, 444), QSize(ccBugReporter::kDesignWidth, ccBugReporter::kDesignHeight));
 }
 
 void wndBugReporterFloating::Closing()

@@ -3,19 +3,12 @@
 wndBugReporterInteractive::wndBugReporterInteractive(QWidget* parent)
     : WindowTVL(parent)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    SetFrameTypeTVL(FrameType::Document);
-    setWindowTitle(QString());
-    SetHasCloseBoxTVL(true);
-    SetHasMinimizeBoxTVL(true);
-    SetHasMaximizeBoxTVL(true);
+    SetUpFrameTVL(FrameType::Document, QString(), true, true, true);
     m_panel = new ccBugReporter(this);
     m_panel->setObjectName(QStringLiteral("myBugReporter"));
     setCentralWidget(m_panel);
-    setMinimumSize(ccBugReporter::kDesignWidth, ccBugReporter::kDesignHeight);
-    setMaximumSize(32000, 32000);
-    resize(ccBugReporter::kDesignWidth, ccBugReporter::kDesignHeight);
-    SetResizeableTVL(true);
+    const QSize design(ccBugReporter::kDesignWidth, ccBugReporter::kDesignHeight);
+    SetSizesTVL(design, design);
 }
 
 void wndBugReporterInteractive::Closing()

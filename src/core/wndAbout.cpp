@@ -37,12 +37,7 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& placeholder,
 
 wndAbout::wndAbout(QWidget* parent) : WindowTVL(parent)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    SetFrameTypeTVL(FrameType::Document);
-    setWindowTitle(QString());
-    SetHasCloseBoxTVL(true);
-    SetHasMinimizeBoxTVL(false);
-    SetHasMaximizeBoxTVL(false);
+    SetUpFrameTVL(FrameType::Document, QString(), true, false, false);
     IncludeInWindowMenu = false;
 
     auto* content = new QWidget(this);

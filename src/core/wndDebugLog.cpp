@@ -16,23 +16,14 @@ namespace {
 constexpr int kWidth = 600;
 constexpr int kHeight = 400;
 constexpr int kMinimumSize = 64;
-constexpr int kMaximumSize = 32000;
 
 } // namespace
 
 wndDebugLog::wndDebugLog(QWidget* parent) : WindowTVL(parent)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    SetFrameTypeTVL(FrameType::Document);
-    setWindowTitle(QStringLiteral("Debug Log"));
-    SetHasCloseBoxTVL(true);
-    SetHasMinimizeBoxTVL(true);
-    SetHasMaximizeBoxTVL(true);
-    SetResizeableTVL(true);
+    SetUpFrameTVL(FrameType::Document, QStringLiteral("Debug Log"), true, true, true);
     InstallMenuBarTVL();
-    setMinimumSize(kMinimumSize, kMinimumSize);
-    setMaximumSize(kMaximumSize, kMaximumSize);
-    resize(kWidth, kHeight);
+    SetSizesTVL(QSize(kMinimumSize, kMinimumSize), QSize(kWidth, kHeight));
 
     auto* content = new QWidget(this);
     auto* layout = new QVBoxLayout(content);

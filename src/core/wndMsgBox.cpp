@@ -28,12 +28,7 @@ void centreOnFrontScreen(QWidget* window)
 
 wndMsgBoxBase::wndMsgBoxBase(FrameType frame, bool closeBox, QWidget* parent) : WindowTVL(parent)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    SetFrameTypeTVL(frame);
-    setWindowTitle(QString());
-    SetHasCloseBoxTVL(closeBox);
-    SetHasMinimizeBoxTVL(false);
-    SetHasMaximizeBoxTVL(false);
+    SetUpFrameTVL(frame, QString(), closeBox, false, false);
     m_panel = new ccMsgBox(this);
     setCentralWidget(m_panel);
     setFixedSize(ccMsgBox::kWidth, ccMsgBox::kHeight);

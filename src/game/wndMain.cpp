@@ -85,7 +85,7 @@ wndMain::wndMain()
                    | Qt::WindowMinimizeButtonHint);
     // The window is never smaller than the game area plus its menu bar: the
     // game area's minimum gives the window's, whatever the bar's height.
-    setMaximumSize(32000, 32000);
+    setMaximumSize(kMaximumSizeTVL, kMaximumSizeTVL);
     auto* central = new QWidget(this);
     central->setMinimumSize(kMainBackdrop.size());
     central->setObjectName(QStringLiteral("GameArea"));

@@ -82,12 +82,7 @@ QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const QString& text, 
 wndPreferences::wndPreferences(QWidget* parent)
     : WindowTVL(parent)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    SetFrameTypeTVL(FrameType::Document);
-    setWindowTitle(QString());
-    SetHasCloseBoxTVL(true);
-    SetHasMinimizeBoxTVL(false);
-    SetHasMaximizeBoxTVL(false);
+    SetUpFrameTVL(FrameType::Document, QString(), true, false, false);
     InstallMenuBarTVL();
 
     m_panMain = new QStackedWidget(this);

@@ -102,6 +102,16 @@ void WindowTVL::SetAnimationStyle(qint64 style)
     }
 }
 
+void WindowTVL::SetUpFrameTVL(FrameType type, const QString& title, bool closeBox, bool minimizeBox,
+                              bool maximizeBox)
+{
+    SetFrameTypeTVL(type);
+    setWindowTitle(title);
+    SetHasCloseBoxTVL(closeBox);
+    SetHasMinimizeBoxTVL(minimizeBox);
+    SetHasMaximizeBoxTVL(maximizeBox);
+}
+
 void WindowTVL::SetFrameTypeTVL(FrameType type)
 {
     m_frameType = type;

@@ -71,6 +71,8 @@ public:
 
     FrameType FrameTypeTVL() const { return m_frameType; }
     void SetFrameTypeTVL(FrameType type);
+    // The frame of a window built in code: its kind, title and title-bar boxes.
+    void SetUpFrameTVL(FrameType type, const QString& title, bool closeBox, bool minimizeBox, bool maximizeBox);
     bool IsFloatingTVL() const;
 
     // --- Life cycle and showing -------------------------------------------
@@ -132,6 +134,11 @@ public:
     virtual void Win32BringSelfForemostTVL() {}
     virtual bool ResizeableTVL() const;
     virtual void SetResizeableTVL(bool resizeable);
+    // The largest width and height a window may be given.
+    static constexpr int kMaximumSizeTVL = 32000;
+    // A resizeable window's sizes: at least `minimum`, at most kMaximumSizeTVL
+    // each way, now `size`.
+    void SetSizesTVL(const QSize& minimum, const QSize& size);
     virtual bool HasCloseBoxTVL() const;
     virtual void SetHasCloseBoxTVL(bool has);
     virtual bool HasMinimizeBoxTVL() const;

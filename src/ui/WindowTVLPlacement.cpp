@@ -220,6 +220,13 @@ void WindowTVL::SetResizeableTVL(bool resizeable)
     }
 }
 
+void WindowTVL::SetSizesTVL(const QSize& minimum, const QSize& size)
+{
+    setMinimumSize(minimum);
+    setMaximumSize(kMaximumSizeTVL, kMaximumSizeTVL);
+    resize(size);
+}
+
 namespace {
 
 // Title-bar buttons are hints to the window manager; without CustomizeWindowHint

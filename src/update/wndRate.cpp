@@ -38,12 +38,7 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, const 
 wndRate::wndRate(QWidget* parent)
     : WindowTVL(parent)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    SetFrameTypeTVL(FrameType::Document);
-    setWindowTitle(QString());
-    SetHasCloseBoxTVL(true);
-    SetHasMinimizeBoxTVL(false);
-    SetHasMaximizeBoxTVL(false);
+    SetUpFrameTVL(FrameType::Document, QString(), true, false, false);
 
     auto* content = new QWidget(this);
     setCentralWidget(content);

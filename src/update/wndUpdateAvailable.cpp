@@ -91,15 +91,8 @@ void setTextColour(QWidget* control, const QColor& colour)
 wndUpdateAvailable::wndUpdateAvailable(QWidget* parent)
     : WindowTVL(parent)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    SetFrameTypeTVL(FrameType::Document);
-    setWindowTitle(QStringLiteral("Update Available"));
-    SetHasCloseBoxTVL(true);
-    SetHasMinimizeBoxTVL(true);
-    SetHasMaximizeBoxTVL(true);
-    setMinimumSize(500, 368);
-    setMaximumSize(32000, 32000);
-    resize(650, 650);
+    SetUpFrameTVL(FrameType::Document, QStringLiteral("Update Available"), true, true, true);
+    SetSizesTVL(QSize(500, 368), QSize(650, 650));
 
     auto* area = new LockedArea(this, QSize(650, 650));
     setCentralWidget(area);

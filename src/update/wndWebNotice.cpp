@@ -25,15 +25,8 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& captio
 wndWebNotice::wndWebNotice(QWidget* parent)
     : WindowTVL(parent)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    SetFrameTypeTVL(FrameType::Document);
-    setWindowTitle(QString());
-    SetHasCloseBoxTVL(true);
-    SetHasMinimizeBoxTVL(true);
-    SetHasMaximizeBoxTVL(true);
-    setMinimumSize(640, 550);
-    setMaximumSize(32000, 32000);
-    resize(700, 550);
+    SetUpFrameTVL(FrameType::Document, QString(), true, true, true);
+    SetSizesTVL(QSize(640, 550), QSize(700, 550));
 
     auto* area = new LockedArea(this, QSize(700, 550));
     setCentralWidget(area);
