@@ -113,7 +113,9 @@ bool SingleInstance::HandOff(const QStringList& files, int timeoutMs) const
     socket.connectToServer(socketPath_);
     if (!socket.waitForConnected(timeoutMs))
         return false;
-    socket.write(EncodeMessage(files));
+    // The running copy takes no more files than this from one start; sending
+    // more would make the message too long and the hand-over fail.
+    socket.write(EncodeMessage(files.mid(0, kMaxFiles)));
     if (!socket.waitForBytesWritten(timeoutMs))
         return false;
     // The running copy answers once it has the message; without the answer this

@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -142,6 +145,31 @@ TEST(SingleInstance, ALaterStartHandsItsFilesToTheRunningCopy)
     EXPECT_EQ(received.size(), 1);
     ASSERT_EQ(rejected.size(), 1);
     EXPECT_TRUE(rejected.at(0).at(0).toString().contains("more than allowed"));
+}
+
+// A start with more files than one message may carry (a whole folder of long
+// file names, say) still hands over, the first files of it.
+TEST(SingleInstance, AStartWithManyFilesStillHandsOver)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("zv.socket");
+    SingleInstance running(path);
+    ASSERT_TRUE(running.Listen());
+    QSignalSpy received(&running, &SingleInstance::FilesReceived);
+
+    QStringList many;
+    for (int i = 0; i < 200; ++i)
+        many << "/saves/" + QString(2000, QLatin1Char('a' + i % 26)) + QString::number(i) + ".zv2";
+    ASSERT_GT(SingleInstance::EncodeMessage(many).size(), SingleInstance::kMaxMessageBytes);
+    // The later start waits for the answer, so it runs beside this event loop.
+    std::atomic<int> handedOver = -1;
+    std::thread second([&] { handedOver = SingleInstance(path).HandOff(many) ? 1 : 0; });
+    for (int i = 0; i < 100 && handedOver < 0; ++i)
+        received.wait(50);
+    second.join();
+    EXPECT_EQ(handedOver, 1);
+    ASSERT_EQ(received.size(), 1);
+    EXPECT_EQ(received.at(0).at(0).toStringList(), many.mid(0, SingleInstance::kMaxFiles));
 }
 
 TEST(SingleInstance, ASocketLeftByACrashedCopyDoesNotBlockTheStart)
