@@ -26,6 +26,32 @@ QString FirstLine(const QString& text)
     return end < 0 ? text : text.left(end);
 }
 
+// The part of a line that a cell `width` points wide can show. A line can be
+// megabytes long (a server's reply in the debug log), and laying all of it out
+// on every paint would stall the list; it would also wrap when measured and so
+// sit higher than a short line. Four characters a point is more than any font
+// fits, so the cut part still overflows and is shortened with an ellipsis
+// exactly as the whole line would be. Right-aligned text shows its end, centred
+// text its middle.
+QString ShownPart(const QString& line, double width, qint64 alignment)
+{
+    const qsizetype keep = std::max<qsizetype>(256, qsizetype(std::max(0.0, width)) * 4);
+    if (line.size() <= keep)
+        return line;
+    qsizetype from = 0;
+    if (alignment == SidebarListbox::AlignRight || alignment == SidebarListbox::AlignDecimal)
+        from = line.size() - keep;
+    else if (alignment == SidebarListbox::AlignCenter)
+        from = (line.size() - keep) / 2;
+    // Never split a character made of two UTF-16 units.
+    qsizetype to = from + keep;
+    if (from > 0 && line.at(from).isLowSurrogate())
+        ++from;
+    if (to < line.size() && line.at(to - 1).isHighSurrogate())
+        --to;
+    return line.mid(from, to - from);
+}
+
 } // namespace
 
 // ---- The list's state as the painting sees it --------------------------------------
@@ -471,15 +497,15 @@ void SidebarListbox::PaintCellText(ListGraphicsTVL& g, qint64 row, qint64 column
 {
     if (!RowInBounds(row))
         return;
-    const QString text = FirstLine(CellTextAt(row, column));
     qint64 alignment = ColumnAlignmentAt(column);
     if (CellAlignmentAt(row, column) != AlignDefault)
         alignment = CellAlignmentAt(row, column);
     if (m_backgroundStyle == StyleDuraniumVariant && RowSelectedAt(row))
         alignment = AlignCenter;
+    const double W = g.Width();
+    const QString text = ShownPart(FirstLine(CellTextAt(row, column)), W, alignment);
     SetProperListTextStyle(g, row, column);
 
-    const double W = g.Width();
     qint64 x = 0;
     qint64 w = 0;
     // Decimal alignment has no place of its own: its text ends at the right

@@ -159,3 +159,29 @@ TEST(SidebarListboxPaint, CheckboxRowPictureAndCountBoxAtEachScale)
         }
     }
 }
+
+TEST(SidebarListboxPaint, ARowShowsTheFirstLineAndWhatFitsOfAHugeLine)
+{
+    auto list = MakeShownList(200, 60);
+    list->setPalette(LightListPalette());
+    list->SetBackgroundStyle(SidebarListbox::StyleStriped);
+    list->SetCellTextFont("System");
+    list->AddRow(QString());
+    auto rendered = [&](const QString& text) {
+        list->SetCellTextAt(0, 0, text);
+        return RenderRows(*list, 1);
+    };
+
+    // A log entry with line ends shows its first line only.
+    EXPECT_EQ(rendered("first line\nsecond line\r\nthird"), rendered("first line"));
+
+    // A line of megabytes sits and ends like any line too long for its cell:
+    // at the same baseline, shortened with an ellipsis (its end showing when
+    // the column is right-aligned).
+    const QString words = QString("word ").repeated(400);
+    const QString huge = QString("word ").repeated(400000);
+    for (qint64 alignment : {qint64(SidebarListbox::AlignLeft), qint64(SidebarListbox::AlignRight)}) {
+        list->SetColumnAlignmentAt(0, alignment);
+        EXPECT_EQ(rendered(huge + "end"), rendered(words + "end")) << "alignment " << alignment;
+    }
+}
