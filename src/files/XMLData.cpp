@@ -90,8 +90,11 @@ QString decodeHTMLEntities(const QString& text)
             out += text.at(i);
             continue;
         }
-        const int semi = int(text.indexOf(QLatin1Char(';'), i + 1));
-        if (semi < 0 || semi - i > 12) {
+        // Only the next 12 characters can end a reference: a search to the
+        // end for each "&" would make a text of many of them quadratic.
+        const qsizetype found = QStringView(text).mid(i + 1, 12).indexOf(QLatin1Char(';'));
+        const int semi = found < 0 ? -1 : int(i + 1 + found);
+        if (semi < 0) {
             out += text.at(i);
             continue;
         }

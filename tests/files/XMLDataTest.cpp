@@ -77,6 +77,13 @@ TEST_F(XMLDataTest, TypedGettersReadTheirText)
     EXPECT_EQ(x.GetRawStrings("dup"), QStringList({"1", "2"}));
 }
 
+TEST_F(XMLDataTest, HTMLDecodingStaysLinearOnManyAmpersands)
+{
+    // Each "&" once searched the rest of the text for its ";".
+    const XMLData x = view(qPrintable("<r><h>" + QString("&amp;").repeated(200000) + "&amp;lt;x</h></r>"));
+    EXPECT_EQ(x.GetHTMLDecodedString("h", {}), QString(200000, u'&') + "<x");
+}
+
 TEST_F(XMLDataTest, TextIsReadAsTheCharactersItHolds)
 {
     const XMLData x = XMLData::CreateFromString(
