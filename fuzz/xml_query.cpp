@@ -36,7 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         x.GetFile(path, {});
         x.GetRawStrings(path);
         x.GetArray(path, QStringLiteral("item"), true, false);
-        x.GetXMLData(path).ToString();
+        // Not ToString: Qt's serialiser escapes each "&" and "<" by a replace
+        // in place (quadratic), and the program never serialises a view.
+        x.GetXMLData(path).GetElementName();
     }
     FuzzSupport::EndOfInput();
     return 0;
