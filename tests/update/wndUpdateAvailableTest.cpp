@@ -155,6 +155,41 @@ TEST_F(wndUpdateAvailableTest, StreamedDownloadIsVerifiedAndPlacedUnderItsSafeNa
     EXPECT_EQ(taken.readAll(), "an older download");
 }
 
+TEST_F(wndUpdateAvailableTest, AFileThatIsGoneOrCannotBePlacedIsNotInstalled)
+{
+    streamFile("/dl/update.zip");
+    window->DownloadURL = server.Url("/dl/update.zip");
+    auto download = [this] {
+        press();
+        if (!waitFor([this] { return window->lblDownloadProgress()->text() == "Downloading..."; }))
+            return false;
+        server.ResumeStreams();
+        return waitFor([this] { return caption() == "Quit && Install"; });
+    };
+
+    // Removed behind the window's back.
+    ASSERT_TRUE(download());
+    QFile::remove(window->DownloadedFile);
+    press();
+    EXPECT_EQ(messages, QStringList({"Missing File", "File failed to be downloaded.\n\nPlease try again."}));
+    EXPECT_EQ(caption(), "Download");
+
+    // A move that fails: a message, nothing placed, and the program goes on.
+    messages.clear();
+    ASSERT_TRUE(download());
+    const QString temp = window->DownloadedFile;
+    ASSERT_TRUE(QFile::remove(temp));
+    ASSERT_TRUE(QDir().mkdir(temp)) << "something that exists but is no file";
+    press();
+    QDir().rmdir(temp);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith("The update could not be placed in " + downloads)) << messages[0].toStdString();
+    EXPECT_EQ(quits, 0);
+    EXPECT_TRUE(revealed.isEmpty());
+    EXPECT_TRUE(window && !window->ClosedForSureTVL);
+    EXPECT_TRUE(QDir(downloads).isEmpty());
+}
+
 TEST_F(wndUpdateAvailableTest, DownloadThatDoesNotMatchTheFeedIsRefusedAndRemoved)
 {
     const struct {
