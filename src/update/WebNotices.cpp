@@ -24,6 +24,7 @@ void WebNotices::Event_Error(const QString& message)
 {
     if (!GlobalMethods::DebuggingEnabledTVL())
         return;
+    CoreBasicUI::DebugLogTVL(QStringLiteral("WebNotices Error Code: ") + QString::number(ErrorCode()));
     CoreBasicUI::DebugLogTVL(QStringLiteral("WebNotices Error Message: ") + message);
 }
 

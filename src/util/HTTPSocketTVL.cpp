@@ -366,7 +366,7 @@ void HTTPSocketTVL::OnReadyRead()
 
 void HTTPSocketTVL::OnTimeout()
 {
-    Fail(QStringLiteral("The request timed out."));
+    Fail(QStringLiteral("The request timed out."), QNetworkReply::TimeoutError);
 }
 
 void HTTPSocketTVL::OnFinished()
@@ -385,7 +385,7 @@ void HTTPSocketTVL::OnFinished()
 
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status == 0 || IsTransportError(reply->error())) {
-        Fail(reply->errorString());
+        Fail(reply->errorString(), reply->error());
         return;
     }
 
@@ -446,8 +446,9 @@ void HTTPSocketTVL::OnFinished()
         emit ContentReceived(url, status, UniversalExtension::EnsureUTF8EncodingTVL(done->content));
 }
 
-void HTTPSocketTVL::Fail(const QString& message)
+void HTTPSocketTVL::Fail(const QString& message, int code)
 {
+    errorCode_ = code;
     if (request_ && request_->file && request_->file->isOpen()) {
         // A body that did not arrive whole is no use to anyone.
         request_->file->close();

@@ -47,6 +47,11 @@ public:
     // Set by CloseTVL, never cleared.
     bool WillBeDestroyed() const { return willBeDestroyed_; }
 
+    // The error number of the latest Error: the network layer's
+    // (QNetworkReply::NetworkError, a time-out is TimeoutError), or 0 for a
+    // request this class refused itself (address, file, size, redirect).
+    int ErrorCode() const { return errorCode_; }
+
     // On by default: redirects are followed by hand (https only, at most 5 hops).
     // Off: a 3xx reply arrives as it is, with its status and Location header.
     bool FollowRedirects() const { return followRedirects_; }
@@ -123,7 +128,7 @@ private:
     void OnReadyRead();
     void OnFinished();
     void OnTimeout();
-    void Fail(const QString& message);
+    void Fail(const QString& message, int code = 0);
     bool Relaying() const { return !willBeDestroyed_; }
 
     QNetworkAccessManager* manager_ = nullptr;
@@ -137,4 +142,5 @@ private:
     bool followRedirects_ = true;
     bool likelyBusy_ = false;
     bool willBeDestroyed_ = false;
+    int errorCode_ = 0;
 };

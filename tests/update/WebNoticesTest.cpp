@@ -1,10 +1,13 @@
 #include "UpdateTestSupport.h"
 
+#include "app/StartupState.h"
+
 #include "core/DebugLog.h"
 #include "support/TlsFixtureServer.h"
 #include "update/WebNotices.h"
 #include "update/wndWebNotice.h"
 
+#include <QNetworkReply>
 #include <QTest>
 #include <QUrlQuery>
 
@@ -195,6 +198,17 @@ TEST_F(WebNoticesTest, BadRepliesShowAndRecordNothing)
     ASSERT_TRUE(QTest::qWaitFor([] { return !CoreWhiteLabel::xWebNoticeChecker->LikelyBusy(); }, 10000));
     EXPECT_TRUE(noticeWindows().isEmpty());
     EXPECT_TRUE(CoreBasicUI::DebugLogLines().isEmpty()) << CoreBasicUI::DebugLogLines().join("|").toStdString();
+
+    // In debugging mode it logs the error's number, then its message.
+    Startup::CachedDebugMode = true;
+    CoreWhiteLabel::CheckForWebNotices();
+    ASSERT_TRUE(QTest::qWaitFor([] { return !CoreWhiteLabel::xWebNoticeChecker->LikelyBusy(); }, 10000));
+    Startup::CachedDebugMode = false;
+    const QStringList log = CoreBasicUI::DebugLogLines();
+    ASSERT_EQ(log.size(), 2) << log.join("|").toStdString();
+    EXPECT_EQ(log[1], "WebNotices Error Code: " + QString::number(QNetworkReply::ConnectionRefusedError));
+    EXPECT_TRUE(log[0].startsWith("WebNotices Error Message: ")) << log[0].toStdString();
+    EXPECT_GT(log[0].size(), QString("WebNotices Error Message: ").size());
 }
 
 TEST_F(WebNoticesTest, KnownNoticesStayHidden)
