@@ -158,6 +158,11 @@ public:
     void SetHeight(qint64 value) override;
     void FixTopLeftTVL(WindowDimensionsTVL& dims) const;
     void FixWidthHeightTVL(WindowDimensionsTVL& dims) const;
+    // Centres the window on the usable area of the screen holding `reference`
+    // (the primary screen when there is none), keeping its top-left corner on
+    // that area. A window not placed in code lands wherever the window manager
+    // puts new windows.
+    void CentreOnScreenTVL(const QWidget* reference = nullptr);
 
     // --- Control walks -------------------------------------------------------
     static void AdjustControlHeightForWin32TVL(QWidget* control);

@@ -73,6 +73,17 @@ void WindowTVL::SetLeft(qint64 value)
     setGeometry(frame);
 }
 
+void WindowTVL::CentreOnScreenTVL(const QWidget* reference)
+{
+    QScreen* screen = reference ? reference->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect usable = screen->availableGeometry();
+    QRect frame(QPoint(), size());
+    frame.moveCenter(usable.center());
+    move(std::max(frame.left(), usable.left()), std::max(frame.top(), usable.top()));
+}
+
 void WindowTVL::SetWidth(qint64 value)
 {
     resize(int(value), height());

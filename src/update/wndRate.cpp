@@ -81,6 +81,7 @@ wndRate::wndRate(QWidget* parent)
 
     setFixedSize(500, 205);
     SetResizeableTVL(false);
+    CentreOnScreenTVL();
 }
 
 qint64 wndRate::DaysInUse(const QDateTime& firstUse, const QDateTime& now)

@@ -233,6 +233,8 @@ wndUpdateAvailable::wndUpdateAvailable(QWidget* parent)
     setTabOrder(m_chkDoNotRemind, m_download);
 
     chkUpdates_Opening();
+    // The update check shows it without a parent: on the main screen.
+    CentreOnScreenTVL();
 }
 
 wndUpdateAvailable::~wndUpdateAvailable()

@@ -1,5 +1,7 @@
 #include "update/wndVersionHistory.h"
 
+#include <QApplication>
+
 wndVersionHistory::wndVersionHistory(QWidget* parent)
     : WindowTVL(parent)
 {
@@ -10,4 +12,6 @@ wndVersionHistory::wndVersionHistory(QWidget* parent)
     m_htmlMessage->setObjectName("htmlMessage");
     // The central widget fills the content area at every size.
     setCentralWidget(m_htmlMessage);
+    // On the screen of the window in front.
+    CentreOnScreenTVL(QApplication::activeWindow());
 }
