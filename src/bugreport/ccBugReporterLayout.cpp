@@ -2,17 +2,12 @@
 #include "bugreport/ccBugReporter.h"
 
 #include "bugreport/ThreadSystemReport.h"
+#include "ui/ExtensionGraphics.h"
 #include "ui/InterfacePictures.h"
 #include "util/GlobalLocalization.h"
 #include "util/HTTPSocketTVL.h"
 
 namespace {
-
-QFont SmallFont(QFont font)
-{
-    font.setPointSizeF(font.pointSizeF() > 0 ? font.pointSizeF() * 0.85 : 11);
-    return font;
-}
 
 QFont BoldFont(QFont font)
 {
@@ -169,7 +164,7 @@ void ccBugReporter::CreateControls()
                                           "time required to isolate and fix bugs."),
                            {96, 39, 484, 28}, "LTR");
     m_lblShortHelp->setWordWrap(true);
-    m_lblShortHelp->setFont(SmallFont(m_lblShortHelp->font()));
+    m_lblShortHelp->setFont(ExtensionGraphics::SmallFontTVL(m_lblShortHelp->font()));
 
     m_lblName = label(form, "lblBigInfo", QStringLiteral("Name:"), {96, 99, 53, 17}, "LT");
     m_lblName->setProperty("Index", 0);

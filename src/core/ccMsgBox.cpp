@@ -1,6 +1,7 @@
 #include "core/ccMsgBox.h"
 
 #include "ui/ApplicationIconCanvas.h"
+#include "ui/ExtensionGraphics.h"
 #include "ui/WindowTVL.h"
 
 #include <QLabel>
@@ -61,9 +62,7 @@ ccMsgBox::ccMsgBox(QWidget* parent) : QWidget(parent)
 
     m_descriptionArea = makeScrollArea(this, "descriptionArea");
     m_description = makeLabel(nullptr, "lblDescription", "lblDescription");
-    QFont small = m_description->font();
-    small.setPointSizeF(small.pointSizeF() > 0 ? small.pointSizeF() * 0.85 : 11);
-    m_description->setFont(small);
+    m_description->setFont(ExtensionGraphics::SmallFontTVL(m_description->font()));
     m_description->setAutoFillBackground(false);
     m_descriptionArea->setWidget(m_description);
     m_descriptionArea->setGeometry(96, 40, 347, 14);

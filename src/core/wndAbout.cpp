@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "ui/ApplicationIconCanvas.h"
+#include "ui/ExtensionGraphics.h"
 #include "util/GlobalLocalization.h"
 
 #include <QKeyEvent>
@@ -24,9 +25,7 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& placeholder,
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     label->setWordWrap(wrap);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    QFont font = label->font();
-    if (small)
-        font.setPointSizeF(font.pointSizeF() > 0 ? font.pointSizeF() * 0.85 : 11);
+    QFont font = small ? ExtensionGraphics::SmallFontTVL(label->font()) : label->font();
     font.setBold(bold);
     label->setFont(font);
     label->setGeometry(geometry);

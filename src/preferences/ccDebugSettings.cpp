@@ -3,6 +3,7 @@
 #include "controls/TextFieldUndo.h"
 #include "core/CorePreferences.h"
 #include "ui/CheckboxTVL.h"
+#include "ui/ExtensionGraphics.h"
 
 #include <QRegularExpressionValidator>
 
@@ -152,9 +153,7 @@ ccDebugSettings::ccDebugSettings(QWidget* parent)
         label->setWordWrap(!row.big);
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         if (!row.big) {
-            QFont small = label->font();
-            small.setPointSizeF(small.pointSizeF() > 0 ? small.pointSizeF() * 0.85 : 11);
-            label->setFont(small);
+            label->setFont(ExtensionGraphics::SmallFontTVL(label->font()));
         }
         label->setGeometry(OnPage(row.left, row.top, row.width, row.height));
         (row.big ? m_bigInfo : m_smallInfo).insert(row.index, label);

@@ -5,6 +5,7 @@
 #include "core/CoreBasicUI.h"
 #include "core/CorePreferences.h"
 #include "preferences/ccDebugSettings.h"
+#include "ui/ExtensionGraphics.h"
 #include "ui/InterfacePictures.h"
 #include "update/ccSoftwareUpdate.h"
 #include "util/GlobalMethods.h"
@@ -105,9 +106,7 @@ wndPreferences::wndPreferences(QWidget* parent)
     m_speakTextHelp->setObjectName(QStringLiteral("lblSpeakTextIHelp"));
     m_speakTextHelp->setWordWrap(true);
     m_speakTextHelp->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    QFont small = m_speakTextHelp->font();
-    small.setPointSizeF(small.pointSizeF() > 0 ? small.pointSizeF() * 0.85 : 11);
-    m_speakTextHelp->setFont(small);
+    m_speakTextHelp->setFont(ExtensionGraphics::SmallFontTVL(m_speakTextHelp->font()));
     m_speakTextHelp->setGeometry(38, 36, 423, 42);
 
     m_updates = new ccSoftwareUpdate(pages[PaneUpdates]);

@@ -199,4 +199,10 @@ bool HasResolution72(const QImage& picture)
     return picture.dotsPerMeterX() == kDotsPerMeter72 && picture.dotsPerMeterY() == kDotsPerMeter72;
 }
 
+QFont SmallFontTVL(QFont font)
+{
+    font.setPointSizeF(font.pointSizeF() > 0 ? font.pointSizeF() * 0.85 : 11);
+    return font;
+}
+
 } // namespace ExtensionGraphics

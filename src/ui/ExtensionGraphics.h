@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QtGlobal>
 
@@ -8,7 +9,8 @@ class QPainter;
 class PictureTVL;
 
 // Stateless drawing helpers: line-by-line gradients, the two-part glass face, the
-// drawing of a picture pair at the display's scale, and picture copies.
+// drawing of a picture pair at the display's scale, picture copies and the small
+// font.
 namespace ExtensionGraphics {
 
 // The older gradient. Vertical (horizontal False): lines `first` to `height`
@@ -57,5 +59,9 @@ QImage CloneTVL(const QImage& source);
 void SetResolution72(QImage& picture);
 // True when the picture's resolution is 72 dots per inch both ways.
 bool HasResolution72(const QImage& picture);
+
+// The small variant of a font, as small labels show it: 85 % of its point size,
+// or 11 points for a font sized in pixels.
+QFont SmallFontTVL(QFont font);
 
 } // namespace ExtensionGraphics

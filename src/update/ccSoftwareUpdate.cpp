@@ -3,6 +3,7 @@
 #include "core/CoreBasicUI.h"
 #include "core/CorePreferences.h"
 #include "ui/CheckboxTVL.h"
+#include "ui/ExtensionGraphics.h"
 #include "update/SoftwareUpdate.h"
 #include "util/ExtensionDate.h"
 #include "util/GlobalLocalization.h"
@@ -87,9 +88,7 @@ ccSoftwareUpdate::ccSoftwareUpdate(QWidget* parent)
 
     m_smallStatus = makeLabel(this, "lblSoftwareUpdateSmallStatus", kLocalDyn_LastCheckedDate,
                               QRect(102, 178, 359, 14));
-    QFont small = m_smallStatus->font();
-    small.setPointSizeF(small.pointSizeF() > 0 ? small.pointSizeF() * 0.85 : 11);
-    m_smallStatus->setFont(small);
+    m_smallStatus->setFont(ExtensionGraphics::SmallFontTVL(m_smallStatus->font()));
     QPalette grey = m_smallStatus->palette();
     grey.setColor(QPalette::WindowText, QColor(0x6B, 0x6B, 0x6B));
     m_smallStatus->setPalette(grey);

@@ -1,6 +1,7 @@
 #include "update/wndRate.h"
 
 #include "core/CorePreferences.h"
+#include "ui/ExtensionGraphics.h"
 #include "update/SoftwareUpdate.h"
 #include "util/ExtensionDate.h"
 #include "util/GlobalLocalization.h"
@@ -57,9 +58,7 @@ wndRate::wndRate(QWidget* parent)
 
     m_smallInfo = makeLabel(content, "lblSmallInfo", QStringLiteral("You have been using ^0 for ^1 days."),
                             QRect(96, 77, 372, 14));
-    QFont small = m_smallInfo->font();
-    small.setPointSizeF(small.pointSizeF() > 0 ? small.pointSizeF() * 0.85 : 11);
-    m_smallInfo->setFont(small);
+    m_smallInfo->setFont(ExtensionGraphics::SmallFontTVL(m_smallInfo->font()));
 
     m_dontAskAgain = makeButton(content, "btnDontAskAgain", QStringLiteral("Don't Ask Again"), QRect(20, 165, 134, 20));
     m_notNow = makeButton(content, "btnNotNow", QStringLiteral("Not Now"), QRect(302, 165, 86, 20));

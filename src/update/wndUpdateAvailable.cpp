@@ -6,6 +6,7 @@
 #include "core/DebugLog.h"
 #include "files/FolderItemExtension.h"
 #include "platform/UserFolders.h"
+#include "ui/ExtensionGraphics.h"
 #include "update/LockedArea.h"
 #include "update/SoftwareUpdate.h"
 #include "util/GlobalLocalization.h"
@@ -74,9 +75,7 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, const 
 
 void setSmallFont(QWidget* control)
 {
-    QFont font = control->font();
-    font.setPointSizeF(font.pointSizeF() > 0 ? font.pointSizeF() * 0.85 : 11);
-    control->setFont(font);
+    control->setFont(ExtensionGraphics::SmallFontTVL(control->font()));
 }
 
 void setTextColour(QWidget* control, const QColor& colour)
