@@ -158,7 +158,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const QString game = args[1], bare = args[2], picture = args[3];
-    const int launches = args.size() > 4 ? std::max(1, args[4].toInt()) : 7;
+    const int launches = args.size() > 4 ? std::max(1, args[4].toInt()) : 11;
     const QImage title(picture);
     if (title.isNull()) {
         std::fprintf(stderr, "cannot read %s\n", qPrintable(picture));

@@ -7,7 +7,7 @@
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$here/build}" && pwd)
-launches=${2:-7}
+launches=${2:-11}
 cmake --build "$build" --target zorvath2 zorvath2-bare-window zorvath2-startup-bench >/dev/null
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
