@@ -1,11 +1,14 @@
 #include "bugreport/BugReporter.h"
+#include "bugreport/wndBugReporterFloating.h"
 
 #include "core/DebugLog.h"
 #include "platform/DiagnosticReports.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -163,4 +166,52 @@ TEST_F(CrashLogTest, ReportsThatAreNotOfferedAreDeleted)
         EXPECT_EQ(QFile::exists(path), c.offered) << c.what;
         QFile::remove(path);
     }
+}
+
+// Run in a helper process only (the parent test sets the variable): prepares
+// the crash handling as the program's start does, over the given folder, and
+// dies of SIGSEGV.
+TEST(CrashHelper, DiesAfterInitialize)
+{
+    const QByteArray folder = qgetenv("ZV_BUGREPORT_CRASH_FOLDER");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "only run as a helper process";
+    DiagnosticReports::SetFolderForTests(QString::fromLocal8Bit(folder));
+    BugReporter::Initialize();
+    volatile int* nowhere = nullptr;
+    *nowhere = 1;
+}
+
+TEST_F(CrashLogTest, ACrashFileTheHandlerLeftIsOfferedAtTheNextStartOnce)
+{
+    QProcess helper;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("ZV_BUGREPORT_CRASH_FOLDER", reports.path());
+    helper.setProcessEnvironment(env);
+    helper.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=CrashHelper.DiesAfterInitialize"});
+    ASSERT_TRUE(helper.waitForFinished(60000));
+    ASSERT_EQ(helper.exitStatus(), QProcess::CrashExit);
+    ASSERT_EQ(remaining().size(), 1);
+
+    // The real floating window: the file goes when it closes.
+    BugReporter::SetCrashReportOfferForTests({});
+    auto offeredWindows = [] {
+        QList<wndBugReporterFloating*> windows;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* f = qobject_cast<wndBugReporterFloating*>(w); f && f->isVisible())
+                windows << f;
+        }
+        return windows;
+    };
+    BugReporter::CrashLogCheck();
+    const QList<wndBugReporterFloating*> first = offeredWindows();
+    ASSERT_EQ(first.size(), 1);
+    const QString text = first[0]->myBugReporter()->TheCrashLog;
+    EXPECT_TRUE(text.startsWith("Version: 3.3 (zorvath2)\nSignal: SIGSEGV (11)\n")) << text.toStdString();
+    first[0]->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    BugReporter::CrashLogCheck();
+    EXPECT_TRUE(offeredWindows().isEmpty());
+    EXPECT_TRUE(remaining().isEmpty());
 }
