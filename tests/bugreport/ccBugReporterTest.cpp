@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -66,6 +67,7 @@ protected:
         CoreBasicUI::SetInternetConnectionForTests(std::nullopt);
         FolderItemExtension::SetFileDialogAnswererForTests({});
         WindowTVL::SetModalLoopForTests({});
+        BugReporter::SetSystemProfileToolForTests({});
         BugReporter::ResetForTests();
         CorePreferences::ResetForTests();
     }
@@ -322,6 +324,46 @@ TEST_F(ReporterTest, ClosingWhileUploadingAbandonsTheReportSilently)
     panel->btnSubmitReport()->click();
     window->close();
     QTest::qWait(200);
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(ReporterTest, ClosingMidProfileOrMidUploadEndsTheWorkAtOnceAndQuietly)
+{
+    // A profile program that tells it has started, then takes its time.
+    QTemporaryDir temp;
+    const QString started = temp.filePath("started");
+    const QString tool = temp.filePath("slow-profile");
+    QFile script(tool);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\necho $$ > '" + started.toUtf8() + "'\nexec sleep 60\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    BugReporter::SetSystemProfileToolForTests(tool);
+    server.Route(kEndpoint, TlsFixtureServer::Reply {200, "success", {}, {}, 300ms});
+
+    auto* window = open(0);
+    fill(window->myBugReporter());
+    window->myBugReporter()->chkIncludeProfile()->SetValue(true);
+    window->myBugReporter()->btnSubmitReport()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(started).size() > 0; }, 30000));
+    CoreBasicUI::DebugLogClear();
+    window->close();
+    // The close ended the program: the worker did not sit out the program's time limit.
+    EXPECT_TRUE(CoreBasicUI::DebugLogLines().join('\n').contains("The tool was ended because its task was stopped"))
+        << CoreBasicUI::DebugLogLines().join('\n').toStdString();
+    EXPECT_TRUE(server.RequestsTo(kEndpoint).isEmpty());
+
+    // The server has the report and answers after the window has gone.
+    BugReporter::SetSystemProfileToolForTests({});
+    window = open(0);
+    QPointer<ccBugReporter> panel = window->myBugReporter();
+    fill(panel);
+    panel->btnSubmitReport()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !server.RequestsTo(kEndpoint).isEmpty(); }, 30000));
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(panel);
+    QTest::qWait(600);
     EXPECT_TRUE(messages.isEmpty());
 }
 
