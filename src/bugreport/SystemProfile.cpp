@@ -81,7 +81,7 @@ QString ToolReport()
         Log(QStringLiteral("The system profile program failed: ") + task.Result.left(500));
         return {};
     }
-    return task.Result.trimmed();
+    return PersonalData::Scrub(task.Result.trimmed());
 }
 
 } // namespace
@@ -197,6 +197,17 @@ QString GetSystemProfile(bool detailed, bool quiet)
         lines << QString::number(i) + QStringLiteral("> SubnetMask: ") + mask;
     }
 
+    // A last pass over the values, never the labels and headings, whose words a
+    // login such as "user" could match, for home paths and names that a value
+    // may still carry. The blocks below are cleaned as they are read.
+    const QStringList homes = PersonalData::HomeFolders();
+    const QStringList names = PersonalData::IdentifyingNames();
+    for (QString& line : lines) {
+        const qsizetype colon = line.indexOf(QLatin1String(": "));
+        if (colon >= 0)
+            line = line.left(colon + 2) + PersonalData::Scrub(line.mid(colon + 2), homes, names);
+    }
+
     if (detailed) {
         lines << QString();
         lines << QStringLiteral("==> Detailed Information <==");
@@ -211,9 +222,7 @@ QString GetSystemProfile(bool detailed, bool quiet)
             lines << report;
         }
     }
-    // A last pass over everything, the log excerpt above all, for home paths and
-    // names that a line may still carry.
-    return PersonalData::Scrub(lines.join(u'\n'));
+    return lines.join(u'\n');
 }
 
 } // namespace BugReporter

@@ -44,9 +44,39 @@ QString HostName()
     return QSysInfo::machineHostName();
 }
 
+namespace {
+
+QStringList& namesOverride()
+{
+    static QStringList names;
+    return names;
+}
+
+} // namespace
+
+void SetNamesForTests(const QStringList& names)
+{
+    namesOverride() = names;
+}
+
+QStringList IdentifyingNames()
+{
+    const QStringList names = namesOverride().isEmpty() ? QStringList {LoginName(), FullName(), HostName()}
+                                                        : namesOverride();
+    static const QRegularExpression separators(QStringLiteral("[^\\w.-]+"));
+    const QString system = SystemInfo::OSName() + u' ' + SystemInfo::KernelDescription();
+    const QStringList systemWords = system.split(separators, Qt::SkipEmptyParts);
+    QStringList identifying;
+    for (const QString& name : names) {
+        if (!name.trimmed().isEmpty() && !systemWords.contains(name.trimmed(), Qt::CaseInsensitive))
+            identifying.append(name);
+    }
+    return identifying;
+}
+
 QString Scrub(const QString& text)
 {
-    return Scrub(text, HomeFolders(), {LoginName(), FullName(), HostName()});
+    return Scrub(text, HomeFolders(), IdentifyingNames());
 }
 
 QString Scrub(const QString& text, const QStringList& homes, const QStringList& names)

@@ -17,10 +17,20 @@ QString LoginName();
 QString FullName();
 QString HostName();
 
+// The login name, the real name and the host name, less any that is a word of
+// the operating system's own name or of its kernel's ("debian", "ubuntu",
+// "linux": the names many installs keep). Such a name identifies nobody, and
+// taking it out would take the system's name out of a report.
+QStringList IdentifyingNames();
+
 // The text with every home folder replaced by "~" and every whole-word
-// occurrence of the login name, the real name and the host name replaced by
-// kOmitted. The values come from the running system unless given.
+// occurrence of the identifying names replaced by kOmitted. The values come
+// from the running system unless given.
 QString Scrub(const QString& text);
 QString Scrub(const QString& text, const QStringList& homes, const QStringList& names);
+
+// Test seam: these in place of the running system's login, real and host names
+// (empty: the system's own).
+void SetNamesForTests(const QStringList& names);
 
 } // namespace PersonalData

@@ -2,6 +2,7 @@
 
 #include "core/DebugLog.h"
 #include "platform/PersonalData.h"
+#include "platform/SystemInfo.h"
 
 #include <QDir>
 #include <QFile>
@@ -88,4 +89,19 @@ TEST(SystemProfile, AHomePathCutByTheLogExcerptsStartIsStillLeftOut)
 
     ASSERT_TRUE(profile.contains(tail));
     EXPECT_FALSE(profile.contains("excerpt-tester")) << profile.section(tail, 0, 0).right(200).toStdString();
+}
+
+TEST(SystemProfile, ANameLikeALabelWordOrTheSystemsNameLeavesThoseAlone)
+{
+    // A login "user" and a host named after the distribution.
+    const QString osWord = SystemInfo::OSName().section(' ', 0, 0).toLower();
+    PersonalData::SetNamesForTests({"user", osWord});
+    CoreBasicUI::DebugLogTVL("the game was saved by user");
+    const QString profile = BugReporter::GetSystemProfile(true, true);
+    PersonalData::SetNamesForTests({});
+
+    for (const char* line : {"\nUser Library: (omitted)\n", "\nUser Name: (omitted)\n", "\nShort Username: (omitted)\n"})
+        EXPECT_TRUE(profile.contains(line)) << line;
+    EXPECT_TRUE(profile.contains("\nOS Name: " + SystemInfo::OSName() + "\n")) << profile.toStdString();
+    EXPECT_TRUE(profile.contains("the game was saved by (omitted)"));
 }

@@ -1,4 +1,5 @@
 #include "platform/PersonalData.h"
+#include "platform/SystemInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -33,4 +34,19 @@ TEST(PersonalData, TheRunningSystemsOwnValuesAreScrubbed)
     if (!PersonalData::HostName().isEmpty()) {
         EXPECT_FALSE(scrubbed.contains(PersonalData::HostName(), Qt::CaseInsensitive));
     }
+}
+
+TEST(PersonalData, ANameThatIsAWordOfTheSystemsOwnNameIdentifiesNobody)
+{
+    // Many installs keep the distribution's or the kernel's name as host name.
+    const QString osWord = SystemInfo::OSName().section(' ', 0, 0).toLower();
+    const QString kernelWord = SystemInfo::KernelDescription().section(' ', 0, 0).toUpper();
+    ASSERT_FALSE(osWord.isEmpty());
+    PersonalData::SetNamesForTests({osWord, "annbox", kernelWord, "Ann Example"});
+    const QStringList names = PersonalData::IdentifyingNames();
+    const QString scrubbed = PersonalData::Scrub(SystemInfo::OSName() + " on annbox by Ann Example");
+    PersonalData::SetNamesForTests({});
+
+    EXPECT_EQ(names, QStringList({"annbox", "Ann Example"}));
+    EXPECT_EQ(scrubbed, SystemInfo::OSName() + " on (omitted) by (omitted)");
 }
