@@ -128,7 +128,8 @@ inline QPointer<QObject> xUpdateChecker;
 class DebugLogWindowInterface {
 public:
     virtual ~DebugLogWindowInterface() = default;
-    // Fills the window's list with the whole log, newest first.
+    // Fills the window's list with the whole log, newest first, from
+    // DebugLogLinesTakingPending, so that no waiting line arrives again.
     virtual void ConfigureControls() = 0;
     // Puts one new line on top of the list.
     virtual void AddLog(const QString& line) = 0;

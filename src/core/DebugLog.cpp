@@ -82,6 +82,14 @@ QStringList DebugLogLines()
     return s.lines;
 }
 
+QStringList DebugLogLinesTakingPending()
+{
+    auto& s = store();
+    QMutexLocker lock(&s.mutex);
+    s.pending.clear();
+    return s.lines;
+}
+
 void DebugLogClear()
 {
     auto& s = store();

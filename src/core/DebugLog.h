@@ -13,6 +13,11 @@ void DebugLogTVL(const QString& line);
 
 // The log's lines, newest first.
 QStringList DebugLogLines();
+// The same, emptying the queue of lines waiting for delivery at the same
+// moment: for a debug log window that loads the whole log, which so holds every
+// waiting line already, while a line that another thread logs meanwhile is
+// either in the load or still queued for it, never lost and never shown twice.
+QStringList DebugLogLinesTakingPending();
 void DebugLogClear();
 
 // Lines queued since the last call (oldest first), for the debug log timer.

@@ -175,9 +175,8 @@ void DebugLogShow()
     auto* window = dynamic_cast<DebugLogWindowInterface*>(w);
     if (!window)
         return;
+    // The window takes the waiting lines with its load (DebugLogLinesTakingPending).
     window->ConfigureControls();
-    // Every waiting line is already in the list just loaded.
-    TakePendingDebugLogLines();
     showInFront(w, 1);
 }
 

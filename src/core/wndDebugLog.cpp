@@ -86,7 +86,7 @@ void wndDebugLog::Opening()
 
 void wndDebugLog::ConfigureControls()
 {
-    m_list->AddAllRows(CoreBasicUI::DebugLogLines());
+    m_list->AddAllRows(CoreBasicUI::DebugLogLinesTakingPending());
 }
 
 void wndDebugLog::AddLog(const QString& line)

@@ -21,7 +21,7 @@ public:
     void ConfigureControls() override
     {
         ++configured;
-        rows = DebugLogLines();
+        rows = DebugLogLinesTakingPending();
     }
     void AddLog(const QString& line) override
     {

@@ -208,3 +208,29 @@ TEST_F(DebugLogWindowTest, KeepsUpWithLinesFromAWorkerThread)
     EXPECT_EQ(w->lstLog()->CellTextAt(0, 0), "worker 499");
     EXPECT_EQ(w->lstLog()->CellTextAt(499, 0), "worker 0");
 }
+
+namespace {
+
+// A window in which a line arrives right after the log was loaded, as one from
+// a worker thread can while the window opens.
+class LineArrivesWhileOpening : public wndDebugLog {
+public:
+    void ConfigureControls() override
+    {
+        wndDebugLog::ConfigureControls();
+        DebugLogTVL("logged meanwhile");
+    }
+};
+
+} // namespace
+
+TEST_F(DebugLogWindowTest, ALineLoggedWhileTheWindowOpensIsShownOnce)
+{
+    DebugLogTVL("waiting");
+    Services().newDebugLogWindow = [] { return new LineArrivesWhileOpening; };
+    wndDebugLog* w = open();
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(waitFor([&] { return w->lstLog()->RowCount() >= 2; }));
+    QApplication::processEvents();
+    EXPECT_EQ(rows(w), (QStringList{"logged meanwhile", "waiting"}));
+}
