@@ -16,11 +16,6 @@ namespace {
 
 constexpr double kDoublePressTicks = 60;
 
-bool IsDigitKey(const QString& key)
-{
-    return key.size() == 1 && key.at(0) >= QLatin1Char('0') && key.at(0) <= QLatin1Char('9');
-}
-
 } // namespace
 
 TextAreaUndo::TextAreaUndo(QWidget* parent)
@@ -108,19 +103,7 @@ bool TextAreaUndo::Event_KeyDown(QKeyEvent* event)
         // A single-line area takes no line end from the keyboard.
         return true;
     }
-    const int code = key.isEmpty() ? 0 : key.at(0).unicode();
-    const bool noDot = !Text().contains(QLatin1Char('.'));
-    if (CurrencyField) {
-        const bool allowed = IsDigitKey(key) || (key == QLatin1String(".") && noDot) || key.isEmpty() || code <= 31;
-        return !allowed;
-    }
-    if (NumberField) {
-        const bool allowed = IsDigitKey(key) || (key == QLatin1String(".") && noDot && NumberFieldAllowDecimal)
-            || key.isEmpty() || code <= 31
-            || (key == QLatin1String("-") && NumberFieldAllowNegative && textCursor().selectionStart() == 0);
-        return !allowed;
-    }
-    return false;
+    return TextControlSupport::RefusesKey(key, Text(), textCursor().selectionStart(), NumberModeTVL());
 }
 
 void TextAreaUndo::keyPressEvent(QKeyEvent* event)

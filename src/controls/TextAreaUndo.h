@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/TextControlSupport.h"
 #include "controls/TextFieldUndo.h"
 #include "ui/ControlInterfacesTVL.h"
 
@@ -161,6 +162,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    TextControlSupport::NumberMode NumberModeTVL() const;
     void Event_TextChanged();
     bool Event_KeyDown(QKeyEvent* event);
     bool Event_MouseDown(const QPoint& position);

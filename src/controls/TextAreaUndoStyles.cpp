@@ -258,7 +258,7 @@ void TextAreaUndo::SetSelAlignment(int alignment)
 // ---------------------------------------------------------------------------
 // Validation and saved selection
 
-void TextAreaUndo::ValidateFieldTVL()
+TextControlSupport::NumberMode TextAreaUndo::NumberModeTVL() const
 {
     TextControlSupport::NumberMode mode;
     mode.Currency = CurrencyField;
@@ -266,7 +266,12 @@ void TextAreaUndo::ValidateFieldTVL()
     mode.AllowNegative = NumberFieldAllowNegative;
     mode.AllowDecimal = NumberFieldAllowDecimal;
     mode.AllowEmpty = NumberFieldAllowEmpty;
-    const QString validated = TextControlSupport::ValidatedNumberText(Text(), mode);
+    return mode;
+}
+
+void TextAreaUndo::ValidateFieldTVL()
+{
+    const QString validated = TextControlSupport::ValidatedNumberText(Text(), NumberModeTVL());
     if (validated != Text())
         SetText(validated);
 }

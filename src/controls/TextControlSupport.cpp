@@ -55,6 +55,22 @@ QString ValidatedNumberText(const QString& text, const NumberMode& mode)
     return UniversalExtension::Double2StrTVL(value, false, -1);
 }
 
+bool RefusesKey(const QString& key, const QString& text, int caret, const NumberMode& mode)
+{
+    if (!mode.Currency && !mode.Number)
+        return false;
+    const int code = key.isEmpty() ? 0 : key.at(0).unicode();
+    const bool digit = key.size() == 1 && key.at(0) >= QLatin1Char('0') && key.at(0) <= QLatin1Char('9');
+    const bool noDot = !text.contains(QLatin1Char('.'));
+    bool allowed = digit || key.isEmpty() || code <= 31;
+    if (mode.Currency)
+        return !(allowed || (key == QLatin1String(".") && noDot));
+    allowed = allowed || (key == QLatin1String(".") && noDot && mode.AllowDecimal)
+        || (key == QLatin1String("-") && mode.AllowNegative && caret == 0)
+        || (key == QLatin1String("+") && mode.AllowFirstPlus && caret == 0);
+    return !allowed;
+}
+
 void Speak(const QString& text)
 {
     // A second QTextToSpeech would fight the shared one (and stopping flite in the

@@ -20,6 +20,7 @@ struct NumberMode
     bool AllowNegative = false;
     bool AllowDecimal = false;
     bool AllowEmpty = false;
+    bool AllowFirstPlus = false; // typing only; validation keeps no plus
 };
 
 // The text a number or currency field shows after validation: currency as "0.00",
@@ -27,6 +28,13 @@ struct NumberMode
 // number unless decimals are allowed (floor), an empty text kept when allowed.
 // Text without a leading number reads as 0. Without a mode the text is unchanged.
 QString ValidatedNumberText(const QString& text, const NumberMode& mode);
+
+// Whether a number or currency field refuses a typed key (its text, as QKeyEvent
+// gives it). Digits, keys without text and control characters always pass; a dot
+// while the text has none (in a number field only with decimals allowed); a minus
+// (negatives allowed) or a plus (first plus allowed) only with the caret at the
+// start. Without a mode no key is refused.
+bool RefusesKey(const QString& key, const QString& text, int caret, const NumberMode& mode);
 
 // Speaks the text through the shared engine, dropping what is still waiting.
 void Speak(const QString& text);

@@ -17,11 +17,6 @@ namespace {
 
 constexpr double kDoublePressTicks = 60;
 
-bool IsDigitKey(const QString& key)
-{
-    return key.size() == 1 && key.at(0) >= QLatin1Char('0') && key.at(0) <= QLatin1Char('9');
-}
-
 // Removes one line end (CR LF, else CR, else LF); False when there is none.
 bool ChopLineEnd(QString& text)
 {
@@ -121,7 +116,7 @@ void TextFieldUndo::UndoAction()
 // ---------------------------------------------------------------------------
 // Validation, password, replacing
 
-void TextFieldUndo::ValidateFieldTVL()
+TextControlSupport::NumberMode TextFieldUndo::NumberModeTVL() const
 {
     TextControlSupport::NumberMode mode;
     mode.Currency = CurrencyField;
@@ -129,7 +124,13 @@ void TextFieldUndo::ValidateFieldTVL()
     mode.AllowNegative = NumberFieldAllowNegative;
     mode.AllowDecimal = NumberFieldAllowDecimal;
     mode.AllowEmpty = NumberFieldAllowEmpty;
-    const QString validated = TextControlSupport::ValidatedNumberText(text(), mode);
+    mode.AllowFirstPlus = NumberFieldAllowFirstPlus;
+    return mode;
+}
+
+void TextFieldUndo::ValidateFieldTVL()
+{
+    const QString validated = TextControlSupport::ValidatedNumberText(text(), NumberModeTVL());
     if (QString::compare(validated, text(), Qt::CaseInsensitive) != 0)
         setText(validated);
 }
@@ -228,20 +229,8 @@ bool TextFieldUndo::Event_KeyDown(QKeyEvent* event)
         emit Action();
         return true;
     }
-    const int code = key.isEmpty() ? 0 : key.at(0).unicode();
     const int caret = hasSelectedText() ? selectionStart() : cursorPosition();
-    const bool noDot = !text().contains(QLatin1Char('.'));
-    if (CurrencyField) {
-        const bool allowed = IsDigitKey(key) || (key == QLatin1String(".") && noDot) || key.isEmpty() || code <= 31;
-        return !allowed;
-    }
-    if (NumberField) {
-        const bool allowed = IsDigitKey(key) || (key == QLatin1String(".") && noDot && NumberFieldAllowDecimal)
-            || (key == QLatin1String("-") && NumberFieldAllowNegative && caret == 0) || key.isEmpty() || code <= 31
-            || (key == QLatin1String("+") && NumberFieldAllowFirstPlus && caret == 0);
-        return !allowed;
-    }
-    return false;
+    return TextControlSupport::RefusesKey(key, text(), caret, NumberModeTVL());
 }
 
 void TextFieldUndo::keyPressEvent(QKeyEvent* event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/TextControlSupport.h"
 #include "ui/ControlInterfacesTVL.h"
 
 #include <QLineEdit>
@@ -118,6 +119,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    TextControlSupport::NumberMode NumberModeTVL() const;
     void Event_TextChanged();
     // True consumes the key.
     bool Event_KeyDown(QKeyEvent* event);
