@@ -414,6 +414,12 @@ void HTTPSocketTVL::OnFinished()
         return;
     }
 
+    // The last bytes of a file may still sit in its buffer: a disk that is full
+    // now would otherwise leave a short file reported as complete.
+    if (req.file && !req.file->flush()) {
+        Fail(QStringLiteral("Could not write the file %1: %2").arg(req.filePath, req.file->errorString()));
+        return;
+    }
     responseHeaders_ = reply->rawHeaderPairs();
     const bool emitHeaders = !req.headersSeen || req.skipBody;
     const QString url = req.url.toString();

@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -282,6 +285,30 @@ TEST_F(HTTPSocketTVLTest, ABodyLargerThanTheLimitFailsAndLeavesNoFile)
             EXPECT_EQ(QFileInfo(c.file).size(), 3000);
         }
     }
+}
+
+TEST_F(HTTPSocketTVLTest, AFileThatCannotBeWrittenWholeFailsAndIsRemoved)
+{
+    // A file size limit stands in for a full disk: the body fits the file's
+    // buffer, so the failure shows only when the last bytes are written out.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("short.bin");
+    server.Route("/f", TlsFixtureServer::Reply {200, QByteArray(100, 'q'), "application/zip", {}, 0ms});
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit tiny = old;
+    tiny.rlim_cur = 50;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
+    socket.Get(server.Url("/f"), path);
+    const bool ended = WaitForOutcome();
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(file.size(), 0) << "a short file is not reported as received";
+    ASSERT_EQ(error.size(), 1);
+    EXPECT_TRUE(error.first().first().toString().startsWith("Could not write the file"));
+    EXPECT_FALSE(QFile::exists(path));
 }
 
 TEST_F(HTTPSocketTVLTest, AfterCloseNothingMoreIsEmitted)
