@@ -12,12 +12,6 @@
 #include <QMenu>
 #include <QScrollBar>
 
-namespace {
-
-constexpr double kDoublePressTicks = 60;
-
-} // namespace
-
 TextAreaUndo::TextAreaUndo(QWidget* parent)
     : QTextEdit(parent)
 {
@@ -76,14 +70,7 @@ void TextAreaUndo::Event_TextChanged()
 {
     if (!m_multiLine) {
         QString text = Text();
-        bool removed = true;
-        if (text.endsWith(QLatin1String("\r\n")))
-            text.chop(2);
-        else if (text.endsWith(QLatin1Char('\r')) || text.endsWith(QLatin1Char('\n')))
-            text.chop(1);
-        else
-            removed = false;
-        if (removed) {
+        if (TextControlSupport::ChopLineEnd(text)) {
             SetText(text);
             moveCursor(QTextCursor::End);
             verticalScrollBar()->setValue(0);
@@ -153,7 +140,7 @@ bool TextAreaUndo::Event_MouseDown(const QPoint& position)
     LastMouseDownTicks = TextControlSupport::Ticks();
     if (MouseDown(position.x(), position.y()))
         return true;
-    if (LastMouseDownTicks - previous <= kDoublePressTicks) {
+    if (LastMouseDownTicks - previous <= TextControlSupport::kDoublePressTicks) {
         emit DoubleClick(position.x(), position.y());
         LastMouseDownTicks = -1;
     }

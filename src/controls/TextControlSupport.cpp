@@ -93,6 +93,17 @@ void SetSpeechEngineForTests(std::shared_ptr<SpeechEngine> engine)
     TestEngine() = std::move(engine);
 }
 
+bool ChopLineEnd(QString& text)
+{
+    if (text.endsWith(QLatin1String("\r\n")))
+        text.chop(2);
+    else if (text.endsWith(QLatin1Char('\r')) || text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    else
+        return false;
+    return true;
+}
+
 double Ticks()
 {
     if (TickSource())

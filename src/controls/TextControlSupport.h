@@ -43,8 +43,14 @@ void StopSpeaking();
 // Replaces the shared engine (nullptr: back to it).
 void SetSpeechEngineForTests(std::shared_ptr<SpeechEngine> engine);
 
+// Removes one line end (CR LF, else CR, else LF) from the end of the text; False
+// when it has none.
+bool ChopLineEnd(QString& text);
+
 // Ticks (1/60 s) of a steady clock.
 double Ticks();
+// Two presses at most this many ticks apart make a double press.
+constexpr double kDoublePressTicks = 60;
 void SetTicksForTests(std::function<double()> ticks);
 
 // Opens an http, https or mailto link with the desktop's handler; any other scheme

@@ -13,24 +13,6 @@
 #include <QMimeData>
 #include <QMouseEvent>
 
-namespace {
-
-constexpr double kDoublePressTicks = 60;
-
-// Removes one line end (CR LF, else CR, else LF); False when there is none.
-bool ChopLineEnd(QString& text)
-{
-    if (text.endsWith(QLatin1String("\r\n")))
-        text.chop(2);
-    else if (text.endsWith(QLatin1Char('\r')) || text.endsWith(QLatin1Char('\n')))
-        text.chop(1);
-    else
-        return false;
-    return true;
-}
-
-} // namespace
-
 TextFieldUndo::TextFieldUndo(QWidget* parent)
     : QLineEdit(parent)
 {
@@ -94,7 +76,7 @@ void TextFieldUndo::Event_TextChanged()
     }
     // A pasted line end has no place in a single-line field; setting the text runs
     // this handling again, nested.
-    if (ChopLineEnd(current)) {
+    if (TextControlSupport::ChopLineEnd(current)) {
         setText(current);
         setCursorPosition(int(text().size()));
     }
@@ -261,7 +243,7 @@ bool TextFieldUndo::Event_MouseDown(const QPoint& position, Qt::KeyboardModifier
     LastMouseDownTicks = TextControlSupport::Ticks();
     if (MouseDown(position.x(), position.y()))
         return true;
-    if (LastMouseDownTicks - previous <= kDoublePressTicks) {
+    if (LastMouseDownTicks - previous <= TextControlSupport::kDoublePressTicks) {
         emit DoublePressed(position.x(), position.y());
         LastMouseDownTicks = -1;
     }
