@@ -24,6 +24,9 @@ findings="$BUILD/fuzz/findings/$target"
 mkdir -p "$corpus" "$findings"
 inputs=("$corpus" "$BUILD/fuzz/seeds/$target")
 if [ -d "$ROOT/fuzz/regressions/$target" ]; then inputs+=("$ROOT/fuzz/regressions/$target"); fi
+case "$target" in
+  saved_game|preferences|plist_value|xml_query|xml_dictionary) set -- -dict="$ROOT/fuzz/xml.dict" "$@" ;;
+esac
 export QT_QPA_PLATFORM=offscreen
 exec "$BUILD/bin/fuzz_$target" -max_total_time="$seconds" -timeout=1 -rss_limit_mb=2048 \
   -max_len="${ZV_FUZZ_MAX_LEN:-131072}" -artifact_prefix="$findings/" -print_final_stats=1 "$@" "${inputs[@]}"
