@@ -163,6 +163,7 @@ protected:
 
 private:
     TextControlSupport::NumberMode NumberModeTVL() const;
+    void ReplaceOccurrences(const QString& find, const QString& replacement, bool all);
     void Event_TextChanged();
     bool Event_KeyDown(QKeyEvent* event);
     bool Event_MouseDown(const QPoint& position);

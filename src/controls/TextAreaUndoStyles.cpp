@@ -119,35 +119,26 @@ void TextAreaUndo::Paste()
 
 void TextAreaUndo::StyleReplace(const QString& find, const QString& replacement)
 {
-    if (isReadOnly() || find.isEmpty())
-        return;
-    const qsizetype position = Text().indexOf(find, 0, Qt::CaseInsensitive);
-    if (position < 0)
-        return;
-    QTextCursor cursor = textCursor();
-    cursor.setPosition(int(position));
-    cursor.setPosition(int(position + find.size()), QTextCursor::KeepAnchor);
-    setTextCursor(cursor);
-    SetSelectedText(replacement);
+    ReplaceOccurrences(find, replacement, false);
 }
 
 void TextAreaUndo::StyleReplaceAll(const QString& find, const QString& replacement)
 {
-    // An empty search text matches everywhere and would never end.
-    if (isReadOnly() || find.isEmpty())
+    ReplaceOccurrences(find, replacement, true);
+}
+
+void TextAreaUndo::ReplaceOccurrences(const QString& find, const QString& replacement, bool all)
+{
+    if (isReadOnly())
         return;
-    qsizetype from = 0;
-    for (;;) {
-        const qsizetype position = Text().indexOf(find, from, Qt::CaseInsensitive);
-        if (position < 0)
-            return;
-        QTextCursor cursor = textCursor();
-        cursor.setPosition(int(position));
-        cursor.setPosition(int(position + find.size()), QTextCursor::KeepAnchor);
-        setTextCursor(cursor);
-        SetSelectedText(replacement);
-        from = position + replacement.size();
-    }
+    TextControlSupport::ReplaceOccurrences([this] { return Text(); }, find, replacement, all,
+                                           [&](qsizetype position, qsizetype length) {
+                                               QTextCursor cursor = textCursor();
+                                               cursor.setPosition(int(position));
+                                               cursor.setPosition(int(position + length), QTextCursor::KeepAnchor);
+                                               setTextCursor(cursor);
+                                               SetSelectedText(replacement);
+                                           });
 }
 
 void TextAreaUndo::CocoaBeginEditingTVL()

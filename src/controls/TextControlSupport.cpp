@@ -71,6 +71,21 @@ bool RefusesKey(const QString& key, const QString& text, int caret, const Number
     return !allowed;
 }
 
+void ReplaceOccurrences(const std::function<QString()>& text, const QString& find, const QString& replacement,
+                        bool all, const std::function<void(qsizetype position, qsizetype length)>& replaceAt)
+{
+    if (find.isEmpty())
+        return;
+    qsizetype from = 0;
+    do {
+        const qsizetype position = text().indexOf(find, from, Qt::CaseInsensitive);
+        if (position < 0)
+            return;
+        replaceAt(position, find.size());
+        from = position + replacement.size();
+    } while (all);
+}
+
 void Speak(const QString& text)
 {
     // A second QTextToSpeech would fight the shared one (and stopping flite in the

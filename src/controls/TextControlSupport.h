@@ -36,6 +36,14 @@ QString ValidatedNumberText(const QString& text, const NumberMode& mode);
 // start. Without a mode no key is refused.
 bool RefusesKey(const QString& key, const QString& text, int caret, const NumberMode& mode);
 
+// Replaces the first (with `all`, every) occurrence of `find`, ignoring case, in
+// the control's text through replaceAt(position, length), which selects and
+// replaces so that the control records each replacement; the search goes on after
+// the replacement. An empty `find` replaces nothing: it would match everywhere and
+// never end.
+void ReplaceOccurrences(const std::function<QString()>& text, const QString& find, const QString& replacement,
+                        bool all, const std::function<void(qsizetype position, qsizetype length)>& replaceAt);
+
 // Speaks the text through the shared engine, dropping what is still waiting.
 void Speak(const QString& text);
 // Drops the lines still waiting; the current one ends by itself.

@@ -128,29 +128,23 @@ void TextFieldUndo::SetPassword(bool password)
 
 void TextFieldUndo::StyleReplace(const QString& find, const QString& replacement)
 {
-    if (isReadOnly() || find.isEmpty())
-        return;
-    const qsizetype position = text().indexOf(find, 0, Qt::CaseInsensitive);
-    if (position < 0)
-        return;
-    setSelection(int(position), int(find.size()));
-    insert(replacement);
+    ReplaceOccurrences(find, replacement, false);
 }
 
 void TextFieldUndo::StyleReplaceAll(const QString& find, const QString& replacement)
 {
-    // An empty search text matches everywhere and would never end.
-    if (isReadOnly() || find.isEmpty())
+    ReplaceOccurrences(find, replacement, true);
+}
+
+void TextFieldUndo::ReplaceOccurrences(const QString& find, const QString& replacement, bool all)
+{
+    if (isReadOnly())
         return;
-    qsizetype from = 0;
-    for (;;) {
-        const qsizetype position = text().indexOf(find, from, Qt::CaseInsensitive);
-        if (position < 0)
-            return;
-        setSelection(int(position), int(find.size()));
-        insert(replacement);
-        from = position + replacement.size();
-    }
+    TextControlSupport::ReplaceOccurrences([this] { return text(); }, find, replacement, all,
+                                           [&](qsizetype position, qsizetype length) {
+                                               setSelection(int(position), int(length));
+                                               insert(replacement);
+                                           });
 }
 
 // ---------------------------------------------------------------------------

@@ -120,6 +120,7 @@ protected:
 
 private:
     TextControlSupport::NumberMode NumberModeTVL() const;
+    void ReplaceOccurrences(const QString& find, const QString& replacement, bool all);
     void Event_TextChanged();
     // True consumes the key.
     bool Event_KeyDown(QKeyEvent* event);
