@@ -487,12 +487,20 @@ void SidebarListbox::EditCellAt(qint64 row, qint64 column)
                         int(RowHeight()));
     editor->setText(CellTextAt(row, column));
     editor->selectAll();
-    auto commit = [this, editor, row, column] {
+    // Rows can move while the editor is open (a sort, a row added above): the
+    // text goes to the row the editor was opened on, found by its record, and
+    // nowhere once that row is gone.
+    PrivateRowData(row);
+    const SidebarListboxDataRef record = m_rows[size_t(row)].record;
+    auto commit = [this, editor, record, column] {
         if (m_editor != editor)
             return;
         m_editor.clear();
         const QString text = editor->text();
         editor->deleteLater();
+        const auto found = std::find_if(m_rows.begin(), m_rows.end(),
+                                        [&](const Row& r) { return r.record == record; });
+        const qint64 row = found == m_rows.end() ? -1 : qint64(found - m_rows.begin());
         if (CellInBounds(row, column)) {
             SetCellTextAt(row, column, text);
             Event_CellAction(row, column);

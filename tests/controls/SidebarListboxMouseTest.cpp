@@ -196,3 +196,40 @@ TEST(SidebarListboxMouse, DoublePressOnATextCellEditsIt)
     EXPECT_EQ(list->CellTextAt(0, 1), "changed");
     EXPECT_EQ(actions, (std::vector<std::pair<qint64, qint64>>{{0, 1}}));
 }
+
+TEST(SidebarListboxMouse, AnEditedCellKeepsToItsRowWhileRowsMove)
+{
+    auto list = MakeShownList();
+    list->SetColumnCount(2);
+    list->AddRow(QStringList{"a", "first"});
+    list->AddRow(QStringList{"b", "second"});
+    list->SetCellTypeAt(1, 1, SidebarListbox::CellTypeTextField);
+    std::vector<std::pair<qint64, qint64>> actions;
+    list->OnCellAction = [&](qint64 r, qint64 c) { actions.emplace_back(r, c); };
+    auto edit = [&](qint64 row, const QString& text) {
+        list->EditCellAt(row, 1);
+        auto* editor = list->viewport()->findChild<QLineEdit*>();
+        EXPECT_TRUE(editor);
+        if (editor)
+            editor->setText(text);
+        return editor;
+    };
+
+    // A row added above while the editor is open: the text goes to the row it was opened on.
+    QLineEdit* editor = edit(1, "changed");
+    list->AddRowAt(0, "new", 0);
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(list->CellTextAt(2, 1), "changed");
+    EXPECT_EQ(list->CellTextAt(1, 1), "first");
+    EXPECT_EQ(actions, (std::vector<std::pair<qint64, qint64>>{{2, 1}}));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // Its row removed meanwhile: the text goes nowhere.
+    editor = edit(2, "lost");
+    list->RemoveAt(2);
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(list->RowCount(), 2);
+    EXPECT_EQ(list->CellTextAt(0, 1), QString());
+    EXPECT_EQ(list->CellTextAt(1, 1), "first");
+    EXPECT_EQ(actions.size(), 1u);
+}
