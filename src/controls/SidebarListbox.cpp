@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QStandardItemModel>
 
@@ -53,7 +54,15 @@ SidebarListbox::SidebarListbox(QWidget* parent) : QAbstractScrollArea(parent)
     });
 }
 
-SidebarListbox::~SidebarListbox() = default;
+SidebarListbox::~SidebarListbox()
+{
+    // An open cell editor goes first: losing the focus as the list's widgets
+    // are taken down, it would otherwise hand its text to a list half gone.
+    if (m_editor) {
+        disconnect(m_editor, nullptr, this, nullptr);
+        delete m_editor;
+    }
+}
 
 // ---- Properties --------------------------------------------------------------
 

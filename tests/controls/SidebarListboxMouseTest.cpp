@@ -232,4 +232,12 @@ TEST(SidebarListboxMouse, AnEditedCellKeepsToItsRowWhileRowsMove)
     EXPECT_EQ(list->CellTextAt(0, 1), QString());
     EXPECT_EQ(list->CellTextAt(1, 1), "first");
     EXPECT_EQ(actions.size(), 1u);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // The list closed with the editor open and focused: the edit is dropped.
+    list->activateWindow();
+    edit(1, "dropped")->setFocus();
+    QApplication::processEvents();
+    list.reset();
+    EXPECT_EQ(actions.size(), 1u);
 }
