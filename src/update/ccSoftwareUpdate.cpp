@@ -4,6 +4,7 @@
 #include "core/CorePreferences.h"
 #include "ui/CheckboxTVL.h"
 #include "ui/ExtensionGraphics.h"
+#include "ui/SystemColorsTVL.h"
 #include "update/SoftwareUpdate.h"
 #include "util/ExtensionDate.h"
 #include "util/GlobalLocalization.h"
@@ -89,8 +90,11 @@ ccSoftwareUpdate::ccSoftwareUpdate(QWidget* parent)
     m_smallStatus = makeLabel(this, "lblSoftwareUpdateSmallStatus", kLocalDyn_LastCheckedDate,
                               QRect(102, 178, 359, 14));
     m_smallStatus->setFont(ExtensionGraphics::SmallFontTVL(m_smallStatus->font()));
+    // The grey of the layout is for a light window: on a dark one it is too
+    // faint to read, so the same distance from the background is used there.
     QPalette grey = m_smallStatus->palette();
-    grey.setColor(QPalette::WindowText, QColor(0x6B, 0x6B, 0x6B));
+    grey.setColor(QPalette::WindowText, SystemColorsTVL::IsDarkModeTVL(grey) ? QColor(0x9A, 0x9A, 0x9A)
+                                                                            : QColor(0x6B, 0x6B, 0x6B));
     m_smallStatus->setPalette(grey);
 
     setTabOrder(m_checkAtStartup, m_checkNow);

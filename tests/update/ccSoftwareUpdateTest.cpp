@@ -4,7 +4,9 @@
 #include "update/ccSoftwareUpdate.h"
 #include "util/ExtensionDate.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QPalette>
 
 using CorePreferences::GetPrefsBoolValue;
 using CorePreferences::SetPrefsValue;
@@ -209,4 +211,20 @@ TEST_F(ccSoftwareUpdateTest, AutoCheckChoiceReachesTheOpenPane)
     CoreWhiteLabel::SoftwareUpdateRefreshAutoCheckGUI(false);
     EXPECT_FALSE(w.pane->chkSUCheckAtStartup()->Value());
     EXPECT_FALSE(GetPrefsBoolValue("CheckUpdatesAtStartup")) << "the pane's box stores the value once more";
+}
+
+TEST_F(ccSoftwareUpdateTest, TheDateOfTheLastCheckStaysReadableOnADarkWindow)
+{
+    const QPalette saved = QApplication::palette();
+    for (const QColor background : {QColor(0xEC, 0xEC, 0xEC), QColor(0x2D, 0x2D, 0x2D)}) {
+        QPalette palette = saved;
+        palette.setColor(QPalette::Window, background);
+        palette.setColor(QPalette::WindowText, background.lightness() > 128 ? Qt::black : Qt::white);
+        QApplication::setPalette(palette);
+        PaneWindow w;
+        const QColor text = w.pane->lblSoftwareUpdateSmallStatus()->palette().color(QPalette::WindowText);
+        EXPECT_GE(std::abs(text.lightness() - background.lightness()), 100) << background.name().toStdString();
+        delete w.window.data();
+    }
+    QApplication::setPalette(saved);
 }
