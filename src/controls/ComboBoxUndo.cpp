@@ -72,16 +72,15 @@ void ComboBoxUndo::SetSelectionLength(int length)
 
 void ComboBoxUndo::Record(const QString& text)
 {
-    if (!undoString.isEmpty() && undoString.constLast() == text)
+    const QStringList& snapshots = undoString.Snapshots();
+    if (!snapshots.isEmpty() && snapshots.constLast() == text)
         return;
-    undoString.append(text);
-    while (undoString.size() > kMaxUndoSnapshots)
-        undoString.removeFirst();
+    undoString.Record(text);
 }
 
 void ComboBoxUndo::ResetHistory()
 {
-    undoString = QStringList{Text()};
+    undoString.Reset(Text());
 }
 
 void ComboBoxUndo::ForceCheckTextChanged()
@@ -127,11 +126,11 @@ void ComboBoxUndo::showEvent(QShowEvent* event)
 
 void ComboBoxUndo::UndoAction()
 {
-    if (undoString.size() < 2)
+    if (!undoString.CanStepBack())
         return;
     Undoing = true;
-    SetText(undoString.at(undoString.size() - 2));
-    undoString.removeLast();
+    SetText(undoString.Previous());
+    undoString.DropNewest();
     SetSelectionStart(int(Text().size()));
     Undoing = false;
 }
@@ -144,7 +143,7 @@ void ComboBoxUndo::PopulateBase(QMenu& base)
         QAction* action = base.addAction(itemText);
         action->setEnabled(enabled);
     };
-    add(kUndo, undoString.size() >= 2);
+    add(kUndo, undoString.CanStepBack());
     base.addSeparator();
     add(kCut, selection != 0);
     add(kCopy, selection != 0);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/TextControlSupport.h"
 #include "ui/ControlInterfacesTVL.h"
 
 #include <QComboBox>
@@ -24,7 +25,7 @@ class ComboBoxUndo : public QComboBox, public UndoHistoryTVL, public ForceCheckT
 {
     Q_OBJECT
 public:
-    static constexpr int kMaxUndoSnapshots = 21;
+    static constexpr int kMaxUndoSnapshots = TextControlSupport::SnapshotHistory::kMaxSnapshots;
 
     explicit ComboBoxUndo(QWidget* parent = nullptr);
 
@@ -42,7 +43,7 @@ public:
     void EnsureOpened();
 
     bool HasFocusTVL() const { return mHasFocus; }
-    QStringList UndoHistory() const { return undoString; }
+    QStringList UndoHistory() const { return undoString.Snapshots(); }
     QString LastChangedText() const { return LastChangedTextValue; }
 
     // The contextual menu, filled with its enabling as of now, and the command of
@@ -76,7 +77,7 @@ private:
     void UndoAction();
     void ShowContextMenu(const QPoint& globalPosition);
 
-    QStringList undoString;
+    TextControlSupport::SnapshotHistory undoString;
     bool Undoing = false;
     bool mHasFocus = false;
     QString LastChangedTextValue;

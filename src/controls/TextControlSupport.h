@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include <functional>
@@ -9,9 +10,36 @@
 class MenuModel;
 class SpeechEngine;
 
-// What the undo text field and the undo text area share: the number and currency
-// rewrite, speech, the tick clock of double clicks and the opening of links.
+// What the undo text field, the undo text area and the undo combo box share: the
+// history of text snapshots, the number and currency rewrite and key filter,
+// replacing, speech, the tick clock of double clicks and the opening of links.
 namespace TextControlSupport {
+
+// Whole-text snapshots to step back through, oldest first: at most kMaxSnapshots
+// (the oldest dropped first), so 20 undo steps. Which changes count as a new
+// snapshot is the control's choice.
+class SnapshotHistory
+{
+public:
+    static constexpr int kMaxSnapshots = 21;
+
+    // The text as the only snapshot.
+    void Reset(const QString& text) { m_snapshots = QStringList{text}; }
+    void Record(const QString& text)
+    {
+        m_snapshots.append(text);
+        while (m_snapshots.size() > kMaxSnapshots)
+            m_snapshots.removeFirst();
+    }
+    bool CanStepBack() const { return m_snapshots.size() >= 2; }
+    // The snapshot an undo shows (only when CanStepBack); once it shows, DropNewest.
+    QString Previous() const { return m_snapshots.at(m_snapshots.size() - 2); }
+    void DropNewest() { m_snapshots.removeLast(); }
+    const QStringList& Snapshots() const { return m_snapshots; }
+
+private:
+    QStringList m_snapshots;
+};
 
 struct NumberMode
 {

@@ -61,8 +61,7 @@ void TextFieldUndo::showEvent(QShowEvent* event)
 
 void TextFieldUndo::ResetHistory()
 {
-    m_undoString.clear();
-    m_undoString.append(text());
+    m_history.Reset(text());
     m_lastText = text();
 }
 
@@ -70,9 +69,7 @@ void TextFieldUndo::Event_TextChanged()
 {
     QString current = text();
     if (!m_undoing && QString::compare(current, m_lastText, Qt::CaseInsensitive) != 0) {
-        m_undoString.append(current);
-        while (m_undoString.size() > kMaxHistory)
-            m_undoString.removeFirst();
+        m_history.Record(current);
     }
     // A pasted line end has no place in a single-line field; setting the text runs
     // this handling again, nested.
@@ -89,8 +86,8 @@ void TextFieldUndo::UndoAction()
     if (!CanUndo())
         return;
     m_undoing = true;
-    setText(m_undoString.at(m_undoString.size() - 2));
-    m_undoString.removeLast();
+    setText(m_history.Previous());
+    m_history.DropNewest();
     setCursorPosition(int(text().size()));
     m_undoing = false;
 }

@@ -23,7 +23,7 @@ class TextFieldUndo : public QLineEdit, public UndoHistoryTVL, public FocusMenuE
 {
     Q_OBJECT
 public:
-    static constexpr int kMaxHistory = 21;
+    static constexpr int kMaxHistory = TextControlSupport::SnapshotHistory::kMaxSnapshots;
 
     explicit TextFieldUndo(QWidget* parent = nullptr);
     ~TextFieldUndo() override;
@@ -51,8 +51,8 @@ public:
     // --- History ---------------------------------------------------------------
     void ResetHistory() override;
     QString LastText() const { return m_lastText; }
-    const QStringList& History() const { return m_undoString; }
-    bool CanUndo() const { return !isReadOnly() && m_undoString.size() >= 2; }
+    const QStringList& History() const { return m_history.Snapshots(); }
+    bool CanUndo() const { return !isReadOnly() && m_history.CanStepBack(); }
 
     // Rewrites the text of a number or currency field (also run on focus loss).
     virtual void ValidateFieldTVL();
@@ -130,7 +130,7 @@ private:
     void UndoAction();
     void ShowUrlColour(const QColor& colour);
 
-    QStringList m_undoString;
+    TextControlSupport::SnapshotHistory m_history;
     QString m_lastText;
     bool m_undoing = false;
     bool m_opened = false;
