@@ -90,16 +90,7 @@ void ccBugReporter::tmrThreadCheckFinished_Action()
         return;
 
     m_tmrThreadCheckFinished->stop();
-    ReportForm::Input input;
-    input.name = m_txtName->text();
-    input.email = m_txtEMail->text();
-    input.subject = m_txtNameOfFeature->text();
-    input.message = m_txtReproducing->toPlainText();
-    input.crashLog = TheCrashLog;
-    input.systemProfile = worker->SystemProfileResult;
-    input.reporterStyle = ReporterStyle;
-    input.includeSystemInformation = worker->ObtainProfile;
-    m_sktReport->SetFormData(ReportForm::Build(input));
+    m_sktReport->SetFormData(ReportForm::Build(FormInput(worker->ObtainProfile, worker->SystemProfileResult)));
     m_sktReport->Post(ReportForm::EndpointURL());
 }
 
@@ -212,7 +203,7 @@ void ccBugReporter::btnCopyToClip_Pressed()
     QGuiApplication::clipboard()->setText(m_txtCrashLog->toPlainText());
 }
 
-QString ccBugReporter::WhatWillBeSent() const
+ReportForm::Input ccBugReporter::FormInput(bool includeSystemInformation, const QString& systemProfile) const
 {
     ReportForm::Input input;
     input.name = m_txtName->text();
@@ -220,11 +211,17 @@ QString ccBugReporter::WhatWillBeSent() const
     input.subject = m_txtNameOfFeature->text();
     input.message = m_txtReproducing->toPlainText();
     input.crashLog = TheCrashLog;
+    input.systemProfile = systemProfile;
     input.reporterStyle = ReporterStyle;
-    input.includeSystemInformation = m_chkIncludeProfile->Value();
-    if (input.includeSystemInformation)
-        input.systemProfile = BugReporter::GetSystemProfile(true, true);
-    return ReportForm::Describe(ReportForm::Build(input));
+    input.includeSystemInformation = includeSystemInformation;
+    return input;
+}
+
+QString ccBugReporter::WhatWillBeSent() const
+{
+    const bool include = m_chkIncludeProfile->Value();
+    const QString profile = include ? BugReporter::GetSystemProfile(true, true) : QString();
+    return ReportForm::Describe(ReportForm::Build(FormInput(include, profile)));
 }
 
 void ccBugReporter::btnShowWhatWillBeSent_Pressed()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bugreport/CNContactModule.h"
+#include "bugreport/ReportForm.h"
 #include "controls/TextAreaUndo.h"
 #include "controls/TextFieldUndo.h"
 #include "ui/CanvasTVL.h"
@@ -116,6 +117,9 @@ protected:
     void Resized() override;
 
 private:
+    // What the player typed, the crash log and the style, as the report sends them;
+    // the profile goes only with the system information.
+    ReportForm::Input FormInput(bool includeSystemInformation, const QString& systemProfile) const;
     // A control's rectangle at the design size and the edges it keeps its distance to.
     struct Placement {
         QPointer<QWidget> control;
