@@ -46,6 +46,14 @@ public:
     std::optional<PictureTVL> SelectedIcon;
     // Shows SelectedIcon in place of Icon.
     bool Highlighted = false;
+    // The icon shown now: SelectedIcon while highlighted and there is one, else
+    // Icon; nullptr for none.
+    const PictureTVL* ShownIconTVL() const
+    {
+        if (Highlighted && SelectedIcon)
+            return &*SelectedIcon;
+        return Icon ? &*Icon : nullptr;
+    }
     // A template image is drawn in the toolbar's own colour.
     bool IconIsTemplate = false;
 };

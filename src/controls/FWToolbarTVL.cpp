@@ -36,11 +36,7 @@ void FWToolbarTVL::AddItemTVL(CrossToolbarTVL& toolbar, const CrossToolbarItemTV
 
 QImage FWToolbarTVL::CreateImageTVL(double scale, const CrossToolbarItemTVL& item)
 {
-    const PictureTVL* source = nullptr;
-    if (item.Highlighted && item.SelectedIcon)
-        source = &*item.SelectedIcon;
-    else if (item.Icon)
-        source = &*item.Icon;
+    const PictureTVL* source = item.ShownIconTVL();
     if (!source)
         return {};
     return scale > 1 ? source->Pic2x : source->Pic;

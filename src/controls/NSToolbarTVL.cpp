@@ -105,7 +105,7 @@ void NSToolbarTVL::AddItemTVL(CrossToolbarTVL& toolbar, const CrossToolbarItemTV
         native = new NSToolbarItemTVL(item.Identifier, this);
         native->setEnabled(item.Enabled);
         if (item.Icon) {
-            const PictureTVL& source = item.Highlighted && item.SelectedIcon ? *item.SelectedIcon : *item.Icon;
+            const PictureTVL& source = *item.ShownIconTVL();
             const bool use2x = toolbar.Scaling == 2;
             native->SetImage(ToolbarIconTVL(use2x ? source.Pic2x : source.Pic, use2x ? 2 : 1, item.IconIsTemplate));
         }
@@ -127,11 +127,7 @@ void NSToolbarTVL::AddItemTVL(CrossToolbarTVL& toolbar, const CrossToolbarItemTV
 
 QIcon NSToolbarTVL::CreateImageTVL(double scale, const CrossToolbarItemTVL& item)
 {
-    const PictureTVL* source = nullptr;
-    if (item.Highlighted && item.SelectedIcon)
-        source = &*item.SelectedIcon;
-    else if (item.Icon)
-        source = &*item.Icon;
+    const PictureTVL* source = item.ShownIconTVL();
     if (!source)
         return {};
     return scale > 1 ? ToolbarIconTVL(source->Pic2x, 2, false) : ToolbarIconTVL(source->Pic, 1, false);
