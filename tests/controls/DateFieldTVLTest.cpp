@@ -1,4 +1,5 @@
 #include "ControlsTestSupport.h"
+#include "MenuWindowTestSupport.h"
 
 #include "app/MenuAccessors.h"
 #include "controls/DateFieldTVL.h"
@@ -29,31 +30,21 @@ QString Marked(const QLineEdit& field)
 
 // A date field in a shown, active window with the program's menu model, a
 // second control to take the focus, and the locale pattern "M/d/yy".
-class DateFieldTest : public ::testing::Test
+class DateFieldTest : public MenuWindowTest
 {
 protected:
     void SetUp() override
     {
         DateFieldTVL::SetDatePatternForTests([this] { return pattern; });
-        MenuModel::Main().Clear();
-        MenuBarMain();
-        window = new WindowTVL;
-        auto* central = new QWidget;
-        auto* layout = new QVBoxLayout(central);
+        MenuWindowTest::SetUp();
         field = new DateFieldTVL;
-        other = new QLineEdit;
-        layout->addWidget(field);
-        layout->addWidget(other);
-        window->setCentralWidget(central);
-        window->show();
-        QApplication::setActiveWindow(window);
+        Place(field);
         other->setFocus();
         field->SetCurrentDate(kMarch5);
     }
     void TearDown() override
     {
-        delete window.data();
-        MenuModel::Main().Clear();
+        MenuWindowTest::TearDown();
         DateFieldTVL::SetDatePatternForTests(nullptr);
     }
     void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
@@ -63,9 +54,7 @@ protected:
     void Keys(const QString& keys) { QTest::keyClicks(field, keys); }
 
     std::optional<QString> pattern = QStringLiteral("M/d/yy");
-    QPointer<WindowTVL> window;
     DateFieldTVL* field = nullptr;
-    QLineEdit* other = nullptr;
 };
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "ControlsTestSupport.h"
+#include "MenuWindowTestSupport.h"
 #include "app/MenuAccessors.h"
 #include "controls/TextAreaUndo.h"
 #include "controls/TextControlSupport.h"
@@ -18,38 +19,21 @@
 namespace {
 
 // An area in a shown, active window with the program's menu bar model.
-class TextAreaUndoTest : public ::testing::Test
+class TextAreaUndoTest : public MenuWindowTest
 {
 protected:
     void SetUp() override
     {
-        MenuModel::Main().Clear();
-        MenuBarMain();
-        window = new WindowTVL;
-        auto* central = new QWidget;
-        auto* layout = new QVBoxLayout(central);
+        MenuWindowTest::SetUp();
         area = new TextAreaUndo;
-        other = new QLineEdit;
-        layout->addWidget(area);
-        layout->addWidget(other);
-        window->setCentralWidget(central);
-        window->resize(400, 300);
-        window->show();
-        QApplication::setActiveWindow(window);
+        Place(area, QSize(400, 300));
         area->setFocus();
     }
     void TearDown() override
     {
-        delete window.data();
-        MenuModel::Main().Clear();
+        MenuWindowTest::TearDown();
         TextControlSupport::SetTicksForTests(nullptr);
     }
-    bool Enabled(const char* name)
-    {
-        MenuModel::Main().RefreshEnabling(window);
-        return MenuModel::Main().Find(QLatin1String(name))->Enabled();
-    }
-    bool Trigger(const char* name) { return MenuModel::Main().Trigger(QLatin1String(name), window); }
     void Select(int start, int length)
     {
         QTextCursor cursor = area->textCursor();
@@ -58,9 +42,7 @@ protected:
         area->setTextCursor(cursor);
     }
 
-    QPointer<WindowTVL> window;
     TextAreaUndo* area = nullptr;
-    QLineEdit* other = nullptr;
 };
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "ControlsTestSupport.h"
+#include "MenuWindowTestSupport.h"
 #include "app/MenuAccessors.h"
 #include "controls/TextControlSupport.h"
 #include "controls/TextFieldUndo.h"
@@ -28,42 +29,25 @@ public:
 };
 
 // A field in a shown, active window with the program's menu bar model.
-class TextFieldUndoTest : public ::testing::Test
+class TextFieldUndoTest : public MenuWindowTest
 {
 protected:
     void SetUp() override
     {
-        MenuModel::Main().Clear();
-        MenuBarMain();
-        window = new WindowTVL;
-        auto* central = new QWidget;
-        auto* layout = new QVBoxLayout(central);
+        MenuWindowTest::SetUp();
         field = new TextFieldUndo;
-        other = new QLineEdit;
-        layout->addWidget(field);
-        layout->addWidget(other);
-        window->setCentralWidget(central);
-        window->show();
-        QApplication::setActiveWindow(window);
+        Place(field);
         field->setFocus();
     }
     void TearDown() override
     {
-        delete window.data();
-        MenuModel::Main().Clear();
+        MenuWindowTest::TearDown();
         TextControlSupport::SetTicksForTests(nullptr);
         TextControlSupport::SetOpenLinkForTests(nullptr);
         TextControlSupport::SetSpeechEngineForTests(nullptr);
     }
-    bool Enabled(const char* name)
-    {
-        MenuModel::Main().RefreshEnabling(window);
-        return MenuModel::Main().Find(QLatin1String(name))->Enabled();
-    }
 
-    QPointer<WindowTVL> window;
     TextFieldUndo* field = nullptr;
-    QLineEdit* other = nullptr;
 };
 
 } // namespace
