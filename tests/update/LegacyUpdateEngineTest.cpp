@@ -1,6 +1,5 @@
 #include "UpdateTestSupport.h"
 
-#include "support/TlsFixtureServer.h"
 #include "update/LegacyUpdateEngine.h"
 #include "update/ccSoftwareUpdate.h"
 #include "update/wndUpdateAvailable.h"
@@ -38,13 +37,11 @@ struct WatchedPane {
     QPointer<ccSoftwareUpdate> pane;
 };
 
-class LegacyUpdateEngineTest : public UpdateTest {
+class LegacyUpdateEngineTest : public UpdateServerTest {
 protected:
     void SetUp() override
     {
-        UpdateTest::SetUp();
-        ASSERT_TRUE(server.Start()) << server.ErrorString().toStdString();
-        CorePreferences::SetPrefsValue(CoreWhiteLabel::kServerBaseURLKey, server.BaseUrl());
+        UpdateServerTest::SetUp();
         engine = new LegacyUpdateEngine(qApp);
         CoreBasicUI::xUpdateChecker = engine;
         watch = std::make_unique<WatchedPane>();
@@ -55,18 +52,10 @@ protected:
             delete watch->window.data();
         watch.reset();
         delete engine.data();
-        server.Stop();
-        UpdateTest::TearDown();
+        UpdateServerTest::TearDown();
     }
 
-    void reply(int status, const QByteArray& body)
-    {
-        TlsFixtureServer::Reply r;
-        r.status = status;
-        r.body = body;
-        r.contentType = "text/xml";
-        server.Route(kCheckPath, r);
-    }
+    void reply(int status, const QByteArray& body) { replyXml(kCheckPath, status, body); }
 
     // Runs one check and waits until the panes are told it has ended (Check
     // Now is disabled from the first report to the last).
@@ -82,17 +71,8 @@ protected:
             << "the check did not end";
     }
 
-    QList<wndUpdateAvailable*> updateWindows() const
-    {
-        QList<wndUpdateAvailable*> out;
-        for (WindowTVL* w : WindowTVL::OpenWindowsTVL()) {
-            if (auto* u = qobject_cast<wndUpdateAvailable*>(w); u && !u->ClosedForSureTVL)
-                out << u;
-        }
-        return out;
-    }
+    QList<wndUpdateAvailable*> updateWindows() const { return OpenWindowsOf<wndUpdateAvailable>(); }
 
-    TlsFixtureServer server;
     QPointer<LegacyUpdateEngine> engine;
     std::unique_ptr<WatchedPane> watch;
 };

@@ -3,6 +3,8 @@
 #include "core/CoreBasicUI.h"
 #include "core/CorePreferences.h"
 #include "support/PrivatePreferencesTest.h"
+#include "support/TlsFixtureServer.h"
+#include "ui/WindowTVL.h"
 #include "update/SoftwareUpdate.h"
 
 #include <QApplication>
@@ -32,3 +34,43 @@ protected:
         PrivatePreferencesTest::TearDown();
     }
 };
+
+// UpdateTest with the TLS fixture server on 127.0.0.1 as the program's server.
+class UpdateServerTest : public UpdateTest {
+protected:
+    void SetUp() override
+    {
+        UpdateTest::SetUp();
+        ASSERT_TRUE(server.Start()) << server.ErrorString().toStdString();
+        CorePreferences::SetPrefsValue(CoreWhiteLabel::kServerBaseURLKey, server.BaseUrl());
+    }
+    void TearDown() override
+    {
+        server.Stop();
+        UpdateTest::TearDown();
+    }
+
+    // The path answers with this status and XML body.
+    void replyXml(const QString& path, int status, const QByteArray& body)
+    {
+        TlsFixtureServer::Reply r;
+        r.status = status;
+        r.body = body;
+        r.contentType = "text/xml";
+        server.Route(path, r);
+    }
+
+    TlsFixtureServer server;
+};
+
+// The windows of class W that are open and not closing.
+template <typename W>
+QList<W*> OpenWindowsOf()
+{
+    QList<W*> out;
+    for (WindowTVL* w : WindowTVL::OpenWindowsTVL()) {
+        if (auto* window = qobject_cast<W*>(w); window && !window->ClosedForSureTVL)
+            out << window;
+    }
+    return out;
+}

@@ -3,7 +3,6 @@
 #include "app/StartupState.h"
 
 #include "core/DebugLog.h"
-#include "support/TlsFixtureServer.h"
 #include "update/WebNotices.h"
 #include "update/wndWebNotice.h"
 
@@ -23,31 +22,21 @@ QByteArray noticeFeed(const QByteArray& id, const QByteArray& message = "&lt;p&g
         + "</message></latestnotice><latestnotice><UUID>99</UUID></latestnotice></notices>";
 }
 
-class WebNoticesTest : public UpdateTest {
+class WebNoticesTest : public UpdateServerTest {
 protected:
     void SetUp() override
     {
-        UpdateTest::SetUp();
-        ASSERT_TRUE(server.Start()) << server.ErrorString().toStdString();
-        CorePreferences::SetPrefsValue(CoreWhiteLabel::kServerBaseURLKey, server.BaseUrl());
+        UpdateServerTest::SetUp();
         CoreWhiteLabel::xWebNoticeChecker = std::make_unique<WebNotices>();
         CoreBasicUI::DebugLogClear();
     }
     void TearDown() override
     {
         CoreWhiteLabel::xWebNoticeChecker.reset();
-        server.Stop();
-        UpdateTest::TearDown();
+        UpdateServerTest::TearDown();
     }
 
-    void reply(int status, const QByteArray& body)
-    {
-        TlsFixtureServer::Reply r;
-        r.status = status;
-        r.body = body;
-        r.contentType = "text/xml";
-        server.Route(kPath, r);
-    }
+    void reply(int status, const QByteArray& body) { replyXml(kPath, status, body); }
 
     // One check, waited for until its reply has been handled.
     void check()
@@ -58,22 +47,12 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([] { return !CoreWhiteLabel::xWebNoticeChecker->LikelyBusy(); }, 10000));
     }
 
-    static QList<wndWebNotice*> noticeWindows()
-    {
-        QList<wndWebNotice*> out;
-        for (WindowTVL* w : WindowTVL::OpenWindowsTVL()) {
-            if (auto* n = qobject_cast<wndWebNotice*>(w); n && !n->ClosedForSureTVL)
-                out << n;
-        }
-        return out;
-    }
+    static QList<wndWebNotice*> noticeWindows() { return OpenWindowsOf<wndWebNotice>(); }
 
     static bool stored(const QString& key)
     {
         return CorePreferences::AppGetKeyTVL(CorePreferences::kOwnDomainId, key).isValid();
     }
-
-    TlsFixtureServer server;
 };
 
 } // namespace
