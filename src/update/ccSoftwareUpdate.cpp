@@ -5,6 +5,7 @@
 #include "ui/CheckboxTVL.h"
 #include "ui/ExtensionGraphics.h"
 #include "ui/SystemColorsTVL.h"
+#include "update/PlacedControls.h"
 #include "update/SoftwareUpdate.h"
 #include "util/ExtensionDate.h"
 #include "util/GlobalLocalization.h"
@@ -30,16 +31,6 @@ const QString kCheckAtStartupKey = QStringLiteral("CheckUpdatesAtStartup");
 // Controls locked to the right edge keep this distance from it.
 constexpr int kRightMargin = 20;
 
-QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, const QRect& geometry)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setGeometry(geometry);
-    return label;
-}
-
 void stretchToRight(QWidget* control, int paneWidth)
 {
     if (control)
@@ -53,10 +44,10 @@ ccSoftwareUpdate::ccSoftwareUpdate(QWidget* parent)
 {
     resize(kWidth, kLayoutHeight);
 
-    m_description = makeLabel(this, "lblDescription",
-                              QStringLiteral("Software Update checks for new and updated versions of ^0 by "
-                                             "requesting information from our website."),
-                              QRect(20, 14, 441, 34));
+    m_description = PlacedLabel(this, "lblDescription",
+                                QStringLiteral("Software Update checks for new and updated versions of ^0 by "
+                                               "requesting information from our website."),
+                                QRect(20, 14, 441, 34));
     m_description->setWordWrap(true);
 
     m_checkAtStartup = new CheckboxTVL(kGUI_CheckUpdatesLaunch, this);
@@ -76,8 +67,8 @@ ccSoftwareUpdate::ccSoftwareUpdate(QWidget* parent)
     m_separator->setFrameShadow(QFrame::Sunken);
     m_separator->setGeometry(20, 140, 441, 4);
 
-    m_bigInfo = makeLabel(this, "lblBigInfo", kGUI_LastCheck, QRect(20, 156, 74, 17));
-    m_bigStatus = makeLabel(this, "lblSoftwareUpdateBigStatus", kGUI_NotChecked, QRect(102, 156, 359, 17));
+    m_bigInfo = PlacedLabel(this, "lblBigInfo", kGUI_LastCheck, QRect(20, 156, 74, 17));
+    m_bigStatus = PlacedLabel(this, "lblSoftwareUpdateBigStatus", kGUI_NotChecked, QRect(102, 156, 359, 17));
 
     m_progress = new QProgressBar(this);
     m_progress->setObjectName("progUpdates");
@@ -87,8 +78,8 @@ ccSoftwareUpdate::ccSoftwareUpdate(QWidget* parent)
     m_progress->setTextVisible(false);
     m_progress->hide();
 
-    m_smallStatus = makeLabel(this, "lblSoftwareUpdateSmallStatus", kLocalDyn_LastCheckedDate,
-                              QRect(102, 178, 359, 14));
+    m_smallStatus = PlacedLabel(this, "lblSoftwareUpdateSmallStatus", kLocalDyn_LastCheckedDate,
+                                QRect(102, 178, 359, 14));
     m_smallStatus->setFont(ExtensionGraphics::SmallFontTVL(m_smallStatus->font()));
     // The grey of the layout is for a light window: on a dark one it is too
     // faint to read, so the same distance from the background is used there.

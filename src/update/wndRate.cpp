@@ -2,6 +2,7 @@
 
 #include "core/CorePreferences.h"
 #include "ui/ExtensionGraphics.h"
+#include "update/PlacedControls.h"
 #include "update/SoftwareUpdate.h"
 #include "util/ExtensionDate.h"
 #include "util/GlobalLocalization.h"
@@ -11,30 +12,6 @@
 #include <QUrl>
 
 #include <cmath>
-
-namespace {
-
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, const QRect& geometry)
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setGeometry(geometry);
-    button->setAutoDefault(false);
-    return button;
-}
-
-QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, const QRect& geometry)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setWordWrap(true);
-    label->setGeometry(geometry);
-    return label;
-}
-
-} // namespace
 
 wndRate::wndRate(QWidget* parent)
     : WindowTVL(parent)
@@ -48,21 +25,21 @@ wndRate::wndRate(QWidget* parent)
     m_icon->setGeometry(20, 14, 64, 64);
     m_icon->setFocusPolicy(Qt::NoFocus);
 
-    m_bigInfo = makeLabel(content, "lblBigInfo",
-                          QStringLiteral("If you enjoy using ^0, would you mind taking a moment to rate it? It won't "
-                                         "take more than a minute. Thanks for your support!"),
-                          QRect(96, 14, 384, 51));
+    m_bigInfo = PlacedLabel(content, "lblBigInfo",
+                            QStringLiteral("If you enjoy using ^0, would you mind taking a moment to rate it? It won't "
+                                           "take more than a minute. Thanks for your support!"),
+                            QRect(96, 14, 384, 51), true);
     QFont bold = m_bigInfo->font();
     bold.setBold(true);
     m_bigInfo->setFont(bold);
 
-    m_smallInfo = makeLabel(content, "lblSmallInfo", QStringLiteral("You have been using ^0 for ^1 days."),
-                            QRect(96, 77, 372, 14));
+    m_smallInfo = PlacedLabel(content, "lblSmallInfo", QStringLiteral("You have been using ^0 for ^1 days."),
+                              QRect(96, 77, 372, 14), true);
     m_smallInfo->setFont(ExtensionGraphics::SmallFontTVL(m_smallInfo->font()));
 
-    m_dontAskAgain = makeButton(content, "btnDontAskAgain", QStringLiteral("Don't Ask Again"), QRect(20, 165, 134, 20));
-    m_notNow = makeButton(content, "btnNotNow", QStringLiteral("Not Now"), QRect(302, 165, 86, 20));
-    m_rate = makeButton(content, "btnRate", QStringLiteral("Rate"), QRect(400, 165, 80, 20));
+    m_dontAskAgain = PlacedButton(content, "btnDontAskAgain", QStringLiteral("Don't Ask Again"), QRect(20, 165, 134, 20));
+    m_notNow = PlacedButton(content, "btnNotNow", QStringLiteral("Not Now"), QRect(302, 165, 86, 20));
+    m_rate = PlacedButton(content, "btnRate", QStringLiteral("Rate"), QRect(400, 165, 80, 20));
     m_rate->setDefault(true);
     // Outside a dialog Qt gives the default button no key: Return and Enter
     // press Rate wherever the focus is.

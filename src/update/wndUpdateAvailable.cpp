@@ -8,6 +8,7 @@
 #include "platform/UserFolders.h"
 #include "ui/ExtensionGraphics.h"
 #include "update/LockedArea.h"
+#include "update/PlacedControls.h"
 #include "update/SoftwareUpdate.h"
 #include "util/GlobalLocalization.h"
 #include "util/GlobalMethods.h"
@@ -62,17 +63,6 @@ private:
     std::function<void()> onAuthentication;
 };
 
-QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, const QRect& geometry, bool wrap)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setWordWrap(wrap);
-    label->setGeometry(geometry);
-    return label;
-}
-
 void setSmallFont(QWidget* control)
 {
     control->setFont(ExtensionGraphics::SmallFontTVL(control->font()));
@@ -103,28 +93,28 @@ wndUpdateAvailable::wndUpdateAvailable(QWidget* parent)
     m_icon->setFocusPolicy(Qt::NoFocus);
     area->Lock(m_icon, E::Left | E::Top);
 
-    m_message = makeLabel(area, "lblMessage", QStringLiteral("A new version of ^0 is available!"),
-                          QRect(104, 15, 526, 17), true);
+    m_message = PlacedLabel(area, "lblMessage", QStringLiteral("A new version of ^0 is available!"),
+                            QRect(104, 15, 526, 17), true);
     QFont bold = m_message->font();
     bold.setBold(true);
     m_message->setFont(bold);
     area->Lock(m_message, E::Left | E::Right | E::Top);
 
-    m_details = makeLabel(area, "lblDetails",
-                          QStringLiteral("IMPORTANT: Please read the release notes carefully prior to downloading to "
-                                         "ensure this computer meets the minimum requirements to run this latest "
-                                         "version."),
-                          QRect(104, 40, 526, 28), true);
+    m_details = PlacedLabel(area, "lblDetails",
+                            QStringLiteral("IMPORTANT: Please read the release notes carefully prior to downloading to "
+                                           "ensure this computer meets the minimum requirements to run this latest "
+                                           "version."),
+                            QRect(104, 40, 526, 28), true);
     setSmallFont(m_details);
     setTextColour(m_details, QColor(0xFF, 0x00, 0x00));
     area->Lock(m_details, E::Left | E::Right | E::Top);
 
-    m_installedVersion = makeLabel(area, "lblThixVersionName", QStringLiteral("Installed Version: ^0"),
-                                   QRect(382, 88, 248, 17), true);
+    m_installedVersion = PlacedLabel(area, "lblThixVersionName", QStringLiteral("Installed Version: ^0"),
+                                     QRect(382, 88, 248, 17), true);
     area->Lock(m_installedVersion, E::Right | E::Top);
 
-    m_currentVersion = makeLabel(area, "lblCurrentVersion", QStringLiteral("What's new in version ^0:"),
-                                 QRect(104, 88, 266, 17), false);
+    m_currentVersion = PlacedLabel(area, "lblCurrentVersion", QStringLiteral("What's new in version ^0:"),
+                                   QRect(104, 88, 266, 17), false);
     m_currentVersion->setFont(bold);
     area->Lock(m_currentVersion, E::Left | E::Top);
 
@@ -133,18 +123,18 @@ wndUpdateAvailable::wndUpdateAvailable(QWidget* parent)
     m_releaseNotes->setGeometry(104, 117, 526, 344);
     area->Lock(m_releaseNotes, E::Left | E::Right | E::Top | E::Bottom);
 
-    m_requirementsCaption = makeLabel(area, "lblThixVersionName1", QStringLiteral("Requirements:"),
-                                      QRect(104, 473, 131, 17), true);
+    m_requirementsCaption = PlacedLabel(area, "lblThixVersionName1", QStringLiteral("Requirements:"),
+                                        QRect(104, 473, 131, 17), true);
     m_requirementsCaption->setAlignment(Qt::AlignRight | Qt::AlignTop);
     area->Lock(m_requirementsCaption, E::Left | E::Bottom);
-    m_requirements = makeLabel(area, "lblRequirements", QStringLiteral("--"), QRect(247, 473, 383, 17), true);
+    m_requirements = PlacedLabel(area, "lblRequirements", QStringLiteral("--"), QRect(247, 473, 383, 17), true);
     area->Lock(m_requirements, E::Left | E::Right | E::Bottom);
 
-    m_installedOSCaption = makeLabel(area, "lblThixVersionName2", QStringLiteral("Installed OS Version:"),
-                                     QRect(104, 502, 131, 17), true);
+    m_installedOSCaption = PlacedLabel(area, "lblThixVersionName2", QStringLiteral("Installed OS Version:"),
+                                       QRect(104, 502, 131, 17), true);
     m_installedOSCaption->setAlignment(Qt::AlignRight | Qt::AlignTop);
     area->Lock(m_installedOSCaption, E::Left | E::Bottom);
-    m_installedOS = makeLabel(area, "lblInstalledOSVersion", QStringLiteral("--"), QRect(247, 502, 383, 17), true);
+    m_installedOS = PlacedLabel(area, "lblInstalledOSVersion", QStringLiteral("--"), QRect(247, 502, 383, 17), true);
     area->Lock(m_installedOS, E::Left | E::Right | E::Bottom);
 
     m_separator = new QFrame(area);
@@ -166,7 +156,7 @@ wndUpdateAvailable::wndUpdateAvailable(QWidget* parent)
     area->Lock(m_chkDoNotRemind, E::Left | E::Bottom);
     connect(m_chkDoNotRemind, &CheckboxTVL::ValueChanged, this, &wndUpdateAvailable::chkDoNotRemind_ValueChanged);
 
-    m_verification = makeLabel(area, "lblVerification", kUnverified, QRect(104, 591, 526, 16), false);
+    m_verification = PlacedLabel(area, "lblVerification", kUnverified, QRect(104, 591, 526, 16), false);
     setSmallFont(m_verification);
     m_verification->hide();
     area->Lock(m_verification, E::Left | E::Right | E::Bottom);
@@ -194,8 +184,8 @@ wndUpdateAvailable::wndUpdateAvailable(QWidget* parent)
     m_progress->hide();
     area->Lock(m_progress, E::Left | E::Bottom);
 
-    m_downloadProgress = makeLabel(area, "lblDownloadProgress", QStringLiteral("Idle."), QRect(345, 611, 158, 17),
-                                   false);
+    m_downloadProgress = PlacedLabel(area, "lblDownloadProgress", QStringLiteral("Idle."), QRect(345, 611, 158, 17),
+                                     false);
     m_downloadProgress->hide();
     area->Lock(m_downloadProgress, E::Left | E::Bottom);
 

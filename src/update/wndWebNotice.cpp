@@ -2,25 +2,11 @@
 
 #include "core/CorePreferences.h"
 #include "update/LockedArea.h"
+#include "update/PlacedControls.h"
 #include "util/UniversalExtension.h"
 
 const QString wndWebNotice::kAcknowledgedKey = QStringLiteral("WebNoticesAcknowledged");
 const QString wndWebNotice::kIgnoredKey = QStringLiteral("WebNoticesIgnored");
-
-namespace {
-
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, const QRect& geometry)
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setGeometry(geometry);
-    // Return and Escape press none of the buttons.
-    button->setAutoDefault(false);
-    button->setDefault(false);
-    return button;
-}
-
-} // namespace
 
 wndWebNotice::wndWebNotice(QWidget* parent)
     : WindowTVL(parent)
@@ -32,11 +18,11 @@ wndWebNotice::wndWebNotice(QWidget* parent)
     setCentralWidget(area);
     using E = LockedArea::Edge;
 
-    m_done = makeButton(area, "btnDone", QStringLiteral("Done"), QRect(600, 510, 80, 20));
+    m_done = PlacedButton(area, "btnDone", QStringLiteral("Done"), QRect(600, 510, 80, 20));
     area->Lock(m_done, E::Right | E::Bottom);
-    m_remindLaterButton = makeButton(area, "btnRemindMeLater", QStringLiteral("Remind Later"), QRect(473, 510, 115, 20));
+    m_remindLaterButton = PlacedButton(area, "btnRemindMeLater", QStringLiteral("Remind Later"), QRect(473, 510, 115, 20));
     area->Lock(m_remindLaterButton, E::Right | E::Bottom);
-    m_ignore = makeButton(area, "btnIgnore", QStringLiteral("Ignore"), QRect(20, 510, 80, 20));
+    m_ignore = PlacedButton(area, "btnIgnore", QStringLiteral("Ignore"), QRect(20, 510, 80, 20));
     area->Lock(m_ignore, E::Left | E::Bottom);
 
     m_headline = new QLabel(QStringLiteral("Important notice from Tavrel Software!"), area);
