@@ -41,7 +41,11 @@ QString ServerBaseURL()
 QString ServerRequestURL(const QString& path, const QList<QPair<QString, QString>>& query)
 {
     QUrl url(ServerBaseURL());
-    url.setPath(url.path() + path);
+    // Exactly one "/" between the base and the path, whether or not the base ends in one.
+    QString base = url.path();
+    while (base.endsWith(u'/'))
+        base.chop(1);
+    url.setPath(base + path);
     QUrlQuery items;
     // Encoded by hand: QUrlQuery leaves "+" alone, which servers read as a blank.
     for (const auto& [key, value] : query)
