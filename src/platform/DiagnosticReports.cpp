@@ -1,5 +1,7 @@
 #include "platform/DiagnosticReports.h"
 
+#include "platform/UserFolders.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -33,10 +35,8 @@ QString FolderPath()
 {
     if (!folderOverride().isEmpty())
         return folderOverride();
-    QString state = qEnvironmentVariable("XDG_STATE_HOME");
-    if (state.isEmpty() || !QDir::isAbsolutePath(state))
-        state = QDir::homePath() + QStringLiteral("/.local/state");
-    return state + QStringLiteral("/com.tavrelsw.ZorvathII/DiagnosticReports");
+    return UserFolders::BaseFolderTVL("XDG_STATE_HOME", QStringLiteral(".local/state"))
+        + QStringLiteral("/com.tavrelsw.ZorvathII/DiagnosticReports");
 }
 
 bool EnsureFolder()

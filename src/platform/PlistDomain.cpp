@@ -1,6 +1,7 @@
 #include "platform/PlistDomain.h"
 
 #include "core/DebugLog.h"
+#include "platform/UserFolders.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -341,11 +342,7 @@ bool IsValidDomainId(const QString& domainId)
 
 QString DomainFolder()
 {
-    QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
-    // The base-directory rules say a relative value is to be ignored.
-    if (base.isEmpty() || QDir::isRelativePath(base))
-        base = QDir::homePath() + QStringLiteral("/.config");
-    return base + QStringLiteral("/tavrelsw");
+    return UserFolders::BaseFolderTVL("XDG_CONFIG_HOME", QStringLiteral(".config")) + QStringLiteral("/tavrelsw");
 }
 
 QString DomainFilePath(const QString& domainId)

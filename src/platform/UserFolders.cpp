@@ -19,4 +19,12 @@ QString DownloadDestinationTVL()
     return QDir::homePath();
 }
 
+QString BaseFolderTVL(const char* variable, const QString& fallback)
+{
+    const QString base = qEnvironmentVariable(variable);
+    if (base.isEmpty() || !QDir::isAbsolutePath(base))
+        return QDir::homePath() + u'/' + fallback;
+    return base;
+}
+
 } // namespace UserFolders

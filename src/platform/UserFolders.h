@@ -9,4 +9,9 @@ namespace UserFolders {
 // the desktop, the documents folder, else the home folder.
 QString DownloadDestinationTVL();
 
+// A base folder by the desktop's base-directory rules: the environment variable
+// when it holds an absolute path (a relative one is ignored), else `fallback`
+// below the home folder (as ".config").
+QString BaseFolderTVL(const char* variable, const QString& fallback);
+
 } // namespace UserFolders

@@ -1,5 +1,7 @@
 #include "platform/VCardContacts.h"
 
+#include "platform/UserFolders.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -127,10 +129,7 @@ QString Folder()
 {
     if (!folderOverride().isEmpty())
         return folderOverride();
-    QString data = qEnvironmentVariable("XDG_DATA_HOME");
-    if (data.isEmpty() || !QDir::isAbsolutePath(data))
-        data = QDir::homePath() + QStringLiteral("/.local/share");
-    return data + QStringLiteral("/contacts");
+    return UserFolders::BaseFolderTVL("XDG_DATA_HOME", QStringLiteral(".local/share")) + QStringLiteral("/contacts");
 }
 
 QList<Contact> LoadAll()
