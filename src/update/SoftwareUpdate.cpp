@@ -92,10 +92,22 @@ void SoftwareUpdateRefreshAutoCheckGUI(bool value)
 
 void OpenURLTVL(const QUrl& url)
 {
+    // The address comes from a setting: as in the HTML viewer, only https (an
+    // http address is raised to https) and mailto reach the browser.
+    QUrl target = url;
+    if (url.scheme().compare(QLatin1String("mailto"), Qt::CaseInsensitive) != 0) {
+        const QString secure = HTTPSocketTVL::EnsureHTTPS(url.toString(QUrl::FullyEncoded));
+        if (secure.isEmpty()) {
+            CoreBasicUI::DebugLogTVL(QStringLiteral("Not opened: only https and mailto addresses are opened (%1).")
+                                         .arg(url.toDisplayString()));
+            return;
+        }
+        target = QUrl(secure);
+    }
     if (App* app = App::instance(); app && app->openURL)
-        app->openURL(url);
+        app->openURL(target);
     else
-        QDesktopServices::openUrl(url);
+        QDesktopServices::openUrl(target);
 }
 
 void InstallUpdateServices()

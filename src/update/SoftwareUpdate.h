@@ -40,7 +40,9 @@ void SoftwareUpdateProgress(qint64 value, qint64 maximum, bool busy, const QStri
 void SoftwareUpdateRefreshAutoCheckGUI(bool value);
 
 // Opens an address in the user's browser, through the application's opener
-// (which tests replace) when there is an application object.
+// (which tests replace) when there is an application object. Only https
+// (http becomes https) and mailto addresses are opened; any other is not, and
+// gets a debug-log line.
 void OpenURLTVL(const QUrl& url);
 
 // Hands the update-check address, the progress report and the rating window

@@ -1,6 +1,7 @@
 #include "UpdateTestSupport.h"
 
 #include "app/App.h"
+#include "core/DebugLog.h"
 #include "ui/MenuModel.h"
 #include "update/wndRate.h"
 
@@ -91,6 +92,37 @@ TEST_F(wndRateTest, RateOpensTheReviewPageAndRemembers)
     EXPECT_TRUE(GetPrefsBoolValue("HasRated"));
     EXPECT_FALSE(stored("AppStoreRateDontAskAgain"));
     EXPECT_TRUE(!window || window->ClosedForSureTVL);
+}
+
+// The review page's address comes from the server setting: http is raised to
+// https, and an address of any other scheme is not opened but logged.
+TEST_F(wndRateTest, RateOpensOnlyASecureAddress)
+{
+    const struct {
+        const char* base;
+        const char* opened; // empty: nothing opened
+    } cases[] = {
+        {"http://127.0.0.1:9", "https://127.0.0.1:9/products/review.php?family_sku=zorvathii"},
+        {"HTTPS://127.0.0.1:9", "https://127.0.0.1:9/products/review.php?family_sku=zorvathii"},
+        {"file:///tmp", ""},
+        {"ftp://127.0.0.1", ""},
+        {"javascript:alert(1)", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.base);
+        CorePreferences::SetPrefsValue(CoreWhiteLabel::kServerBaseURLKey, QString::fromLatin1(c.base));
+        opened.clear();
+        CoreBasicUI::DebugLogClear();
+        window = new wndRate;
+        window->show();
+        window->btnRate()->click();
+        if (*c.opened) {
+            EXPECT_EQ(opened, QList<QUrl>{QUrl(QString::fromLatin1(c.opened))});
+        } else {
+            EXPECT_TRUE(opened.isEmpty());
+            EXPECT_EQ(CoreBasicUI::DebugLogLines().filter("Not opened: only https and mailto addresses are opened").size(), 1);
+        }
+    }
 }
 
 TEST_F(wndRateTest, DontAskAgainAndTheWaysThatWriteNothing)

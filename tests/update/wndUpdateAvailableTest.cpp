@@ -1,6 +1,7 @@
 #include "UpdateTestSupport.h"
 
 #include "app/App.h"
+#include "core/DebugLog.h"
 #include "files/FolderItemExtension.h"
 #include "support/TlsFixtureServer.h"
 #include "ui/MenuModel.h"
@@ -308,4 +309,15 @@ TEST_F(wndUpdateAvailableTest, RefusedAddressesAndAMissingAddress)
     EXPECT_EQ(opened, QList<QUrl>{QUrl(CoreWhiteLabel::ServerBaseURL())});
     EXPECT_TRUE(!window || window->ClosedForSureTVL);
     EXPECT_TRUE(server.Requests().isEmpty());
+
+    // A server setting of another scheme is not opened, only logged.
+    CorePreferences::SetPrefsValue(CoreWhiteLabel::kServerBaseURLKey, QStringLiteral("file:///etc"));
+    opened.clear();
+    CoreBasicUI::DebugLogClear();
+    window = new wndUpdateAvailable;
+    window->show();
+    press();
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(CoreBasicUI::DebugLogLines().contains(
+        "Not opened: only https and mailto addresses are opened (file:///etc)."));
 }
