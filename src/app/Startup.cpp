@@ -6,6 +6,7 @@
 #include "core/CorePreferences.h"
 #include "core/DebugLog.h"
 #include "core/TimerUpdateDebugLog.h"
+#include "update/SoftwareUpdate.h"
 #include "update/TimerCheckWebGlobal.h"
 #include "update/WebNotices.h"
 #include "util/GlobalMethods.h"
@@ -41,7 +42,7 @@ void Finalize()
     xTimerCheckGlobalWeb = std::make_unique<TimerCheckWebGlobal>();
 
     const bool checkUpdates = options.UpdateCheckingAllowed
-        && CorePreferences::GetPrefsBoolValue(QStringLiteral("CheckUpdatesAtStartup"));
+        && CorePreferences::GetPrefsBoolValue(CoreWhiteLabel::kCheckUpdatesAtStartupKey);
     if (checkUpdates)
         CoreBasicUI::ShowCheckForUpdates(QString(), true);
 
@@ -49,7 +50,7 @@ void Finalize()
         CoreBasicUI::AskToRate();
 
     const bool checkNotices = options.WebNoticeCheckingAllowed
-        && !CorePreferences::GetPrefsBoolValue(QStringLiteral("WebNoticesCheckDisabled"));
+        && !CorePreferences::GetPrefsBoolValue(CoreWhiteLabel::kWebNoticesCheckDisabledKey);
     if (checkNotices)
         CoreWhiteLabel::CheckForWebNotices();
     // Either check keeps the 12-hour timer going; each firing reads both

@@ -22,9 +22,6 @@ const QString LegacyUpdateEngine::kOutcomeNewer = QStringLiteral("An update to v
 
 namespace {
 
-const QString kLastMsgKey = QStringLiteral("SoftwareUpdateLastMsg");
-const QString kLastCheckKey = QStringLiteral("SoftwareUpdateLastCheck");
-const QString kIgnoreVersionKey = QStringLiteral("SoftwareUpdateIgnoreVersion");
 const QString kChecking = QStringLiteral("Checking...");
 const QString kProductElement = QStringLiteral("zorvathii");
 
@@ -67,7 +64,7 @@ void LegacyUpdateEngine::Event_Error(const QString& message)
 void LegacyUpdateEngine::Failed(const QString& message)
 {
     const QString outcome = QStringLiteral("Error: ") + message;
-    CorePreferences::SetPrefsValue(kLastMsgKey, outcome);
+    CorePreferences::SetPrefsValue(CoreWhiteLabel::kSoftwareUpdateLastMsgKey, outcome);
     CoreBasicUI::DebugLogTVL(QStringLiteral("Software update check failed: ") + message);
     CoreWhiteLabel::SoftwareUpdateProgress(0, 0, false, QString());
     if (showAllNotices)
@@ -84,8 +81,8 @@ void LegacyUpdateEngine::Event_ContentReceived(const QString& url, qint64 status
     }
     const QDateTime arrived = QDateTime::currentDateTime();
     const QString outcome = ParsePage(content);
-    CorePreferences::SetPrefsValue(kLastMsgKey, outcome);
-    CorePreferences::SetPrefsValue(kLastCheckKey, arrived);
+    CorePreferences::SetPrefsValue(CoreWhiteLabel::kSoftwareUpdateLastMsgKey, outcome);
+    CorePreferences::SetPrefsValue(CoreWhiteLabel::kSoftwareUpdateLastCheckKey, arrived);
     CoreWhiteLabel::SoftwareUpdateProgress(0, 0, false, QString());
 }
 
@@ -145,7 +142,7 @@ QString LegacyUpdateEngine::ParsePage(const QString& text)
     }
 
     const QString outcome = GlobalLocalization::LocalizeTVL(kOutcomeNewer, {version});
-    const QString ignored = CorePreferences::GetPrefsStrValue(kIgnoreVersionKey);
+    const QString ignored = CorePreferences::GetPrefsStrValue(CoreWhiteLabel::kSoftwareUpdateIgnoreVersionKey);
     if (!showAllNotices && version == ignored)
         return outcome;
 

@@ -3,6 +3,7 @@
 #include "app/StartupState.h"
 #include "core/CoreBasicUI.h"
 #include "core/CorePreferences.h"
+#include "update/SoftwareUpdate.h"
 #include "update/WebNotices.h"
 
 TimerCheckWebGlobal::TimerCheckWebGlobal(QObject* parent)
@@ -17,8 +18,8 @@ void TimerCheckWebGlobal::Action()
         return;
     const bool updatesAllowed = !Startup::xStartupOptions || Startup::xStartupOptions->UpdateCheckingAllowed;
     const bool noticesAllowed = !Startup::xStartupOptions || Startup::xStartupOptions->WebNoticeCheckingAllowed;
-    if (updatesAllowed && CorePreferences::GetPrefsBoolValue(QStringLiteral("CheckUpdatesAtStartup")))
+    if (updatesAllowed && CorePreferences::GetPrefsBoolValue(CoreWhiteLabel::kCheckUpdatesAtStartupKey))
         CoreBasicUI::ShowCheckForUpdates(QString(), true);
-    if (noticesAllowed && !CorePreferences::GetPrefsBoolValue(QStringLiteral("WebNoticesCheckDisabled")))
+    if (noticesAllowed && !CorePreferences::GetPrefsBoolValue(CoreWhiteLabel::kWebNoticesCheckDisabledKey))
         CoreWhiteLabel::CheckForWebNotices();
 }

@@ -24,10 +24,6 @@ const QString ccSoftwareUpdate::kLocal_Never = QStringLiteral("Never");
 
 namespace {
 
-const QString kLastMsgKey = QStringLiteral("SoftwareUpdateLastMsg");
-const QString kLastCheckKey = QStringLiteral("SoftwareUpdateLastCheck");
-const QString kCheckAtStartupKey = QStringLiteral("CheckUpdatesAtStartup");
-
 // Controls locked to the right edge keep this distance from it.
 constexpr int kRightMargin = 20;
 
@@ -113,11 +109,11 @@ void ccSoftwareUpdate::LoadSettings()
     assigning_values = true;
 
     m_description->setText(GlobalLocalization::LocalizeTVL(m_description->text(), {QStringLiteral("Zorvath II")}));
-    m_bigStatus->setText(CorePreferences::GetPrefsStrValue(kLastMsgKey));
-    const QDateTime lastCheck = CorePreferences::GetPrefsDateValue(kLastCheckKey);
+    m_bigStatus->setText(CorePreferences::GetPrefsStrValue(CoreWhiteLabel::kSoftwareUpdateLastMsgKey));
+    const QDateTime lastCheck = CorePreferences::GetPrefsDateValue(CoreWhiteLabel::kSoftwareUpdateLastCheckKey);
     const QString when = lastCheck.isValid() ? ExtensionDate::NiceDateTVL(lastCheck, true, true) : kLocal_Never;
     m_smallStatus->setText(GlobalLocalization::LocalizeTVL(kLocalDyn_LastCheckedDate, {when}));
-    m_checkAtStartup->SetValue(CorePreferences::GetPrefsBoolValue(kCheckAtStartupKey));
+    m_checkAtStartup->SetValue(CorePreferences::GetPrefsBoolValue(CoreWhiteLabel::kCheckUpdatesAtStartupKey));
 
     assigning_values = wasAssigning;
 }
@@ -139,8 +135,8 @@ void ccSoftwareUpdate::UpdateFromStatus(qint64 value, qint64 maximum, bool busy,
     m_smallStatus->show();
     m_progress->hide();
     m_checkNow->setEnabled(true);
-    m_bigStatus->setText(CorePreferences::GetPrefsStrValue(kLastMsgKey));
-    QDateTime lastCheck = CorePreferences::GetPrefsDateValue(kLastCheckKey, QDateTime::currentDateTime());
+    m_bigStatus->setText(CorePreferences::GetPrefsStrValue(CoreWhiteLabel::kSoftwareUpdateLastMsgKey));
+    QDateTime lastCheck = CorePreferences::GetPrefsDateValue(CoreWhiteLabel::kSoftwareUpdateLastCheckKey, QDateTime::currentDateTime());
     // Stored text that is no date reads as nothing rather than the default.
     if (!lastCheck.isValid())
         lastCheck = QDateTime::currentDateTime();
@@ -153,7 +149,7 @@ void ccSoftwareUpdate::chkSUCheckAtStartup_ValueChanged()
 {
     if (assigning_values)
         return;
-    CorePreferences::SetPrefsBoolValue(kCheckAtStartupKey, m_checkAtStartup->Value());
+    CorePreferences::SetPrefsBoolValue(CoreWhiteLabel::kCheckUpdatesAtStartupKey, m_checkAtStartup->Value());
 }
 
 void ccSoftwareUpdate::btnUpdateCheck_Pressed()

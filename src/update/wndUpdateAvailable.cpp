@@ -34,8 +34,6 @@ const QString wndUpdateAvailable::kUnverified =
 
 namespace {
 
-const QString kCheckAtStartupKey = QStringLiteral("CheckUpdatesAtStartup");
-const QString kIgnoreVersionKey = QStringLiteral("SoftwareUpdateIgnoreVersion");
 // The name of a download whose address ends in nothing usable.
 const QString kFallbackFileName = QStringLiteral("Zorvath II Update");
 
@@ -259,7 +257,7 @@ void wndUpdateAvailable::chkUpdates_Opening()
 {
     const bool wasAssigning = assigning_values;
     assigning_values = true;
-    m_chkUpdates->SetValue(CorePreferences::GetPrefsBoolValue(kCheckAtStartupKey));
+    m_chkUpdates->SetValue(CorePreferences::GetPrefsBoolValue(CoreWhiteLabel::kCheckUpdatesAtStartupKey));
     assigning_values = wasAssigning;
 }
 
@@ -268,7 +266,7 @@ void wndUpdateAvailable::chkUpdates_ValueChanged()
     if (assigning_values)
         return;
     CoreWhiteLabel::SoftwareUpdateRefreshAutoCheckGUI(m_chkUpdates->Value());
-    CorePreferences::SetPrefsBoolValue(kCheckAtStartupKey, m_chkUpdates->Value());
+    CorePreferences::SetPrefsBoolValue(CoreWhiteLabel::kCheckUpdatesAtStartupKey, m_chkUpdates->Value());
 }
 
 void wndUpdateAvailable::chkDoNotRemind_ValueChanged()
@@ -276,7 +274,7 @@ void wndUpdateAvailable::chkDoNotRemind_ValueChanged()
     if (assigning_values)
         return;
     // The empty text removes the key.
-    CorePreferences::SetPrefsValue(kIgnoreVersionKey, m_chkDoNotRemind->Value() ? foundVersion : QString());
+    CorePreferences::SetPrefsValue(CoreWhiteLabel::kSoftwareUpdateIgnoreVersionKey, m_chkDoNotRemind->Value() ? foundVersion : QString());
 }
 
 void wndUpdateAvailable::Paint(QPainter& g)
@@ -460,7 +458,7 @@ void wndUpdateAvailable::InstallUpdate()
         ask.setDefaultButton(skip);
         ask.exec();
         if (ask.clickedButton() == skip) {
-            CorePreferences::SetPrefsValue(kIgnoreVersionKey, foundVersion);
+            CorePreferences::SetPrefsValue(CoreWhiteLabel::kSoftwareUpdateIgnoreVersionKey, foundVersion);
             close();
             return;
         }
