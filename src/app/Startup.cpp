@@ -6,7 +6,6 @@
 #include "core/CorePreferences.h"
 #include "core/DebugLog.h"
 #include "core/TimerUpdateDebugLog.h"
-#include "update/SoftwareUpdate.h"
 #include "update/TimerCheckWebGlobal.h"
 #include "update/WebNotices.h"
 #include "util/GlobalMethods.h"
@@ -41,16 +40,14 @@ void Finalize()
 
     xTimerCheckGlobalWeb = std::make_unique<TimerCheckWebGlobal>();
 
-    const bool checkUpdates = options.UpdateCheckingAllowed
-        && CorePreferences::GetPrefsBoolValue(CoreWhiteLabel::kCheckUpdatesAtStartupKey);
+    const bool checkUpdates = TimerCheckWebGlobal::UpdateCheckWanted();
     if (checkUpdates)
         CoreBasicUI::ShowCheckForUpdates(QString(), true);
 
     if (options.AllowAskToRate)
         CoreBasicUI::AskToRate();
 
-    const bool checkNotices = options.WebNoticeCheckingAllowed
-        && !CorePreferences::GetPrefsBoolValue(CoreWhiteLabel::kWebNoticesCheckDisabledKey);
+    const bool checkNotices = TimerCheckWebGlobal::NoticeCheckWanted();
     if (checkNotices)
         CoreWhiteLabel::CheckForWebNotices();
     // Either check keeps the 12-hour timer going; each firing reads both

@@ -16,10 +16,20 @@ void TimerCheckWebGlobal::Action()
 {
     if (!Startup::ApplicationStartupHandled)
         return;
-    const bool updatesAllowed = !Startup::xStartupOptions || Startup::xStartupOptions->UpdateCheckingAllowed;
-    const bool noticesAllowed = !Startup::xStartupOptions || Startup::xStartupOptions->WebNoticeCheckingAllowed;
-    if (updatesAllowed && CorePreferences::GetPrefsBoolValue(CoreWhiteLabel::kCheckUpdatesAtStartupKey))
+    if (UpdateCheckWanted())
         CoreBasicUI::ShowCheckForUpdates(QString(), true);
-    if (noticesAllowed && !CorePreferences::GetPrefsBoolValue(CoreWhiteLabel::kWebNoticesCheckDisabledKey))
+    if (NoticeCheckWanted())
         CoreWhiteLabel::CheckForWebNotices();
+}
+
+bool TimerCheckWebGlobal::UpdateCheckWanted()
+{
+    const bool allowed = !Startup::xStartupOptions || Startup::xStartupOptions->UpdateCheckingAllowed;
+    return allowed && CorePreferences::GetPrefsBoolValue(CoreWhiteLabel::kCheckUpdatesAtStartupKey);
+}
+
+bool TimerCheckWebGlobal::NoticeCheckWanted()
+{
+    const bool allowed = !Startup::xStartupOptions || Startup::xStartupOptions->WebNoticeCheckingAllowed;
+    return allowed && !CorePreferences::GetPrefsBoolValue(CoreWhiteLabel::kWebNoticesCheckDisabledKey);
 }

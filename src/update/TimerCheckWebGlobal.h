@@ -12,4 +12,10 @@ public:
     explicit TimerCheckWebGlobal(QObject* parent = nullptr);
 
     void Action();
+
+    // Whether the silent update check, and the announcements check, are wanted
+    // now: allowed by the start-up options (all are without them) and switched
+    // on in the preferences.
+    static bool UpdateCheckWanted();
+    static bool NoticeCheckWanted();
 };
