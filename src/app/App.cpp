@@ -353,7 +353,7 @@ void App::Event_MenuBarSelected()
             continue;
         t.item->SetEnabled(true);
         if (!games.isEmpty())
-            t.item->SetChecked(CoreEngine::CurrentMusic().compare(QLatin1String(t.track), Qt::CaseInsensitive) == 0);
+            t.item->SetChecked(CoreEngine::CheckedMusic().compare(QLatin1String(t.track), Qt::CaseInsensitive) == 0);
     }
     if (MenuModelItem* stop = MusicStop())
         stop->SetEnabled(true);

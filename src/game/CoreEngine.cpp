@@ -19,6 +19,21 @@ QString& CurrentMusicStorage()
     return name;
 }
 
+// The file of the current track, and whether a game window found that it
+// cannot be played: the menu then checks no track, while CurrentMusic keeps
+// the name.
+QString& CurrentMusicFile()
+{
+    static QString file;
+    return file;
+}
+
+bool& CurrentMusicFailed()
+{
+    static bool failed = false;
+    return failed;
+}
+
 std::function<void(const QString&)>& SoundSeam()
 {
     static std::function<void(const QString&)> seam;
@@ -75,6 +90,17 @@ QString CurrentMusic()
     return CurrentMusicStorage();
 }
 
+QString CheckedMusic()
+{
+    return CurrentMusicFailed() ? QString() : CurrentMusicStorage();
+}
+
+void MusicCannotPlay(const QString& file)
+{
+    if (!file.isEmpty() && file == CurrentMusicFile())
+        CurrentMusicFailed() = true;
+}
+
 QList<wndMain*> GameWindows()
 {
     QList<wndMain*> windows;
@@ -94,6 +120,8 @@ void LoadMusic(const QString& file, const QString& name)
         return;
     }
     CurrentMusicStorage() = name;
+    CurrentMusicFile() = movie;
+    CurrentMusicFailed() = false;
     const int volume = GetVolumeLevel();
     for (wndMain* w : GameWindows()) {
         MoviePlayer* player = w->movMusic();
@@ -174,6 +202,8 @@ void SetSoundPlayerForTests(std::function<void(const QString& file)> player)
 void ResetForTests()
 {
     CurrentMusicStorage().clear();
+    CurrentMusicFile().clear();
+    CurrentMusicFailed() = false;
 }
 
 } // namespace CoreEngine

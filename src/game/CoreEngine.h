@@ -19,6 +19,11 @@ inline const QString kReinstallSentence = QStringLiteral(
 
 // The track name of the last LoadMusic whose file could be opened.
 QString CurrentMusic();
+// The track the Music menu checks: CurrentMusic, or none once a game window
+// found that its file cannot be played (until the next LoadMusic).
+QString CheckedMusic();
+// Told by a game window whose music player cannot play `file`.
+void MusicCannotPlay(const QString& file);
 
 // Plays Music/<file> looping in every game window and records `name`.
 void LoadMusic(const QString& file, const QString& name);
@@ -38,7 +43,7 @@ QList<wndMain*> GameWindows();
 
 // Test seam: receives each sound effect's file instead of playing it.
 void SetSoundPlayerForTests(std::function<void(const QString& file)> player);
-// Test seam: forget CurrentMusic.
+// Test seam: forget CurrentMusic and whether it could be played.
 void ResetForTests();
 
 } // namespace CoreEngine

@@ -421,6 +421,7 @@ void wndMain::movMusic_MediaFailed(const QString& reason)
 {
     CoreBasicUI::DebugLogTVL(QStringLiteral("The music file %1 cannot be played (%2); the music stops.")
                                  .arg(QFileInfo(musicPlayer_->Movie()).fileName(), reason));
+    CoreEngine::MusicCannotPlay(musicPlayer_->Movie());
     musicPlayer_->Stop();
     musicPlayer_->SetMovie(QString());
 }

@@ -367,4 +367,14 @@ TEST_F(MenuBarMainTest, TheMusicMenuAndTheNewGameRecording)
                               "MusicSpooky"})
         EXPECT_FALSE(bar->Find(track)->Checked()) << track;
     EXPECT_TRUE(bar->Find("MusicRevov")->Checked());
+
+    // A track whose file cannot be played loses its check mark; the track name
+    // stays, and playing the track again brings the mark back.
+    game->movMusic()->MediaFailed(QStringLiteral("Could not decode"));
+    bar->RefreshEnabling(game);
+    EXPECT_FALSE(bar->Find("MusicRevov")->Checked());
+    EXPECT_EQ(CoreEngine::CurrentMusic(), "Revov");
+    ASSERT_TRUE(bar->Trigger(QStringLiteral("MusicRevov"), game));
+    bar->RefreshEnabling(game);
+    EXPECT_TRUE(bar->Find("MusicRevov")->Checked());
 }
