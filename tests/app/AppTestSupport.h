@@ -7,6 +7,7 @@
 #include "core/CoreBasicUI.h"
 #include "core/CorePreferences.h"
 #include "core/DebugLog.h"
+#include "support/QStringPrinter.h"
 #include "update/SoftwareUpdate.h"
 #include "update/WebNotices.h"
 #include "util/GlobalMethods.h"
@@ -19,11 +20,6 @@
 
 #include <memory>
 #include <ostream>
-
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 // A fresh application object over a fresh preference domain, with the start-up
 // checks that would reach the network turned off through the preferences, every

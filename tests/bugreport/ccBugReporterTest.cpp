@@ -12,6 +12,7 @@
 #include "files/FolderDialogOptionsTVL.h"
 #include "platform/DiagnosticReports.h"
 #include "platform/PersonalData.h"
+#include "support/QStringPrinter.h"
 #include "support/TlsFixtureServer.h"
 #include "ui/MenuModel.h"
 #include "update/SoftwareUpdate.h"
@@ -28,11 +29,6 @@
 #include <ostream>
 
 using namespace std::chrono_literals;
-
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

@@ -6,12 +6,6 @@
 
 #include <ostream>
 
-// Readable QString values in failure messages.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
 // The widget painted into a picture of its size times `scale` pixels, at that
 // device pixel ratio, over a transparent background.
 inline QImage RenderAt(QWidget& widget, int scale)
@@ -24,6 +18,7 @@ inline QImage RenderAt(QWidget& widget, int scale)
     return image;
 }
 
+#include "support/QStringPrinter.h"
 #include "ui/PictureTVL.h"
 
 // A picture pair whose halves are told apart by their size (8 and 16 pixels).

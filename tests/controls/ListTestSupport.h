@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/SidebarListbox.h"
+#include "support/QStringPrinter.h"
 
 #include <QColor>
 #include <QImage>
@@ -10,11 +11,6 @@
 
 #include <memory>
 #include <ostream>
-
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 inline void PrintTo(const QColor& colour, std::ostream* os)
 {

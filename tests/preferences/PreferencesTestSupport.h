@@ -5,17 +5,13 @@
 #include "core/CorePreferences.h"
 #include "preferences/wndPreferences.h"
 #include "support/PrivatePreferencesTest.h"
+#include "support/QStringPrinter.h"
 #include "update/SoftwareUpdate.h"
 
 #include <QApplication>
 #include <QWidget>
 
 #include <ostream>
-
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 // Every test gets its own loaded, empty preference store; message boxes are
 // collected, pane changes happen at once, debugging mode is off and Alt is not

@@ -1,4 +1,4 @@
-#include "UiTestSupport.h"
+#include "support/QStringPrinter.h"
 
 #include "core/DebugLog.h"
 #include "ui/CanvasTVL.h"

@@ -1,4 +1,4 @@
-#include "UiTestSupport.h"
+#include "support/QStringPrinter.h"
 #include "ui/ControlInterfacesTVL.h"
 #include "ui/MenuModel.h"
 #include "ui/WindowTVL.h"

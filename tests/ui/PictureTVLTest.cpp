@@ -1,4 +1,4 @@
-#include "UiTestSupport.h"
+#include "support/QStringPrinter.h"
 #include "ui/ExtensionGraphics.h"
 #include "ui/PictureTVL.h"
 

@@ -1,4 +1,4 @@
-#include "UiTestSupport.h"
+#include "support/QStringPrinter.h"
 
 #include "core/CoreBasicUI.h"
 #include "ui/SystemColorsTVL.h"

@@ -1,4 +1,4 @@
-#include "UiTestSupport.h"
+#include "support/QStringPrinter.h"
 #include "ui/WindowWaitTimers.h"
 
 #include <gtest/gtest.h>

@@ -4,6 +4,7 @@
 #include "game/data/SceneLayout.h"
 #include "game/scenes/SceneRules.h"
 #include "game/wndMain.h"
+#include "support/QStringPrinter.h"
 
 #include <QImage>
 #include <QPoint>
@@ -17,7 +18,6 @@
 #include <optional>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 inline void PrintTo(const QStringList& l, std::ostream* os)
 {
     *os << "{\n";
