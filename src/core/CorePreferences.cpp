@@ -99,8 +99,11 @@ void Synchronize()
 {
     if (SynchronizeTVL(kOwnDomainId, false, true))
         return;
-    // The second path: one more attempt to bring the file up to date.
-    if (!PlistDomain::Synchronize(kOwnDomainId))
+    // The second path: one more attempt to bring the file up to date. Not when
+    // another program held the lock for the whole wait: a second wait would
+    // only freeze the program as long again; the change stays in memory and
+    // goes with the next write.
+    if (PlistDomain::LockWasBusy(kOwnDomainId) || !PlistDomain::Synchronize(kOwnDomainId))
         CoreBasicUI::DebugLogTVL(
             QStringLiteral("NSUserDefaultsMBS: Failed to synchronize preferences between RAM and disk."));
 }

@@ -58,6 +58,8 @@ struct Domain {
     // Set when a file we could not read could not be moved aside either: we
     // must not write over it, so changes then stay in memory.
     bool blocked = false;
+    // Set when the last write gave up waiting for the lock another program held.
+    bool lockBusy = false;
     PlistValue::Dictionary values;
     // The keys this process set or removed since its last write: they win over
     // the file when another program wrote it in between.
@@ -264,6 +266,7 @@ public:
             }
             if (waited.elapsed() >= lockWaitMs()) {
                 error_ = QStringLiteral("another program holds it");
+                busy_ = true;
                 return;
             }
             ::usleep(5000);
@@ -277,11 +280,14 @@ public:
     WriteLock(const WriteLock&) = delete;
     WriteLock& operator=(const WriteLock&) = delete;
     bool locked() const { return locked_; }
+    // The wait for another program's lock ran out.
+    bool busy() const { return busy_; }
     QString error() const { return error_; }
 
 private:
     int fd_ = -1;
     bool locked_ = false;
+    bool busy_ = false;
     QString error_;
 };
 
@@ -298,6 +304,7 @@ bool writeMerged(Domain& d, const QString& path, QString* error)
     ::chmod(QFile::encodeName(folder).constData(), 0700);
     const WriteLock lock(path);
     if (!lock.locked()) {
+        d.lockBusy = lock.busy();
         *error = QStringLiteral("cannot lock %1.lock: %2").arg(path, lock.error());
         return false;
     }
@@ -400,6 +407,7 @@ bool Synchronize(const QString& domainId)
     }
     if (d.blocked)
         return false;
+    d.lockBusy = false;
     QString error;
     if (!writeMerged(d, path, &error)) {
         log(QStringLiteral("Preferences: could not write %1 (%2); the change is kept and written again with the next change.")
@@ -407,6 +415,15 @@ bool Synchronize(const QString& domainId)
         return false;
     }
     return true;
+}
+
+bool LockWasBusy(const QString& domainId)
+{
+    const QString path = DomainFilePath(domainId);
+    if (path.isEmpty())
+        return false;
+    const auto it = domains().constFind(path);
+    return it != domains().cend() && it->lockBusy;
 }
 
 PlistValue::Dictionary Contents(const QString& domainId)

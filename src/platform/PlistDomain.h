@@ -38,6 +38,10 @@ bool SetValue(const QString& domainId, const QString& key, const PlistValue& val
 // again if another program changed it. False when the write failed.
 bool Synchronize(const QString& domainId);
 
+// True when the domain's last write gave up because another program held its
+// lock for the whole wait (a write tried again at once would only wait again).
+bool LockWasBusy(const QString& domainId);
+
 // The whole domain as a dictionary.
 PlistValue::Dictionary Contents(const QString& domainId);
 

@@ -3,7 +3,10 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace CorePreferences;
 
@@ -144,6 +147,29 @@ TEST_F(PrefsTest, FailedWriteKeepsTheValueAndIsWrittenWithTheNextChange)
     const auto disk = onDisk();
     EXPECT_EQ(disk.value("MusicVolume"), PlistValue("loud"));
     EXPECT_EQ(disk.value("PrefsTTS"), PlistValue(true));
+}
+
+// Another program holding the lock is waited for once per Synchronize, not
+// twice; the value stays in memory and is written once the lock is free.
+TEST_F(PrefsTest, ALockHeldElsewhereIsWaitedForOncePerSynchronize)
+{
+    Load();
+    const QByteArray lock = QFile::encodeName(domainFile() + ".lock");
+    const int holder = ::open(lock.constData(), O_RDWR | O_CREAT, 0600);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    PlistDomain::SetLockWaitForTests(20);
+
+    SetPrefsValue("MusicVolume", "loud");
+    CoreBasicUI::DebugLogClear();
+    Synchronize();
+    EXPECT_EQ(CoreBasicUI::DebugLogLines().filter("could not write").size(), 1);
+    EXPECT_EQ(GetPrefsStrValue("MusicVolume"), "loud");
+
+    ::close(holder);
+    PlistDomain::SetLockWaitForTests(5000);
+    Synchronize();
+    EXPECT_EQ(onDisk().value("MusicVolume"), PlistValue("loud"));
 }
 
 TEST_F(PrefsTest, SaveBeforeLoadStillWrites)
