@@ -22,7 +22,9 @@ const QString kSmallSystem = QStringLiteral("SmallSystem");
 // The first line of a cell's text: a row shows one line.
 QString FirstLine(const QString& text)
 {
-    const qsizetype end = text.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
+    // Made once: every cell of every paint asks.
+    static const QRegularExpression lineEnd(QStringLiteral("[\r\n]"));
+    const qsizetype end = text.indexOf(lineEnd);
     return end < 0 ? text : text.left(end);
 }
 
