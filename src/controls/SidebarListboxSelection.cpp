@@ -390,8 +390,7 @@ bool SidebarListbox::_EditSelectAll_Action()
 
 void SidebarListbox::Event_MenuBarSelected(MenuModel& model)
 {
-    if (MenuModelItem* item = model.Find(QStringLiteral("EditSelectAll")))
-        item->SetEnabled(RowCount() > 0 && m_rowSelectionType == 1);
+    model.SetItemEnabled(QStringLiteral("EditSelectAll"), RowCount() > 0 && m_rowSelectionType == 1);
 }
 
 void SidebarListbox::SetSelectionFromXY(qint64 x, qint64 y, Qt::KeyboardModifiers modifiers)

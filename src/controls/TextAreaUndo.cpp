@@ -171,10 +171,7 @@ void TextAreaUndo::mouseDoubleClickEvent(QMouseEvent* event)
 
 void TextAreaUndo::Event_MenuBarSelected(MenuModel& model)
 {
-    const auto set = [&model](const char* name, bool enabled) {
-        if (MenuModelItem* item = model.Find(QLatin1String(name)))
-            item->SetEnabled(enabled);
-    };
+    const auto set = [&model](const char* name, bool enabled) { model.SetItemEnabled(QLatin1String(name), enabled); };
     const bool editable = !isReadOnly();
     const bool selection = textCursor().hasSelection();
     const bool canFind = editable && m_multiLine;

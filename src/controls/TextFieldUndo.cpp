@@ -305,10 +305,7 @@ void TextFieldUndo::ShowUrlColour(const QColor& colour)
 
 void TextFieldUndo::Event_MenuBarSelected(MenuModel& model)
 {
-    const auto set = [&model](const char* name, bool enabled) {
-        if (MenuModelItem* item = model.Find(QLatin1String(name)))
-            item->SetEnabled(enabled);
-    };
+    const auto set = [&model](const char* name, bool enabled) { model.SetItemEnabled(QLatin1String(name), enabled); };
     const bool editable = !isReadOnly();
     const bool selection = hasSelectedText();
     // A password stays out of the clipboard, as Qt's own cut and copy keep it.

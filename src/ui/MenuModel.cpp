@@ -171,6 +171,12 @@ MenuModelItem* MenuModel::Find(const QString& name) const
     return m_root->Find(name);
 }
 
+void MenuModel::SetItemEnabled(const QString& name, bool enabled) const
+{
+    if (MenuModelItem* item = Find(name))
+        item->SetEnabled(enabled);
+}
+
 MenuModelItem* MenuModel::AddMenu(const QString& name, const QString& text)
 {
     return m_root->AddChild(name, text);

@@ -143,6 +143,8 @@ public:
     // The invisible root; its children are the top-level menus.
     MenuModelItem* Root() const { return m_root.get(); }
     MenuModelItem* Find(const QString& name) const;
+    // Enables or disables the item of that name, when the model has one.
+    void SetItemEnabled(const QString& name, bool enabled) const;
     MenuModelItem* AddMenu(const QString& name, const QString& text);
     // Drops every item, handler and refresh hook (a test starts from nothing).
     void Clear();

@@ -14,8 +14,7 @@ MenuModelItem* Item(const char* name)
 
 void SetEnabled(const char* name, bool enabled)
 {
-    if (MenuModelItem* item = Item(name))
-        item->SetEnabled(enabled);
+    MenuModel::Main().SetItemEnabled(QLatin1String(name), enabled);
 }
 
 void SetChecked(const char* name, bool checked)
