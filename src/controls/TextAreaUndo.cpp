@@ -17,8 +17,7 @@ TextAreaUndo::TextAreaUndo(QWidget* parent)
 {
     setAcceptRichText(true);
     connect(this, &QTextEdit::textChanged, this, &TextAreaUndo::Event_TextChanged);
-    MenuModel& menus = MenuModel::Main();
-    const QList<QPair<const char*, bool (TextAreaUndo::*)()>> handlers = {
+    MenuModel::Main().AttachMethods(this, {
         {"EditUndo", &TextAreaUndo::_EditUndo_Action},
         {"EditPaste", &TextAreaUndo::_EditPaste_Action},
         {"SpeechStopSpeaking", &TextAreaUndo::_SpeechStopSpeaking_Action},
@@ -30,9 +29,7 @@ TextAreaUndo::TextAreaUndo(QWidget* parent)
         {"EditFind", &TextAreaUndo::_EditFind_Action},
         {"FindNext", &TextAreaUndo::_FindNext_Action},
         {"FindPrevious", &TextAreaUndo::_FindPrevious_Action},
-    };
-    for (const auto& [name, method] : handlers)
-        menus.AttachHandler(this, QLatin1String(name), [this, method = method] { return (this->*method)(); });
+    });
 }
 
 TextAreaUndo::~TextAreaUndo() = default;

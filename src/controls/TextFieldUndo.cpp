@@ -17,8 +17,7 @@ TextFieldUndo::TextFieldUndo(QWidget* parent)
     : QLineEdit(parent)
 {
     connect(this, &QLineEdit::textChanged, this, &TextFieldUndo::Event_TextChanged);
-    MenuModel& menus = MenuModel::Main();
-    const QList<QPair<const char*, bool (TextFieldUndo::*)()>> handlers = {
+    MenuModel::Main().AttachMethods(this, {
         {"SpeechStopSpeaking", &TextFieldUndo::_SpeechStopSpeaking_Action},
         {"EditSelectAll", &TextFieldUndo::_EditSelectAll_Action},
         {"EditUndo", &TextFieldUndo::_EditUndo_Action},
@@ -27,9 +26,7 @@ TextFieldUndo::TextFieldUndo(QWidget* parent)
         {"EditCopy", &TextFieldUndo::_EditCopy_Action},
         {"EditPaste", &TextFieldUndo::_EditPaste_Action},
         {"EditClear", &TextFieldUndo::_EditClear_Action},
-    };
-    for (const auto& [name, method] : handlers)
-        menus.AttachHandler(this, QLatin1String(name), [this, method = method] { return (this->*method)(); });
+    });
 }
 
 TextFieldUndo::~TextFieldUndo() = default;

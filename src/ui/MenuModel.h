@@ -11,7 +11,10 @@
 #include <QVariant>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 class QMenuBar;
@@ -151,6 +154,18 @@ public:
 
     // Handlers. An owner's handlers go away with the owner.
     void AttachHandler(QObject* owner, const QString& itemName, Handler handler);
+    // Attaches each named item to a command method of the owner (virtual ones
+    // reach the owner's override), in the order given.
+    template <typename Owner>
+    void AttachMethods(Owner* owner,
+                       std::initializer_list<std::pair<const char*, bool (std::type_identity_t<Owner>::*)()>> methods)
+    {
+        // A plain copy of the member pointer: clang 14 cannot capture a structured binding.
+        for (const auto& entry : methods) {
+            const auto method = entry.second;
+            AttachHandler(owner, QLatin1String(entry.first), [owner, method] { return (owner->*method)(); });
+        }
+    }
     void DetachHandlers(QObject* owner);
     void AttachAppHandler(const QString& itemName, Handler handler);
     void DetachAppHandler(const QString& itemName);

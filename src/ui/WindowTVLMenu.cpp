@@ -27,8 +27,7 @@ void SetChecked(const char* name, bool checked)
 
 void WindowTVL::AttachWindowMenuHandlers()
 {
-    MenuModel& model = MenuModel::Main();
-    const std::pair<const char*, bool (WindowTVL::*)()> handlers[] = {
+    MenuModel::Main().AttachMethods(this, {
         {"WindowMinimize", &WindowTVL::_WindowMinimize_Action},
         {"WindowZoom", &WindowTVL::_WindowZoom_Action},
         {"FileClose", &WindowTVL::_FileClose_Action},
@@ -38,12 +37,7 @@ void WindowTVL::AttachWindowMenuHandlers()
         {"ToolbarViewText", &WindowTVL::_ToolbarViewText_Action},
         {"ToolbarViewIconsText", &WindowTVL::_ToolbarViewIconsText_Action},
         {"ToolbarViewSmall", &WindowTVL::_ToolbarViewSmall_Action},
-    };
-    // A plain copy of the member pointer: clang 14 cannot capture a structured binding.
-    for (const auto& handler : handlers) {
-        const auto method = handler.second;
-        model.AttachHandler(this, QLatin1String(handler.first), [this, method] { return (this->*method)(); });
-    }
+    });
 }
 
 void WindowTVL::Event_MenuBarSelected()
