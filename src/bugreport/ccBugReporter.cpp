@@ -61,6 +61,10 @@ void ccBugReporter::btnSubmitReport_Pressed()
 
     m_panMain->setCurrentIndex(1);
     IsReporting = true;
+    // The report is sent instead: a profile still being collected for the
+    // preview is stopped with its worker below, and no preview follows.
+    m_showWhenCollected = false;
+    m_btnShowWhatWillBeSent->setEnabled(true);
     // Counted here: the worker cannot look at the widgets.
     BugReporter::RuntimeObjectCount();
     m_xSystemProfilerThread = std::make_unique<ThreadSystemReport>();
@@ -90,6 +94,12 @@ void ccBugReporter::tmrThreadCheckFinished_Action()
         return;
 
     m_tmrThreadCheckFinished->stop();
+    if (m_showWhenCollected) {
+        m_showWhenCollected = false;
+        m_btnShowWhatWillBeSent->setEnabled(true);
+        ShowWhatWillBeSent(WhatWillBeSent(worker->ObtainProfile, worker->SystemProfileResult));
+        return;
+    }
     m_sktReport->SetFormData(ReportForm::Build(FormInput(worker->ObtainProfile, worker->SystemProfileResult)));
     m_sktReport->Post(ReportForm::EndpointURL());
 }
@@ -217,19 +227,33 @@ ReportForm::Input ccBugReporter::FormInput(bool includeSystemInformation, const 
     return input;
 }
 
-QString ccBugReporter::WhatWillBeSent() const
+QString ccBugReporter::WhatWillBeSent(bool includeSystemInformation, const QString& systemProfile) const
 {
-    const bool include = m_chkIncludeProfile->Value();
-    const QString profile = include ? BugReporter::GetSystemProfile(true, true) : QString();
-    return ReportForm::Describe(ReportForm::Build(FormInput(include, profile)));
+    return ReportForm::Describe(ReportForm::Build(FormInput(includeSystemInformation, systemProfile)));
 }
 
 void ccBugReporter::btnShowWhatWillBeSent_Pressed()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const QString text = WhatWillBeSent();
-    QApplication::restoreOverrideCursor();
+    if (!m_chkIncludeProfile->Value()) {
+        ShowWhatWillBeSent(WhatWillBeSent(false, QString()));
+        return;
+    }
+    if (m_showWhenCollected)
+        return;
+    // The profile program may take its full time limit: the profile worker
+    // collects it, and the window opens when it is done.
+    m_showWhenCollected = true;
+    m_btnShowWhatWillBeSent->setEnabled(false);
+    // Counted here: the worker cannot look at the widgets.
+    BugReporter::RuntimeObjectCount();
+    m_xSystemProfilerThread = std::make_unique<ThreadSystemReport>();
+    m_xSystemProfilerThread->ObtainProfile = true;
+    m_xSystemProfilerThread->Start();
+    m_tmrThreadCheckFinished->start();
+}
 
+void ccBugReporter::ShowWhatWillBeSent(const QString& text)
+{
     auto* dialog = new QDialog(this);
     dialog->setObjectName(QStringLiteral("dlgWhatWillBeSent"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);

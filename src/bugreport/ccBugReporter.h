@@ -107,8 +107,9 @@ public:
     void ContactSelected(const VCardContacts::Contact& contact) override;
     void ContactPickerClosed() override;
 
-    // The text "Show what will be sent" presents (the profile collected now).
-    QString WhatWillBeSent() const;
+    // The text "Show what will be sent" presents: the form as it would be
+    // sent, with the given profile when the system information goes along.
+    QString WhatWillBeSent(bool includeSystemInformation, const QString& systemProfile) const;
     // The default file name of Save Report.
     static QString SaveReportFileName();
 
@@ -136,6 +137,8 @@ private:
     void SetIcon(const char* picture1x, const char* picture2x);
     void CloseOrQuit(QPushButton* button);
     void ShowFailure(const QString& detail);
+    // Opens the window that shows the report's text.
+    void ShowWhatWillBeSent(const QString& text);
 
     QPointer<QStackedWidget> m_panMain;
     QPointer<CanvasTVL> m_cvsAppIcon;
@@ -170,6 +173,8 @@ private:
     QPointer<QTimer> m_tmrThreadCheckFinished;
     QPointer<CNContactPickerTVL> m_xPicker;
     std::unique_ptr<ThreadSystemReport> m_xSystemProfilerThread;
+    // The worker collects the profile for "Show what will be sent", not for sending.
+    bool m_showWhenCollected = false;
     QString m_supportTicketLink;
     QList<Placement> m_placements;
 };

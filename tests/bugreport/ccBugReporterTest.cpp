@@ -21,6 +21,8 @@
 #include <QClipboard>
 #include <QFile>
 #include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QDialog>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -417,21 +419,77 @@ TEST_F(ReporterTest, TheCrashLogPageIsReadAndCopiedAsEdited)
     EXPECT_EQ(panel->txtName()->text(), "kept");
 }
 
+// Without the system information the text shows at once; with it, the profile
+// worker collects the profile and the text shows when it is done, so the press
+// itself does not wait for the profile program.
 TEST_F(ReporterTest, ShowWhatWillBeSentListsEveryField)
 {
     auto* window = open(1, "the crash report");
     ccBugReporter* panel = window->myBugReporter();
     fill(panel);
-    QString text = panel->WhatWillBeSent();
+    const auto shownText = [panel]() -> QString {
+        for (auto* dialog : panel->findChildren<QDialog*>("dlgWhatWillBeSent")) {
+            if (dialog->isVisible())
+                return dialog->findChild<QPlainTextEdit*>()->toPlainText();
+        }
+        return {};
+    };
+    const auto closeDialogs = [panel] {
+        for (auto* dialog : panel->findChildren<QDialog*>("dlgWhatWillBeSent"))
+            delete dialog;
+    };
+
+    panel->btnShowWhatWillBeSent()->click();
+    QString text = shownText();
     for (const QString& key : kElevenKeys)
         EXPECT_TRUE(text.contains(key + ":\n")) << key.toStdString();
     EXPECT_TRUE(text.contains("crashlog:\nthe crash report"));
     EXPECT_FALSE(text.contains("filedata"));
+    closeDialogs();
 
     panel->chkIncludeProfile()->SetValue(true);
-    text = panel->WhatWillBeSent();
+    panel->btnShowWhatWillBeSent()->click();
+    EXPECT_TRUE(shownText().isEmpty()) << "not collected on the main thread";
+    EXPECT_FALSE(panel->btnShowWhatWillBeSent()->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shownText().isEmpty(); }, 30000));
+    text = shownText();
     EXPECT_TRUE(text.contains("systemprofile:\n==> Basic Information <=="));
     EXPECT_TRUE(text.contains("filedata (sent in Base64):\n<?xml"));
+    EXPECT_TRUE(panel->btnShowWhatWillBeSent()->isEnabled());
+    EXPECT_EQ(panel->panMain()->currentIndex(), 0);
+    EXPECT_TRUE(server.RequestsTo(kEndpoint).isEmpty()) << "a preview sends nothing";
+}
+
+// Sending while the preview's profile is still being collected stops that
+// collection and sends the report with a profile of its own; no preview opens.
+TEST_F(ReporterTest, SendingWhileThePreviewCollectsSendsAndShowsNoPreview)
+{
+    // The first run of the profile program takes its time; the next answers at once.
+    QTemporaryDir temp;
+    const QString started = temp.filePath("started");
+    const QString tool = temp.filePath("profile");
+    QFile script(tool);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nif [ -e '" + started.toUtf8() + "' ]; then echo 'quick profile'; exit 0; fi\n"
+                 "echo $$ > '" + started.toUtf8() + "'\nexec sleep 60\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    BugReporter::SetSystemProfileToolForTests(tool);
+    server.Route(kEndpoint, TlsFixtureServer::Reply {200, "success", {}, {}, {}});
+
+    auto* window = open(0);
+    ccBugReporter* panel = window->myBugReporter();
+    fill(panel);
+    panel->chkIncludeProfile()->SetValue(true);
+    panel->btnShowWhatWillBeSent()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(started).size() > 0; }, 30000));
+    send(panel);
+    EXPECT_EQ(panel->panMain()->currentIndex(), 2);
+    EXPECT_TRUE(lastForm().queryItemValue("systemprofile", QUrl::FullyDecoded).contains("quick profile"));
+    QTest::qWait(100);
+    for (auto* dialog : panel->findChildren<QDialog*>("dlgWhatWillBeSent"))
+        EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(panel->btnShowWhatWillBeSent()->isEnabled());
 }
 
 TEST_F(ReporterTest, APickedContactOverwritesOnlyWithValues)
