@@ -1,11 +1,11 @@
 #include "platform/PlistDomain.h"
+#include "support/PrivateConfigFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -37,9 +37,7 @@ TEST(PlistDomain, DomainIdsBecomeFileNamesOnlyWhenSafe)
 
 TEST(PlistDomain, ChangesByAnotherProgramAreSeenAtTheNextSynchronize)
 {
-    QTemporaryDir dir;
-    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
+    const PrivateConfigFolder dir;
     PlistDomain::ResetForTests();
 
     ASSERT_TRUE(PlistDomain::SetValue("test.domain", "k", PlistValue("mine")));
@@ -56,7 +54,6 @@ TEST(PlistDomain, ChangesByAnotherProgramAreSeenAtTheNextSynchronize)
               (QStringList{"test.domain.plist", "test.domain.plist.lock"}));
 
     PlistDomain::ResetForTests();
-    qputenv("XDG_CONFIG_HOME", saved);
 }
 
 namespace {
@@ -75,9 +72,7 @@ void WriteDomainFile(const QString& domainId, const PlistValue::Dictionary& valu
 // key comes from the file.
 TEST(PlistDomain, AWriteMergesWhatAnotherProgramWroteMeanwhile)
 {
-    QTemporaryDir dir;
-    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
+    const PrivateConfigFolder dir;
     PlistDomain::ResetForTests();
 
     ASSERT_TRUE(PlistDomain::SetValue("test.domain", "shared", PlistValue("old")));
@@ -113,7 +108,6 @@ TEST(PlistDomain, AWriteMergesWhatAnotherProgramWroteMeanwhile)
     EXPECT_EQ(PlistDomain::Contents("test.domain"), withLater);
 
     PlistDomain::ResetForTests();
-    qputenv("XDG_CONFIG_HOME", saved);
 }
 
 // Another program replaces the file just as this one reads it: the next write
@@ -121,9 +115,7 @@ TEST(PlistDomain, AWriteMergesWhatAnotherProgramWroteMeanwhile)
 // actually read, not of whatever the path names a moment later.
 TEST(PlistDomain, AFileReplacedWhileItIsReadIsMergedAtTheNextWrite)
 {
-    QTemporaryDir dir;
-    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
+    const PrivateConfigFolder dir;
     PlistDomain::ResetForTests();
     ASSERT_TRUE(QDir().mkpath(PlistDomain::DomainFolder()));
     const QString path = PlistDomain::DomainFilePath("test.domain");
@@ -151,7 +143,6 @@ TEST(PlistDomain, AFileReplacedWhileItIsReadIsMergedAtTheNextWrite)
     EXPECT_EQ(PlistDomain::Contents("test.domain"), expected);
 
     PlistDomain::ResetForTests();
-    qputenv("XDG_CONFIG_HOME", saved);
 }
 
 // A lock file that is a link, no plain file, or another user's is not used:
@@ -159,9 +150,7 @@ TEST(PlistDomain, AFileReplacedWhileItIsReadIsMergedAtTheNextWrite)
 // and the next write after the lock file is sound again stores it.
 TEST(PlistDomain, AWriteWithoutASoundLockFileKeepsItsValues)
 {
-    QTemporaryDir dir;
-    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
+    const PrivateConfigFolder dir;
     ASSERT_TRUE(QDir().mkpath(dir.path() + "/tavrelsw"));
     const QString lock = dir.path() + "/tavrelsw/test.domain.plist.lock";
     const QString elsewhere = dir.path() + "/elsewhere";
@@ -200,16 +189,13 @@ TEST(PlistDomain, AWriteWithoutASoundLockFileKeepsItsValues)
     }
 
     PlistDomain::ResetForTests();
-    qputenv("XDG_CONFIG_HOME", saved);
 }
 
 // Another program that holds the lock for good does not freeze this one: the
 // write gives up, keeps the change in memory and stores it once the lock is free.
 TEST(PlistDomain, AWriteDoesNotWaitForeverForTheLock)
 {
-    QTemporaryDir dir;
-    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
+    const PrivateConfigFolder dir;
     PlistDomain::ResetForTests();
     ASSERT_TRUE(QDir().mkpath(PlistDomain::DomainFolder()));
     const QByteArray lock = QFile::encodeName(PlistDomain::DomainFilePath("test.domain") + ".lock");
@@ -231,7 +217,6 @@ TEST(PlistDomain, AWriteDoesNotWaitForeverForTheLock)
 
     PlistDomain::SetLockWaitForTests(5000);
     PlistDomain::ResetForTests();
-    qputenv("XDG_CONFIG_HOME", saved);
 }
 
 // Run as a separate process by the test below: writes its own keys, one write
@@ -252,7 +237,8 @@ TEST(PlistDomainWriter, WritesItsKeysOneByOne)
 
 TEST(PlistDomain, TwoProcessesOnOneFileKeepEachOthersValues)
 {
-    QTemporaryDir dir;
+    // The writers are told the folder themselves; this process reads it after.
+    const PrivateConfigFolder dir;
     QList<QProcess*> writers;
     for (const char* prefix : {"a", "b", "c"}) {
         auto* p = new QProcess;
@@ -270,8 +256,6 @@ TEST(PlistDomain, TwoProcessesOnOneFileKeepEachOthersValues)
         delete p;
     }
 
-    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
     PlistDomain::ResetForTests();
     const PlistValue::Dictionary values = PlistDomain::Contents("shared.domain");
     EXPECT_EQ(values.size(), 120);
@@ -279,5 +263,4 @@ TEST(PlistDomain, TwoProcessesOnOneFileKeepEachOthersValues)
         for (int i = 0; i < 40; ++i)
             EXPECT_EQ(values.value(prefix + QString::number(i)), PlistValue(i)) << prefix << i;
     PlistDomain::ResetForTests();
-    qputenv("XDG_CONFIG_HOME", saved);
 }

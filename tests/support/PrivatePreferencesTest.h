@@ -2,10 +2,9 @@
 
 #include "core/CoreBasicUI.h"
 #include "core/CorePreferences.h"
+#include "support/PrivateConfigFolder.h"
 
-#include <QByteArray>
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -17,8 +16,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        savedConfig = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
         CorePreferences::ResetForTests();
         CoreBasicUI::SetMsgBoxInterceptor([this](const QString& text) { messages << text; });
     }
@@ -27,10 +24,8 @@ protected:
     {
         CoreBasicUI::SetMsgBoxInterceptor({});
         CorePreferences::ResetForTests();
-        qputenv("XDG_CONFIG_HOME", savedConfig);
     }
 
-    QTemporaryDir dir;
-    QByteArray savedConfig;
+    PrivateConfigFolder dir;
     QStringList messages;
 };

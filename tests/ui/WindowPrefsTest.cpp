@@ -2,10 +2,10 @@
 
 #include "core/CoreBasicUI.h"
 #include "core/CorePreferences.h"
+#include "support/PrivateConfigFolder.h"
 #include "ui/WindowPrefs.h"
 #include "ui/WindowTVL.h"
 
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -23,9 +23,7 @@ TEST(WindowPrefs, ANewRecordIsEmpty)
 
 TEST(WindowPrefs, ReadBackFromAStoredWindowDictionaryWithoutMovingTheWindow)
 {
-    QTemporaryDir config;
-    const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    const PrivateConfigFolder config;
     CorePreferences::ResetForTests();
     CorePreferences::Load();
 
@@ -43,5 +41,4 @@ TEST(WindowPrefs, ReadBackFromAStoredWindowDictionaryWithoutMovingTheWindow)
     EXPECT_EQ(window->geometry(), QRect(10, 30, 200, 150));
 
     CorePreferences::ResetForTests();
-    qputenv("XDG_CONFIG_HOME", savedConfig);
 }

@@ -3,6 +3,7 @@
 #include "app/StartupState.h"
 
 #include "core/DebugLog.h"
+#include "support/PrivateConfigFolder.h"
 #include "update/WebNotices.h"
 #include "update/wndWebNotice.h"
 
@@ -205,9 +206,7 @@ TEST_F(WebNoticesTest, KnownNoticesStayHidden)
 
 TEST(WebNoticeList, AddsAnIdOnlyOnce)
 {
-    QTemporaryDir dir;
-    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
+    const PrivateConfigFolder dir;
     CorePreferences::ResetForTests();
     CorePreferences::Load();
     const struct {
@@ -223,5 +222,4 @@ TEST(WebNoticeList, AddsAnIdOnlyOnce)
         EXPECT_EQ(GetPrefsStrValue("WebNoticesAcknowledged"), c.after) << c.before.toStdString();
     }
     CorePreferences::ResetForTests();
-    qputenv("XDG_CONFIG_HOME", saved);
 }

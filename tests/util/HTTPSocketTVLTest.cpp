@@ -2,6 +2,7 @@
 
 #include "core/CorePreferences.h"
 #include "support/ConnectProxy.h"
+#include "support/PrivateConfigFolder.h"
 #include "support/TlsFixtureServer.h"
 
 #include <QElapsedTimer>
@@ -389,8 +390,6 @@ protected:
     {
         HTTPSocketTVLTest::SetUp();
         ASSERT_TRUE(dir.isValid());
-        savedConfig = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
         CorePreferences::ResetForTests();
         CorePreferences::Load();
         ASSERT_TRUE(proxy.Start());
@@ -399,7 +398,6 @@ protected:
     void TearDown() override
     {
         CorePreferences::ResetForTests();
-        qputenv("XDG_CONFIG_HOME", savedConfig);
     }
     void SetProxy(bool enabled, const QString& address, const QVariant& port)
     {
@@ -418,8 +416,7 @@ protected:
         EXPECT_EQ(content.first().at(1).toLongLong(), 200);
     }
 
-    QTemporaryDir dir;
-    QByteArray savedConfig;
+    PrivateConfigFolder dir;
     ConnectProxy proxy;
 };
 
