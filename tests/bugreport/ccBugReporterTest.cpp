@@ -36,6 +36,16 @@ namespace {
 
 const QString kEndpoint = "/postback/bugreporter.php";
 
+// Writes a shell script that the owner may run.
+void WriteScript(const QString& path, const QByteArray& text)
+{
+    QFile script(path);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(text);
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
 class ReporterTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -331,11 +341,7 @@ TEST_F(ReporterTest, ClosingMidProfileOrMidUploadEndsTheWorkAtOnceAndQuietly)
     QTemporaryDir temp;
     const QString started = temp.filePath("started");
     const QString tool = temp.filePath("slow-profile");
-    QFile script(tool);
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\necho $$ > '" + started.toUtf8() + "'\nexec sleep 60\n");
-    script.close();
-    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_NO_FATAL_FAILURE(WriteScript(tool, "#!/bin/sh\necho $$ > '" + started.toUtf8() + "'\nexec sleep 60\n"));
     BugReporter::SetSystemProfileToolForTests(tool);
     server.Route(kEndpoint, TlsFixtureServer::Reply {200, "success", {}, {}, 300ms});
 
@@ -468,12 +474,9 @@ TEST_F(ReporterTest, SendingWhileThePreviewCollectsSendsAndShowsNoPreview)
     QTemporaryDir temp;
     const QString started = temp.filePath("started");
     const QString tool = temp.filePath("profile");
-    QFile script(tool);
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\nif [ -e '" + started.toUtf8() + "' ]; then echo 'quick profile'; exit 0; fi\n"
-                 "echo $$ > '" + started.toUtf8() + "'\nexec sleep 60\n");
-    script.close();
-    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray mark = started.toUtf8();
+    ASSERT_NO_FATAL_FAILURE(WriteScript(tool, "#!/bin/sh\nif [ -e '" + mark + "' ]; then echo 'quick profile'; exit 0; fi\n"
+                                              "echo $$ > '" + mark + "'\nexec sleep 60\n"));
     BugReporter::SetSystemProfileToolForTests(tool);
     server.Route(kEndpoint, TlsFixtureServer::Reply {200, "success", {}, {}, {}});
 
