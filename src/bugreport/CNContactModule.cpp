@@ -86,7 +86,6 @@ void CNContactPickerTVL::ShowContacts(const QList<VCardContacts::Contact>& conta
                           ? QStringLiteral("No contacts were found. Contacts are read from vCard files in %1.")
                                 .arg(VCardContacts::Folder())
                           : QStringLiteral("Choose the contact to fill in:"));
-    m_loaded = true;
     emit Loaded();
 }
 

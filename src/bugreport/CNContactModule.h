@@ -46,7 +46,6 @@ public:
     // The contacts listed so far (empty while they are being read).
     const QList<VCardContacts::Contact>& Contacts() const { return m_contacts; }
     QListWidget* List() const { return m_list; }
-    bool IsLoaded() const { return m_loaded; }
     // Chooses the contact in that row, as a double click does.
     void ChooseRow(int row);
 
@@ -63,6 +62,5 @@ private:
     QPointer<QListWidget> m_list;
     QPointer<QLabel> m_status;
     QList<VCardContacts::Contact> m_contacts;
-    bool m_loaded = false;
     bool m_closedReported = false;
 };

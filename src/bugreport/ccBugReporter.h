@@ -136,7 +136,6 @@ private:
     void SetWindowTitleTVL(const QString& title);
     void SetIcon(const char* picture1x, const char* picture2x);
     void CloseOrQuit(QPushButton* button);
-    void ShowFailure(const QString& detail);
     // Opens the window that shows the report's text.
     void ShowWhatWillBeSent(const QString& text);
 
