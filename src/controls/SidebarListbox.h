@@ -459,6 +459,10 @@ private:
     const Cell* CellFor(qint64 row, qint64 column) const;
     // Inserts a bare row (the framework's add) and answers its index.
     qint64 InsertRowBase(qint64 position, const QString& text, bool expandable);
+    // Inserts a row with its record (picture, tag), first-cell indent and header
+    // mark, updates the scroll bar and, with `redraw`, redraws the row added last.
+    void InsertRecordRow(qint64 position, const QString& text, bool expandable, bool isHeader, const QVariant& tag,
+                         const std::optional<PictureTVL>& picture, qint64 indent, bool redraw);
     void RedrawRow(qint64 row);
 
     // Selection.

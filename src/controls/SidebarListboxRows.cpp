@@ -45,6 +45,19 @@ qint64 SidebarListbox::InsertRowBase(qint64 position, const QString& text, bool 
     return position;
 }
 
+void SidebarListbox::InsertRecordRow(qint64 position, const QString& text, bool expandable, bool isHeader,
+                                     const QVariant& tag, const std::optional<PictureTVL>& picture, qint64 indent,
+                                     bool redraw)
+{
+    const qint64 target = InsertRowBase(position, text, expandable);
+    SetCellAlignmentOffsetAt(target, 0, indent);
+    SetPrivateRowData(target, std::make_shared<SidebarListboxData>(picture, expandable ? 1 : 0, tag));
+    m_rows[size_t(target)].header = isHeader;
+    UpdateScrollbar();
+    if (redraw)
+        RedrawRow(m_lastAddedRow);
+}
+
 void SidebarListbox::AddRowBase(const QStringList& texts)
 {
     const qint64 row = InsertRowBase(-1, texts.value(0), false);
@@ -84,63 +97,36 @@ void SidebarListbox::AddRow(const QStringList& texts)
 
 void SidebarListbox::AddRowAt(qint64 row, const QString& text, qint64 indent)
 {
-    const qint64 target = InsertRowBase(row, text, false);
-    SetPrivateRowData(target, std::make_shared<SidebarListboxData>(std::nullopt, 0, QVariant()));
-    SetCellAlignmentOffsetAt(target, 0, indent);
-    UpdateScrollbar();
-    RedrawRow(m_lastAddedRow);
+    InsertRecordRow(row, text, false, false, QVariant(), std::nullopt, indent, true);
 }
 
 void SidebarListbox::AddExpandableRow(const QString& text)
 {
-    const qint64 target = InsertRowBase(-1, text, true);
-    SetCellAlignmentOffsetAt(target, 0, 0);
-    SetPrivateRowData(target, std::make_shared<SidebarListboxData>(std::nullopt, 1, QVariant()));
-    UpdateScrollbar();
-    RedrawRow(m_lastAddedRow);
+    InsertRecordRow(-1, text, true, false, QVariant(), std::nullopt, 0, true);
 }
 
 void SidebarListbox::AddRowSmartTVL(const QString& text, bool isHeader, const QVariant& tag,
                                     const std::optional<PictureTVL>& picture, qint64 indent)
 {
-    const qint64 target = InsertRowBase(-1, text, false);
-    SetCellAlignmentOffsetAt(target, 0, indent);
-    SetPrivateRowData(target, std::make_shared<SidebarListboxData>(picture, 0, tag));
-    m_rows[size_t(target)].header = isHeader;
-    UpdateScrollbar();
-    RedrawRow(m_lastAddedRow);
+    InsertRecordRow(-1, text, false, isHeader, tag, picture, indent, true);
 }
 
 void SidebarListbox::InsertRowSmartTVL(qint64 row, const QString& text, bool isHeader, const QVariant& tag,
                                        const std::optional<PictureTVL>& picture, qint64 indent)
 {
-    const qint64 target = InsertRowBase(row, text, false);
-    SetPrivateRowData(target, std::make_shared<SidebarListboxData>(picture, 0, tag));
-    m_rows[size_t(target)].header = isHeader;
-    SetCellAlignmentOffsetAt(target, 0, indent);
-    UpdateScrollbar();
-    RedrawRow(m_lastAddedRow);
+    InsertRecordRow(row, text, false, isHeader, tag, picture, indent, true);
 }
 
 void SidebarListbox::AddExpandableRowSmartTVL(const QString& text, bool isHeader, const QVariant& tag,
                                               const std::optional<PictureTVL>& picture, qint64 indent)
 {
-    const qint64 target = InsertRowBase(-1, text, true);
-    SetCellAlignmentOffsetAt(target, 0, indent);
-    SetPrivateRowData(target, std::make_shared<SidebarListboxData>(picture, 1, tag));
-    m_rows[size_t(target)].header = isHeader;
-    UpdateScrollbar();
-    RedrawRow(m_lastAddedRow);
+    InsertRecordRow(-1, text, true, isHeader, tag, picture, indent, true);
 }
 
 void SidebarListbox::AddExpandableRowAt(qint64 row, const QString& text, bool isHeader, const QVariant& tag,
                                         const std::optional<PictureTVL>& picture, qint64 indent)
 {
-    const qint64 target = InsertRowBase(row, text, true);
-    SetPrivateRowData(target, std::make_shared<SidebarListboxData>(picture, 1, tag));
-    m_rows[size_t(target)].header = isHeader;
-    SetCellAlignmentOffsetAt(target, 0, indent);
-    UpdateScrollbar();
+    InsertRecordRow(row, text, true, isHeader, tag, picture, indent, false);
 }
 
 void SidebarListbox::AddRowWithColumnsTVL(const QStringList& texts)
