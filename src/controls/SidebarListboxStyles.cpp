@@ -33,6 +33,18 @@ bool IsOdd(qint64 row)
     return row % 2 != 0;
 }
 
+// The drop target's capsule, `height` high across the cell: blue, with a light
+// inside on a row that is not selected.
+void PaintDropCapsule(ListGraphicsTVL& g, double width, double height, bool selected)
+{
+    g.DrawingColor = Rgb(77, 115, 212);
+    g.FillRoundRectangle(1, 0, width - 2, height, 8, 8);
+    if (!selected) {
+        g.DrawingColor = Rgb(207, 223, 243);
+        g.FillRoundRectangle(3, 2, width - 6, height - 4, 8, 8);
+    }
+}
+
 // A vertical blend drawn with the newer gradient into the cell's painter.
 void GradientNew(ListGraphicsTVL& g, double left, double top, double width, double height, const QColor& from,
                  const QColor& to)
@@ -143,12 +155,7 @@ void SidebarListbox::PaintBackground_Minimal(ListGraphicsTVL& g, qint64 row, qin
     if (!RowInBounds(row) || RowIsHeader(row))
         return;
     if (m_dragHighlightRow == row) {
-        g.DrawingColor = Rgb(77, 115, 212);
-        g.FillRoundRectangle(1, 0, W - 2, D, 8, 8);
-        if (!RowSelectedAt(row)) {
-            g.DrawingColor = Rgb(207, 223, 243);
-            g.FillRoundRectangle(3, 2, W - 6, D - 4, 8, 8);
-        }
+        PaintDropCapsule(g, W, D, RowSelectedAt(row));
     } else if (RowSelectedAt(row)) {
         if (ListActive())
             PaintGradient(g, Rgb(161, 177, 201), Rgb(176, 191, 215), Rgb(128, 150, 182));
@@ -229,12 +236,7 @@ void SidebarListbox::PaintBackground_SourcesListLegacy(ListGraphicsTVL& g, qint6
     if (!RowInBounds(row) || RowIsHeader(row))
         return;
     if (row == m_dragHighlightRow) {
-        g.DrawingColor = Rgb(77, 115, 212);
-        g.FillRoundRectangle(1, 0, W - 2, D, 8, 8);
-        if (!RowSelectedAt(row)) {
-            g.DrawingColor = Rgb(207, 223, 243);
-            g.FillRoundRectangle(3, 2, W - 6, D - 4, 8, 8);
-        }
+        PaintDropCapsule(g, W, D, RowSelectedAt(row));
         return;
     }
     if (RowSelectedAt(row)) {
