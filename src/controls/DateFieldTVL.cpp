@@ -1,6 +1,7 @@
 #include "controls/DateFieldTVL.h"
 
 #include "controls/DrawnControlLook.h"
+#include "controls/TextControlSupport.h"
 #include "util/ExtensionDate.h"
 
 #include <QGuiApplication>
@@ -41,11 +42,6 @@ std::optional<QString> ShortDatePattern()
 int DaysInMonthOf(int year, int month)
 {
     return ExtensionDate::DaysInMonth(QDateTime(QDate(year, month, 1), QTime(0, 0)));
-}
-
-bool IsDigitKey(const QString& key)
-{
-    return key.size() == 1 && key.at(0) >= QLatin1Char('0') && key.at(0) <= QLatin1Char('9');
 }
 
 } // namespace
@@ -362,7 +358,7 @@ bool DateFieldTVL::Event_KeyDown(const QString& key, bool shiftDown)
     default:
         break;
     }
-    if (CurrentDate.isValid() && IsDigitKey(key))
+    if (CurrentDate.isValid() && TextControlSupport::IsDigitKey(key))
         TypeDigit(key);
     return true;
 }

@@ -55,14 +55,18 @@ QString ValidatedNumberText(const QString& text, const NumberMode& mode)
     return UniversalExtension::Double2StrTVL(value, false, -1);
 }
 
+bool IsDigitKey(const QString& key)
+{
+    return key.size() == 1 && key.at(0) >= QLatin1Char('0') && key.at(0) <= QLatin1Char('9');
+}
+
 bool RefusesKey(const QString& key, const QString& text, int caret, const NumberMode& mode)
 {
     if (!mode.Currency && !mode.Number)
         return false;
     const int code = key.isEmpty() ? 0 : key.at(0).unicode();
-    const bool digit = key.size() == 1 && key.at(0) >= QLatin1Char('0') && key.at(0) <= QLatin1Char('9');
     const bool noDot = !text.contains(QLatin1Char('.'));
-    bool allowed = digit || key.isEmpty() || code <= 31;
+    bool allowed = IsDigitKey(key) || key.isEmpty() || code <= 31;
     if (mode.Currency)
         return !(allowed || (key == QLatin1String(".") && noDot));
     allowed = allowed || (key == QLatin1String(".") && noDot && mode.AllowDecimal)

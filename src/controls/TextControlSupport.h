@@ -57,6 +57,9 @@ struct NumberMode
 // Text without a leading number reads as 0. Without a mode the text is unchanged.
 QString ValidatedNumberText(const QString& text, const NumberMode& mode);
 
+// Whether a typed key (its text) is one ASCII digit.
+bool IsDigitKey(const QString& key);
+
 // Whether a number or currency field refuses a typed key (its text, as QKeyEvent
 // gives it). Digits, keys without text and control characters always pass; a dot
 // while the text has none (in a number field only with decimals allowed); a minus
