@@ -151,7 +151,7 @@ void ComboBoxUndo::PopulateBase(QMenu& base)
     add(kPaste, clipboard && clipboard->hasText());
     add(kDelete, selection != 0);
     base.addSeparator();
-    add(kSelectAll, selection != text.size() && !text.isEmpty());
+    add(kSelectAll, TextControlSupport::CanSelectAll(text, selection));
     base.addSeparator();
     QMenu* speech = base.addMenu(kSpeech);
     speech->addAction(kStartSpeaking)->setEnabled(!text.isEmpty());
@@ -187,7 +187,7 @@ void ComboBoxUndo::HandleItem(const QString& itemText)
         SetSelectionStart(0);
         SetSelectionLength(int(Text().size()));
     } else if (itemText == kStartSpeaking) {
-        TextControlSupport::Speak(SelectionLength() == 0 ? Text() : selected());
+        TextControlSupport::SpeakSelectionOrText(selected(), Text());
     } else if (itemText == kStopSpeaking) {
         TextControlSupport::StopSpeaking();
     }

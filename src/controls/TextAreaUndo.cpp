@@ -184,7 +184,7 @@ void TextAreaUndo::Event_MenuBarSelected(MenuModel& model)
     // Paste stays off while the clipboard holds nothing the area takes.
     set("EditPaste", editable && canPaste());
     set("EditClear", selection && editable);
-    set("EditSelectAll", !Text().isEmpty() && SelectedText().size() != Text().size());
+    set("EditSelectAll", TextControlSupport::CanSelectAll(Text(), SelectedText().size()));
     set("SpeechStartSpeaking", !Text().isEmpty());
     set("SpeechStopSpeaking", true);
     emit MenuBarSelected();
@@ -254,7 +254,7 @@ bool TextAreaUndo::_EditSelectAll_Action()
 
 bool TextAreaUndo::_SpeechStartSpeaking_Action()
 {
-    TextControlSupport::Speak(textCursor().hasSelection() ? SelectedText() : Text());
+    TextControlSupport::SpeakSelectionOrText(SelectedText(), Text());
     return true;
 }
 

@@ -75,6 +75,11 @@ bool RefusesKey(const QString& key, const QString& text, int caret, const Number
     return !allowed;
 }
 
+bool CanSelectAll(const QString& text, qsizetype selectedLength)
+{
+    return !text.isEmpty() && selectedLength != text.size();
+}
+
 void ReplaceOccurrences(const std::function<QString()>& text, const QString& find, const QString& replacement,
                         bool all, const std::function<void(qsizetype position, qsizetype length)>& replaceAt)
 {
@@ -99,6 +104,11 @@ void Speak(const QString& text)
         return;
     engine->StopAll();
     engine->SystemSpeak(text);
+}
+
+void SpeakSelectionOrText(const QString& selection, const QString& text)
+{
+    Speak(selection.isEmpty() ? text : selection);
 }
 
 void StopSpeaking()

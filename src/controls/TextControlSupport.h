@@ -67,6 +67,10 @@ bool IsDigitKey(const QString& key);
 // start. Without a mode no key is refused.
 bool RefusesKey(const QString& key, const QString& text, int caret, const NumberMode& mode);
 
+// Whether Select All would change anything: there is text and not all of it is
+// selected.
+bool CanSelectAll(const QString& text, qsizetype selectedLength);
+
 // Replaces the first (with `all`, every) occurrence of `find`, ignoring case, in
 // the control's text through replaceAt(position, length), which selects and
 // replaces so that the control records each replacement; the search goes on after
@@ -77,6 +81,9 @@ void ReplaceOccurrences(const std::function<QString()>& text, const QString& fin
 
 // Speaks the text through the shared engine, dropping what is still waiting.
 void Speak(const QString& text);
+// Speaks the selection, or the whole text when nothing is selected (the Start
+// Speaking command of the text controls).
+void SpeakSelectionOrText(const QString& selection, const QString& text);
 // Drops the lines still waiting; the current one ends by itself.
 void StopSpeaking();
 // Replaces the shared engine (nullptr: back to it).

@@ -314,7 +314,7 @@ void TextFieldUndo::Event_MenuBarSelected(MenuModel& model)
     const QMimeData* clip = QGuiApplication::clipboard()->mimeData();
     set("EditPaste", editable && clip && clip->hasText());
     set("EditClear", selection && editable);
-    set("EditSelectAll", !text().isEmpty() && selectedText().size() != text().size());
+    set("EditSelectAll", TextControlSupport::CanSelectAll(text(), selectedText().size()));
     if (!text().isEmpty())
         set("SpeechStartSpeaking", true);
     set("SpeechStopSpeaking", true);
@@ -360,7 +360,7 @@ bool TextFieldUndo::_EditSelectAll_Action()
 
 bool TextFieldUndo::_SpeechStartSpeaking_Action()
 {
-    TextControlSupport::Speak(hasSelectedText() ? selectedText() : text());
+    TextControlSupport::SpeakSelectionOrText(selectedText(), text());
     return true;
 }
 
