@@ -55,14 +55,14 @@ QVariant GetDefault(const QString& key, const QVariant& fallback)
 
 void SetupGlobalDefaults()
 {
-    SetPrefsDefaultValue(QStringLiteral("CheckUpdatesAtStartup"), true);
+    SetPrefsDefaultValue(kCheckUpdatesAtStartupKey, true);
     SetPrefsDefaultValue(QStringLiteral("ShowUnsupportedWarning"), true);
     SetPrefsDefaultValue(QStringLiteral("ShowDebugMenu"), false);
     SetPrefsDefaultValue(QStringLiteral("EnableLiveSearch"), true);
     SetPrefsDefaultValue(QStringLiteral("ProxyPort"), QVariant(qlonglong(80)));
     SetPrefsDefaultValue(QStringLiteral("ResolveFileLocationsExtensively"), false);
-    SetPrefsDefaultValue(QStringLiteral("FirstUseDate"), QDateTime::currentDateTime());
-    SetPrefsDefaultValue(QStringLiteral("SoftwareUpdateLastMsg"), QStringLiteral("Not checked."));
+    SetPrefsDefaultValue(kFirstUseDateKey, QDateTime::currentDateTime());
+    SetPrefsDefaultValue(kSoftwareUpdateLastMsgKey, QStringLiteral("Not checked."));
 }
 
 void Load()
@@ -78,12 +78,12 @@ void Load()
     LocalPreferences::LoadLocalPreferences();
 
     const QDateTime now = QDateTime::currentDateTime();
-    QDateTime firstUse = GetPrefsDateValue(QStringLiteral("FirstUseDate"), now, QString());
+    QDateTime firstUse = GetPrefsDateValue(kFirstUseDateKey, now, QString());
     // A stored date that no longer reads is replaced, not deleted: the rating
     // prompt counts its days from it.
     if (!firstUse.isValid())
         firstUse = now;
-    SetPrefsValue(QStringLiteral("FirstUseDate"), firstUse);
+    SetPrefsValue(kFirstUseDateKey, firstUse);
     SetPrefsBoolValue(QStringLiteral("NSApplicationShowExceptions"), true, false, QString());
 }
 

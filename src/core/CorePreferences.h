@@ -18,6 +18,21 @@ namespace CorePreferences {
 inline const QString kOwnDomainId = QStringLiteral("com.tavrelsw.ZorvathII");
 inline const QString kGlobalDomainId = QStringLiteral("NSGlobalDomain");
 
+// Keys that several parts of the program read or write.
+// The update and notice checks: check at launch, notices off, the last check's
+// outcome and time, and the version the player chose to skip.
+inline const QString kCheckUpdatesAtStartupKey = QStringLiteral("CheckUpdatesAtStartup");
+inline const QString kWebNoticesCheckDisabledKey = QStringLiteral("WebNoticesCheckDisabled");
+inline const QString kSoftwareUpdateLastMsgKey = QStringLiteral("SoftwareUpdateLastMsg");
+inline const QString kSoftwareUpdateLastCheckKey = QStringLiteral("SoftwareUpdateLastCheck");
+inline const QString kSoftwareUpdateIgnoreVersionKey = QStringLiteral("SoftwareUpdateIgnoreVersion");
+// The rating prompt: the first day of use, the last time it asked, and the
+// player's answers.
+inline const QString kFirstUseDateKey = QStringLiteral("FirstUseDate");
+inline const QString kRateLastAskKey = QStringLiteral("AppStoreRateLastAsk");
+inline const QString kRateDontAskAgainKey = QStringLiteral("AppStoreRateDontAskAgain");
+inline const QString kHasRatedKey = QStringLiteral("HasRated");
+
 // Loads the store once: registers the defaults (the framework's, then the
 // game's), synchronises, marks the store loaded, runs the game's load hook and
 // writes "FirstUseDate" and "NSApplicationShowExceptions". A second call does nothing.

@@ -105,15 +105,15 @@ void ShowCheckForUpdates(const QString& text, bool silent)
 void AskToRate()
 {
     using namespace CorePreferences;
-    if (GetPrefsBoolValue(QStringLiteral("AppStoreRateDontAskAgain")))
+    if (GetPrefsBoolValue(kRateDontAskAgainKey))
         return;
-    if (GetPrefsBoolValue(QStringLiteral("HasRated")))
+    if (GetPrefsBoolValue(kHasRatedKey))
         return;
     const QDateTime now = QDateTime::currentDateTime();
-    const QDateTime lastAsk = GetPrefsDateValue(QStringLiteral("AppStoreRateLastAsk"));
+    const QDateTime lastAsk = GetPrefsDateValue(kRateLastAskKey);
     QDateTime due;
     if (!lastAsk.isValid()) {
-        const QDateTime firstUse = GetPrefsDateValue(QStringLiteral("FirstUseDate"));
+        const QDateTime firstUse = GetPrefsDateValue(kFirstUseDateKey);
         if (!firstUse.isValid())
             return;
         due = firstUse.addDays(14);
@@ -128,7 +128,7 @@ void AskToRate()
     }
     if (QWidget* window = Services().newRateWindow()) {
         showInFront(window);
-        CorePreferences::SetPrefsValue(QStringLiteral("AppStoreRateLastAsk"), QDateTime::currentDateTime());
+        CorePreferences::SetPrefsValue(CorePreferences::kRateLastAskKey, QDateTime::currentDateTime());
     }
 }
 

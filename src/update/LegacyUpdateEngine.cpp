@@ -64,7 +64,7 @@ void LegacyUpdateEngine::Event_Error(const QString& message)
 void LegacyUpdateEngine::Failed(const QString& message)
 {
     const QString outcome = QStringLiteral("Error: ") + message;
-    CorePreferences::SetPrefsValue(CoreWhiteLabel::kSoftwareUpdateLastMsgKey, outcome);
+    CorePreferences::SetPrefsValue(CorePreferences::kSoftwareUpdateLastMsgKey, outcome);
     CoreBasicUI::DebugLogTVL(QStringLiteral("Software update check failed: ") + message);
     CoreWhiteLabel::SoftwareUpdateProgress(0, 0, false, QString());
     if (showAllNotices)
@@ -81,8 +81,8 @@ void LegacyUpdateEngine::Event_ContentReceived(const QString& url, qint64 status
     }
     const QDateTime arrived = QDateTime::currentDateTime();
     const QString outcome = ParsePage(content);
-    CorePreferences::SetPrefsValue(CoreWhiteLabel::kSoftwareUpdateLastMsgKey, outcome);
-    CorePreferences::SetPrefsValue(CoreWhiteLabel::kSoftwareUpdateLastCheckKey, arrived);
+    CorePreferences::SetPrefsValue(CorePreferences::kSoftwareUpdateLastMsgKey, outcome);
+    CorePreferences::SetPrefsValue(CorePreferences::kSoftwareUpdateLastCheckKey, arrived);
     CoreWhiteLabel::SoftwareUpdateProgress(0, 0, false, QString());
 }
 
@@ -142,7 +142,7 @@ QString LegacyUpdateEngine::ParsePage(const QString& text)
     }
 
     const QString outcome = GlobalLocalization::LocalizeTVL(kOutcomeNewer, {version});
-    const QString ignored = CorePreferences::GetPrefsStrValue(CoreWhiteLabel::kSoftwareUpdateIgnoreVersionKey);
+    const QString ignored = CorePreferences::GetPrefsStrValue(CorePreferences::kSoftwareUpdateIgnoreVersionKey);
     if (!showAllNotices && version == ignored)
         return outcome;
 

@@ -17,14 +17,6 @@ namespace CoreWhiteLabel {
 QString ServerBaseURL();
 inline const QString kServerBaseURLKey = QStringLiteral("ServerBaseURL");
 
-// The preferences of the update and notice checks.
-inline const QString kCheckUpdatesAtStartupKey = QStringLiteral("CheckUpdatesAtStartup");
-inline const QString kWebNoticesCheckDisabledKey = QStringLiteral("WebNoticesCheckDisabled");
-// The last check's outcome and time, and the version the player chose to skip.
-inline const QString kSoftwareUpdateLastMsgKey = QStringLiteral("SoftwareUpdateLastMsg");
-inline const QString kSoftwareUpdateLastCheckKey = QStringLiteral("SoftwareUpdateLastCheck");
-inline const QString kSoftwareUpdateIgnoreVersionKey = QStringLiteral("SoftwareUpdateIgnoreVersion");
-
 // An address on the maker's server: the path, then the query with the keys in
 // the order given and every value percent-encoded (also "+", "&" and "=").
 QString ServerRequestURL(const QString& path, const QList<QPair<QString, QString>>& query);

@@ -3,7 +3,6 @@
 #include "app/StartupState.h"
 #include "core/CoreBasicUI.h"
 #include "core/CorePreferences.h"
-#include "update/SoftwareUpdate.h"
 #include "update/WebNotices.h"
 
 TimerCheckWebGlobal::TimerCheckWebGlobal(QObject* parent)
@@ -25,11 +24,11 @@ void TimerCheckWebGlobal::Action()
 bool TimerCheckWebGlobal::UpdateCheckWanted()
 {
     const bool allowed = !Startup::xStartupOptions || Startup::xStartupOptions->UpdateCheckingAllowed;
-    return allowed && CorePreferences::GetPrefsBoolValue(CoreWhiteLabel::kCheckUpdatesAtStartupKey);
+    return allowed && CorePreferences::GetPrefsBoolValue(CorePreferences::kCheckUpdatesAtStartupKey);
 }
 
 bool TimerCheckWebGlobal::NoticeCheckWanted()
 {
     const bool allowed = !Startup::xStartupOptions || Startup::xStartupOptions->WebNoticeCheckingAllowed;
-    return allowed && !CorePreferences::GetPrefsBoolValue(CoreWhiteLabel::kWebNoticesCheckDisabledKey);
+    return allowed && !CorePreferences::GetPrefsBoolValue(CorePreferences::kWebNoticesCheckDisabledKey);
 }

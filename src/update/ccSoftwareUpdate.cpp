@@ -109,11 +109,11 @@ void ccSoftwareUpdate::LoadSettings()
     assigning_values = true;
 
     m_description->setText(GlobalLocalization::LocalizeTVL(m_description->text(), {QStringLiteral("Zorvath II")}));
-    m_bigStatus->setText(CorePreferences::GetPrefsStrValue(CoreWhiteLabel::kSoftwareUpdateLastMsgKey));
-    const QDateTime lastCheck = CorePreferences::GetPrefsDateValue(CoreWhiteLabel::kSoftwareUpdateLastCheckKey);
+    m_bigStatus->setText(CorePreferences::GetPrefsStrValue(CorePreferences::kSoftwareUpdateLastMsgKey));
+    const QDateTime lastCheck = CorePreferences::GetPrefsDateValue(CorePreferences::kSoftwareUpdateLastCheckKey);
     const QString when = lastCheck.isValid() ? ExtensionDate::NiceDateTVL(lastCheck, true, true) : kLocal_Never;
     m_smallStatus->setText(GlobalLocalization::LocalizeTVL(kLocalDyn_LastCheckedDate, {when}));
-    m_checkAtStartup->SetValue(CorePreferences::GetPrefsBoolValue(CoreWhiteLabel::kCheckUpdatesAtStartupKey));
+    m_checkAtStartup->SetValue(CorePreferences::GetPrefsBoolValue(CorePreferences::kCheckUpdatesAtStartupKey));
 
     assigning_values = wasAssigning;
 }
@@ -135,8 +135,9 @@ void ccSoftwareUpdate::UpdateFromStatus(qint64 value, qint64 maximum, bool busy,
     m_smallStatus->show();
     m_progress->hide();
     m_checkNow->setEnabled(true);
-    m_bigStatus->setText(CorePreferences::GetPrefsStrValue(CoreWhiteLabel::kSoftwareUpdateLastMsgKey));
-    QDateTime lastCheck = CorePreferences::GetPrefsDateValue(CoreWhiteLabel::kSoftwareUpdateLastCheckKey, QDateTime::currentDateTime());
+    m_bigStatus->setText(CorePreferences::GetPrefsStrValue(CorePreferences::kSoftwareUpdateLastMsgKey));
+    QDateTime lastCheck =
+        CorePreferences::GetPrefsDateValue(CorePreferences::kSoftwareUpdateLastCheckKey, QDateTime::currentDateTime());
     // Stored text that is no date reads as nothing rather than the default.
     if (!lastCheck.isValid())
         lastCheck = QDateTime::currentDateTime();
@@ -149,7 +150,7 @@ void ccSoftwareUpdate::chkSUCheckAtStartup_ValueChanged()
 {
     if (assigning_values)
         return;
-    CorePreferences::SetPrefsBoolValue(CoreWhiteLabel::kCheckUpdatesAtStartupKey, m_checkAtStartup->Value());
+    CorePreferences::SetPrefsBoolValue(CorePreferences::kCheckUpdatesAtStartupKey, m_checkAtStartup->Value());
 }
 
 void ccSoftwareUpdate::btnUpdateCheck_Pressed()

@@ -79,7 +79,7 @@ QUrl wndRate::ReviewURL()
 void wndRate::Opening()
 {
     const QDateTime now = QDateTime::currentDateTime();
-    QDateTime firstUse = CorePreferences::GetPrefsDateValue(QStringLiteral("FirstUseDate"), now);
+    QDateTime firstUse = CorePreferences::GetPrefsDateValue(CorePreferences::kFirstUseDateKey, now);
     if (!firstUse.isValid())
         firstUse = now;
     const QString title = QStringLiteral("Zorvath II");
@@ -101,7 +101,7 @@ void wndRate::keyPressEvent(QKeyEvent* event)
 void wndRate::btnRate_Pressed()
 {
     CoreWhiteLabel::OpenURLTVL(ReviewURL());
-    CorePreferences::SetPrefsBoolValue(QStringLiteral("HasRated"), true);
+    CorePreferences::SetPrefsBoolValue(CorePreferences::kHasRatedKey, true);
     close();
 }
 
@@ -112,6 +112,6 @@ void wndRate::btnNotNow_Pressed()
 
 void wndRate::btnDontAskAgain_Pressed()
 {
-    CorePreferences::SetPrefsBoolValue(QStringLiteral("AppStoreRateDontAskAgain"), true);
+    CorePreferences::SetPrefsBoolValue(CorePreferences::kRateDontAskAgainKey, true);
     close();
 }

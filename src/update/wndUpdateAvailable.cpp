@@ -257,7 +257,7 @@ void wndUpdateAvailable::chkUpdates_Opening()
 {
     const bool wasAssigning = assigning_values;
     assigning_values = true;
-    m_chkUpdates->SetValue(CorePreferences::GetPrefsBoolValue(CoreWhiteLabel::kCheckUpdatesAtStartupKey));
+    m_chkUpdates->SetValue(CorePreferences::GetPrefsBoolValue(CorePreferences::kCheckUpdatesAtStartupKey));
     assigning_values = wasAssigning;
 }
 
@@ -266,7 +266,7 @@ void wndUpdateAvailable::chkUpdates_ValueChanged()
     if (assigning_values)
         return;
     CoreWhiteLabel::SoftwareUpdateRefreshAutoCheckGUI(m_chkUpdates->Value());
-    CorePreferences::SetPrefsBoolValue(CoreWhiteLabel::kCheckUpdatesAtStartupKey, m_chkUpdates->Value());
+    CorePreferences::SetPrefsBoolValue(CorePreferences::kCheckUpdatesAtStartupKey, m_chkUpdates->Value());
 }
 
 void wndUpdateAvailable::chkDoNotRemind_ValueChanged()
@@ -274,7 +274,8 @@ void wndUpdateAvailable::chkDoNotRemind_ValueChanged()
     if (assigning_values)
         return;
     // The empty text removes the key.
-    CorePreferences::SetPrefsValue(CoreWhiteLabel::kSoftwareUpdateIgnoreVersionKey, m_chkDoNotRemind->Value() ? foundVersion : QString());
+    CorePreferences::SetPrefsValue(CorePreferences::kSoftwareUpdateIgnoreVersionKey,
+                                   m_chkDoNotRemind->Value() ? foundVersion : QString());
 }
 
 void wndUpdateAvailable::Paint(QPainter& g)
@@ -458,7 +459,7 @@ void wndUpdateAvailable::InstallUpdate()
         ask.setDefaultButton(skip);
         ask.exec();
         if (ask.clickedButton() == skip) {
-            CorePreferences::SetPrefsValue(CoreWhiteLabel::kSoftwareUpdateIgnoreVersionKey, foundVersion);
+            CorePreferences::SetPrefsValue(CorePreferences::kSoftwareUpdateIgnoreVersionKey, foundVersion);
             close();
             return;
         }
