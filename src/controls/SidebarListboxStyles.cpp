@@ -45,6 +45,21 @@ void PaintDropCapsule(ListGraphicsTVL& g, double width, double height, bool sele
     }
 }
 
+// A cell's grid lines, `height` high: the light one along its top and its
+// column's right edge, the dark one along its bottom and just left of that edge.
+void PaintGridLines(ListGraphicsTVL& g, double width, double height, double columnWidth, const QColor& light,
+                    const QColor& dark)
+{
+    g.DrawingColor = light;
+    g.DrawLine(0, 0, width, 0);
+    g.DrawingColor = dark;
+    g.DrawLine(0, height - 1, width, height - 1);
+    g.DrawingColor = light;
+    g.DrawLine(columnWidth - 1, 0, columnWidth - 1, height - 1);
+    g.DrawingColor = dark;
+    g.DrawLine(columnWidth - 2, 0, columnWidth - 2, height - 1);
+}
+
 // A vertical blend drawn with the newer gradient into the cell's painter.
 void GradientNew(ListGraphicsTVL& g, double left, double top, double width, double height, const QColor& from,
                  const QColor& to)
@@ -275,15 +290,7 @@ void SidebarListbox::PaintBackground_MinimalRounded(ListGraphicsTVL& g, qint64 r
     const bool even = !IsOdd(row);
     const QColor light = even ? Rgb(245, 247, 251) : Rgb(254, 254, 254);
     const QColor darkLine = even ? Rgb(226, 229, 233) : Rgb(232, 233, 232);
-    const double CW = double(ColumnWidthActual(column));
-    g.DrawingColor = light;
-    g.DrawLine(0, 0, W, 0);
-    g.DrawingColor = darkLine;
-    g.DrawLine(0, D - 1, W, D - 1);
-    g.DrawingColor = light;
-    g.DrawLine(CW - 1, 0, CW - 1, D - 1);
-    g.DrawingColor = darkLine;
-    g.DrawLine(CW - 2, 0, CW - 2, D - 1);
+    PaintGridLines(g, W, D, double(ColumnWidthActual(column)), light, darkLine);
 }
 
 void SidebarListbox::PaintBackground_Dark(ListGraphicsTVL& g, qint64 row, qint64 column)
@@ -319,14 +326,7 @@ void SidebarListbox::PaintBackground_Dark(ListGraphicsTVL& g, qint64 row, qint64
         return;
     const QColor light = IsOdd(row) ? Rgb(84, 84, 84) : Rgb(69, 69, 69);
     const QColor darkLine = IsOdd(row) ? Rgb(40, 40, 40) : Rgb(23, 23, 23);
-    g.DrawingColor = light;
-    g.DrawLine(0, 0, W, 0);
-    g.DrawingColor = darkLine;
-    g.DrawLine(0, D - 1, W, D - 1);
-    g.DrawingColor = light;
-    g.DrawLine(CW - 1, 0, CW - 1, D - 1);
-    g.DrawingColor = darkLine;
-    g.DrawLine(CW - 2, 0, CW - 2, D - 1);
+    PaintGridLines(g, W, D, CW, light, darkLine);
 }
 
 void SidebarListbox::PaintBackground_Duranium(ListGraphicsTVL& g, qint64 row, qint64 column, bool variant)
