@@ -19,6 +19,16 @@ QFont FontNamed(const QString& name, qint64 size)
     return font;
 }
 
+void AddTextStyles(QFont& font, bool bold, bool italic, bool underline)
+{
+    if (bold)
+        font.setBold(true);
+    if (italic)
+        font.setItalic(true);
+    if (underline)
+        font.setUnderline(true);
+}
+
 QString KeyTextTVL(const QKeyEvent* event)
 {
     switch (event->key()) {

@@ -22,6 +22,10 @@ inline bool EnabledLook(const QWidget* control)
 // empty name are the application's font; size 0 keeps the default size.
 QFont FontNamed(const QString& name, qint64 size);
 
+// Turns on the caption styles that are set (one that is off leaves the font as
+// it is).
+void AddTextStyles(QFont& font, bool bold, bool italic, bool underline);
+
 // A key as the controls' key handlers read it: the special keys as their one
 // character codes (Enter 3, Backspace 8, Tab 9, Return 13, Escape 27, the arrows
 // 28 to 31 for left, right, up and down, Delete 127), any other key as its text.

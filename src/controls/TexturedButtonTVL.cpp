@@ -213,12 +213,7 @@ void TexturedButtonTVL::PaintCaption(QPainter& g, int faceHeight, int arc, bool 
         y -= 1;
     if (mCaption.isEmpty())
         return;
-    if (mTextBold)
-        font.setBold(true);
-    if (mTextItalic)
-        font.setItalic(true);
-    if (mTextUnderline)
-        font.setUnderline(true);
+    DrawnControlLook::AddTextStyles(font, mTextBold, mTextItalic, mTextUnderline);
     g.setFont(font);
     const QFontMetricsF metrics(font, g.device());
     const double textWidth = metrics.horizontalAdvance(mCaption);

@@ -145,12 +145,7 @@ void UtilityButtonBar::Paint(QPainter& g)
         return;
 
     QFont font = DrawnControlLook::FontNamed(FontName, FontSize);
-    if (mTextBold)
-        font.setBold(true);
-    if (mTextItalic)
-        font.setItalic(true);
-    if (mTextUnderline)
-        font.setUnderline(true);
+    DrawnControlLook::AddTextStyles(font, mTextBold, mTextItalic, mTextUnderline);
     g.setFont(font);
 
     const bool enabled = DrawnControlLook::EnabledLook(this);
