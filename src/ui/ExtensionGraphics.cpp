@@ -128,7 +128,9 @@ void DrawPictureTVL(QPainter& g, const PictureTVL& picture, int x, int y, int sc
                     QRectF(0, 0, other.width(), other.height()));
         return;
     }
-    const double divisor = scale > 1 ? double(scale) : 1.0;
+    // The second half is made at twice the size whatever the display's scale;
+    // at scale 3 or more it is the sharpest there is and covers the same points.
+    const double divisor = scale > 1 ? 2.0 : 1.0;
     g.drawImage(QRectF(x, y, chosen.width() / divisor, chosen.height() / divisor), chosen,
                 QRectF(0, 0, chosen.width(), chosen.height()));
 }

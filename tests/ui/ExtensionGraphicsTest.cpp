@@ -87,15 +87,17 @@ TEST(ExtensionGraphics, DrawPictureTakesTheHalfForTheScale)
     QImage two(8, 4, QImage::Format_RGB32);
     two.fill(Qt::blue);
     const PictureTVL pair(one, two);
-    for (int scale : {1, 2}) {
+    // At scale 3 (and above) the 2x half is still the sharpest there is, and
+    // it covers the same points.
+    for (int scale : {1, 2, 3}) {
         QImage target = Canvas(10, 10);
         {
             QPainter g(&target);
             ExtensionGraphics::DrawPictureTVL(g, pair, 1, 1, scale);
             ExtensionGraphics::DrawPictureTVL(g, PictureTVL(), 0, 0, scale);
         }
-        EXPECT_EQ(Rgb(target, 1, 1), scale == 2 ? 0x0000FFu : 0xFF0000u);
-        EXPECT_EQ(Rgb(target, 4, 2), scale == 2 ? 0x0000FFu : 0xFF0000u);
+        EXPECT_EQ(Rgb(target, 1, 1), scale > 1 ? 0x0000FFu : 0xFF0000u);
+        EXPECT_EQ(Rgb(target, 4, 2), scale > 1 ? 0x0000FFu : 0xFF0000u) << scale;
         EXPECT_EQ(Rgb(target, 5, 2), 0xFFFFFFu) << "drawn at 4 x 2 points for scale " << scale;
         EXPECT_EQ(Rgb(target, 4, 3), 0xFFFFFFu);
     }
@@ -113,7 +115,7 @@ TEST(ExtensionGraphics, DrawPictureWithOneHalfDrawsItAtThePairsSize)
     onlyOne.Pic = one;
     onlyTwo.Pic2x = two;
     for (const PictureTVL* pair : {&onlyOne, &onlyTwo}) {
-        for (int scale : {1, 2}) {
+        for (int scale : {1, 2, 3}) {
             QImage target = Canvas(10, 10);
             {
                 QPainter g(&target);
