@@ -64,6 +64,38 @@ bool Scan(View text, int maxAttributes)
     return true;
 }
 
+// The encoding the XML declaration at the start of `xml` names (empty when
+// there is none), and in `end` the index just past that declaration.
+QByteArray DeclaredEncoding(QByteArrayView xml, qsizetype& end)
+{
+    end = 0;
+    if (!xml.startsWith("<?xml"))
+        return {};
+    const qsizetype close = xml.indexOf(QByteArrayView("?>"));
+    if (close < 0)
+        return {};
+    end = close + 2;
+    const QByteArrayView declaration = xml.first(close);
+    qsizetype i = declaration.indexOf(QByteArrayView("encoding"));
+    if (i < 0)
+        return {};
+    i += 8;
+    auto skipBlanks = [&] {
+        while (i < declaration.size() && QChar::isSpace(uchar(declaration[i])))
+            ++i;
+    };
+    skipBlanks();
+    if (i >= declaration.size() || declaration[i] != '=')
+        return {};
+    ++i;
+    skipBlanks();
+    if (i >= declaration.size() || (declaration[i] != '"' && declaration[i] != '\''))
+        return {};
+    const char quote = declaration[i++];
+    const qsizetype nameEnd = declaration.indexOf(quote, i);
+    return nameEnd < 0 ? QByteArray() : declaration.sliced(i, nameEnd - i).toByteArray();
+}
+
 } // namespace
 
 bool AttributesWithin(QStringView xml, int maxAttributes)
@@ -75,8 +107,22 @@ bool AttributesWithin(QByteArrayView xml, int maxAttributes)
 {
     const bool wide = xml.startsWith("\xFF\xFE") || xml.startsWith("\xFE\xFF")
         || (xml.size() >= 2 && (xml[0] == '\0' || xml[1] == '\0'));
-    if (!wide)
-        return Scan(xml, maxAttributes);
+    if (!wide) {
+        // The parser reads what follows the declaration in the encoding it
+        // names; in some (UTF-7, EBCDIC) an attribute's "=" is no "=" byte,
+        // so such text is counted as the parser will read it. A byte-order
+        // mark fixes UTF-8 whatever the declaration says, and an encoding the
+        // decoder does not know is refused by the parser as well.
+        qsizetype end = 0;
+        const QByteArray name = DeclaredEncoding(xml, end);
+        if (name.isEmpty() || name.compare("UTF-8", Qt::CaseInsensitive) == 0)
+            return Scan(xml, maxAttributes);
+        QStringDecoder decoder(name.constData());
+        if (!decoder.isValid())
+            return Scan(xml, maxAttributes);
+        const QString text = QString::fromLatin1(xml.first(end)) + decoder.decode(xml.sliced(end));
+        return Scan(QStringView(text), maxAttributes);
+    }
     const auto encoding = QStringConverter::encodingForData(xml, u'<');
     QStringDecoder decoder(encoding.value_or(QStringConverter::Utf16LE));
     const QString text = decoder.decode(xml);

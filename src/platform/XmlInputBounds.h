@@ -14,8 +14,9 @@ namespace XmlInputBounds {
 inline constexpr int kMaxAttributesPerElement = 256;
 
 // True when no start tag holds more than `maxAttributes` attributes. Bytes in
-// UTF-16 or UTF-32 (by their byte-order mark or leading zero bytes) are decoded
-// first; any other bytes are scanned as they are.
+// UTF-16 or UTF-32 (by their byte-order mark or leading zero bytes), and bytes
+// after a declaration of an encoding other than UTF-8, are decoded first as the
+// parser decodes them; any other bytes are scanned as they are.
 bool AttributesWithin(QStringView xml, int maxAttributes = kMaxAttributesPerElement);
 bool AttributesWithin(QByteArrayView xml, int maxAttributes = kMaxAttributesPerElement);
 

@@ -2,7 +2,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringDecoder>
 #include <QStringEncoder>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
@@ -41,4 +43,21 @@ TEST(XmlInputBounds, WideEncodingsAreDecodedBeforeTheCount)
         const QByteArray crowdedBytes = crowded.encode(QStringLiteral("<r a='1' b='2' c='3'/>"));
         EXPECT_FALSE(AttributesWithin(QByteArrayView(crowdedBytes), 2));
     }
+}
+
+TEST(XmlInputBounds, DeclaredEncodingsAreDecodedBeforeTheCount)
+{
+    // In UTF-7 "=" may be written "+AD0-": the parser still reads attributes.
+    if (!QStringDecoder("UTF-7").isValid())
+        GTEST_SKIP() << "no UTF-7 decoder here";
+    const QByteArray crowded = "<?xml version='1.0' encoding='UTF-7'?><r a+AD0-'1' b+AD0-'2' c+AD0-'3'/>";
+    QXmlStreamReader reader(crowded);
+    while (!reader.atEnd() && reader.readNext() != QXmlStreamReader::StartElement) {
+    }
+    ASSERT_EQ(reader.attributes().size(), 3) << reader.errorString().toStdString();
+    EXPECT_FALSE(AttributesWithin(QByteArrayView(crowded), 2));
+    EXPECT_TRUE(AttributesWithin(QByteArrayView("<?xml version='1.0' encoding='UTF-7'?><r a+AD0-'1' b+AD0-'2'/>"), 2));
+    // A byte-order mark makes it UTF-8 whatever the declaration says.
+    EXPECT_TRUE(AttributesWithin(QByteArrayView("\xEF\xBB\xBF" + crowded), 2));
+    EXPECT_FALSE(AttributesWithin(QByteArrayView("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r a='\xE9' b='' c=''/>"), 2));
 }
