@@ -6,11 +6,13 @@
 #include <QDebug>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QScopeGuard>
 #include <QThread>
 #include <QtGlobal>
 
 #include <atomic>
 #include <cstdio>
+#include <utility>
 
 namespace CoreBasicUI {
 namespace {
@@ -25,29 +27,84 @@ struct DebugLogStore {
 
 DebugLogStore& store()
 {
-    static DebugLogStore s;
-    return s;
+    // Never destroyed: Qt may still report something while the program's
+    // statics go away at exit, and the message filter writes here.
+    static DebugLogStore* s = new DebugLogStore;
+    return *s;
 }
 
-std::atomic<bool> g_terminalEcho {false};
+// Whether the terminal hears the messages: not decided until the preferences
+// say whether this is debugging mode; what comes before waits for the answer.
+enum class Echo { Undecided, Off, On };
+std::atomic<Echo> g_terminalEcho {Echo::Off};
 QtMessageHandler g_terminalHandler = nullptr;
-
-void TerminalFilter(QtMsgType type, const QMessageLogContext& context, const QString& message)
+struct WaitingMessage {
+    QtMsgType type;
+    QString message;
+};
+struct Waiting {
+    QMutex mutex;
+    QList<WaitingMessage> messages;
+};
+// Never destroyed, like the log itself.
+Waiting& waiting()
 {
-    if (!g_terminalEcho.load() && type != QtFatalMsg)
-        return;
+    static Waiting* w = new Waiting;
+    return *w;
+}
+constexpr int kMaxWaitingMessages = 1000;
+// Set while this thread passes a debug log line to Qt's message handler, which
+// must not add the line to the log a second time, and while it adds a line to
+// the log, so that a message raised meanwhile cannot loop or lock twice.
+thread_local bool t_inDebugLog = false;
+
+void AddLine(const QString& line);
+
+void ToTerminal(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
     if (g_terminalHandler)
         g_terminalHandler(type, context, message);
     else
         std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
 }
 
+void TerminalFilter(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    // Qt's own messages and the program's warnings go into the debug log too:
+    // outside debugging mode it is the only place they are kept.
+    if (!t_inDebugLog && type != QtFatalMsg)
+        AddLine(message);
+    if (type != QtFatalMsg && g_terminalEcho.load() == Echo::Undecided) {
+        QMutexLocker lock(&waiting().mutex);
+        if (g_terminalEcho.load() == Echo::Undecided) {
+            if (waiting().messages.size() < kMaxWaitingMessages)
+                waiting().messages.append({type, message});
+            return;
+        }
+    }
+    if (g_terminalEcho.load() == Echo::On || type == QtFatalMsg)
+        ToTerminal(type, context, message);
+}
+
 } // namespace
 
 void DebugLogTVL(const QString& line)
 {
+    if (!t_inDebugLog) {
+        t_inDebugLog = true;
+        qInfo().noquote() << line;
+        t_inDebugLog = false;
+    }
+    AddLine(line);
+}
+
+namespace {
+
+void AddLine(const QString& line)
+{
+    const bool wasInDebugLog = std::exchange(t_inDebugLog, true);
+    const auto restore = qScopeGuard([wasInDebugLog] { t_inDebugLog = wasInDebugLog; });
     auto& s = store();
-    qInfo().noquote() << line;
     TimerUpdateDebugLog* wakeHere = nullptr;
     {
         QMutexLocker lock(&s.mutex);
@@ -74,6 +131,8 @@ void DebugLogTVL(const QString& line)
     if (wakeHere)
         wakeHere->LinesWaiting();
 }
+
+} // namespace
 
 QStringList DebugLogLines()
 {
@@ -109,6 +168,11 @@ QStringList TakePendingDebugLogLines()
 
 void InstallTerminalFilter()
 {
+    {
+        QMutexLocker lock(&waiting().mutex);
+        waiting().messages.clear();
+        g_terminalEcho.store(Echo::Undecided);
+    }
     const QtMessageHandler previous = qInstallMessageHandler(TerminalFilter);
     if (previous != TerminalFilter)
         g_terminalHandler = previous;
@@ -116,7 +180,16 @@ void InstallTerminalFilter()
 
 void SetTerminalEcho(bool on)
 {
-    g_terminalEcho.store(on);
+    QList<WaitingMessage> held;
+    {
+        QMutexLocker lock(&waiting().mutex);
+        g_terminalEcho.store(on ? Echo::On : Echo::Off);
+        held.swap(waiting().messages);
+    }
+    if (!on)
+        return;
+    for (const WaitingMessage& m : held)
+        ToTerminal(m.type, QMessageLogContext(), m.message);
 }
 
 namespace DebugLogInternal {

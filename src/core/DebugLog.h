@@ -32,7 +32,9 @@ constexpr int kDebugLogMaxLines = 10000;
 // The terminal shows the program's messages (the debug log's lines and Qt's own
 // warnings) only in debugging mode: the filter, installed first thing in main,
 // passes them on to the handler it replaced while the echo is on, and keeps a
-// normal start quiet. Fatal messages always pass.
+// normal start quiet. Fatal messages always pass. Qt's messages also go into
+// the debug log. Until SetTerminalEcho decides, the messages wait, and reach
+// the terminal when the echo is turned on.
 void InstallTerminalFilter();
 void SetTerminalEcho(bool on);
 

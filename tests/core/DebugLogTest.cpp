@@ -41,27 +41,31 @@ TEST(DebugLog, NewestFirstAndCutToTheNewestLinesBeforeTheNextLine)
 }
 
 // Outside debugging mode the terminal gets nothing, Qt's own warnings included;
-// the debug log still keeps its lines. In debugging mode everything passes on.
+// the debug log keeps its lines and Qt's messages. In debugging mode everything
+// passes on, what came before the mode was known included.
 TEST(DebugLog, TheTerminalHearsOnlyInDebuggingMode)
 {
     static QStringList terminal;
     terminal.clear();
     const QtMessageHandler previous = qInstallMessageHandler(
         [](QtMsgType, const QMessageLogContext&, const QString& message) { terminal << message; });
-    InstallTerminalFilter();
-    DebugLogClear();
+    for (const bool debugging : {false, true}) {
+        SCOPED_TRACE(debugging);
+        terminal.clear();
+        InstallTerminalFilter();
+        DebugLogClear();
+        DebugLogTVL("early line");
+        qWarning("early warning");
+        EXPECT_TRUE(terminal.isEmpty()) << terminal.join('|').toStdString();
 
-    SetTerminalEcho(false);
-    DebugLogTVL("quiet line");
-    qWarning("quiet warning");
-    EXPECT_TRUE(terminal.isEmpty()) << terminal.join('|').toStdString();
-    EXPECT_EQ(DebugLogLines(), QStringList{"quiet line"});
-
-    SetTerminalEcho(true);
-    DebugLogTVL("debug line");
-    qWarning("debug warning");
-    EXPECT_EQ(terminal, (QStringList{"debug line", "debug warning"}));
-
+        SetTerminalEcho(debugging);
+        DebugLogTVL("line");
+        qWarning("warning");
+        const QStringList heard {"early line", "early warning", "line", "warning"};
+        EXPECT_EQ(terminal, debugging ? heard : QStringList()) << terminal.join('|').toStdString();
+        // Each once, newest first, whether or not the terminal heard it.
+        EXPECT_EQ(DebugLogLines(), (QStringList {"warning", "line", "early warning", "early line"}));
+    }
     SetTerminalEcho(false);
     DebugLogClear();
     qInstallMessageHandler(previous);
