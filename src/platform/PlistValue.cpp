@@ -487,7 +487,7 @@ PlistValue PlistValue::fromXml(const QByteArray& xml, QString* error, const Limi
     }
     if (!XmlInputBounds::AttributesWithin(QByteArrayView(xml))) {
         if (error)
-            *error = QStringLiteral("an element with more than %1 attributes")
+            *error = QStringLiteral("an element with more than %1 attributes, or declarations in a document type")
                          .arg(XmlInputBounds::kMaxAttributesPerElement);
         return PlistValue();
     }

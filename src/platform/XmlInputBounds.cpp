@@ -42,6 +42,23 @@ bool Scan(View text, int maxAttributes)
             i = SkipPast(text, i + 9, "]]>");
         } else if (At(text, i, "<?")) {
             i = SkipPast(text, i + 2, "?>");
+        } else if (At(text, i, "<!DOCTYPE")) {
+            // No reader here takes a document type, but Qt's parser reads all
+            // of its internal subset before it reports one, comparing each
+            // attribute declared there with every earlier one; a subset is
+            // refused before the parser sees it.
+            for (i += 9; i < n && text[i] != '>'; ++i) {
+                const auto c = text[i];
+                if (c == '[')
+                    return false;
+                if (c == '"' || c == '\'') {
+                    ++i;
+                    while (i < n && text[i] != c)
+                        ++i;
+                    if (i == n)
+                        break;
+                }
+            }
         } else if (At(text, i, "<!") || At(text, i, "</")) {
             i = SkipPast(text, i + 2, ">");
         } else {

@@ -8,12 +8,16 @@
 // thousands of attributes keeps it busy for seconds; no file the program reads
 // needs more than a few per element. The scan is one pass over the text and
 // counts the attributes of every start tag (comments, CDATA sections,
-// processing instructions and quoted values are skipped).
+// processing instructions and quoted values are skipped). A document type with
+// an internal subset is refused as well: the parser compares each attribute
+// declared there with every earlier one, and no reader here takes a document
+// type at all.
 namespace XmlInputBounds {
 
 inline constexpr int kMaxAttributesPerElement = 256;
 
-// True when no start tag holds more than `maxAttributes` attributes. Bytes in
+// True when no start tag holds more than `maxAttributes` attributes and no
+// document type has an internal subset. Bytes in
 // UTF-16 or UTF-32 (by their byte-order mark or leading zero bytes), and bytes
 // after a declaration of an encoding other than UTF-8, are decoded first as the
 // parser decodes them; any other bytes are scanned as they are.

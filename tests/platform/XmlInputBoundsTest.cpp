@@ -24,6 +24,12 @@ TEST(XmlInputBounds, CountsAttributesOfStartTagsOnly)
         {"<r a='1'/><s a='1' b='2'/><t a='1' b='2' c='3'/>", false},
         {"<r a='1' b='2' c='3", false},                         // an unclosed tag still counts
         {"<r a='unclosed = = =", true},
+        // A document type without declarations is left to the reader; one with
+        // an internal subset is refused (its attribute declarations cost the
+        // parser as much as attributes do).
+        {"<!DOCTYPE r SYSTEM \"r[1].dtd\"><r a='1'/>", true},
+        {"<!DOCTYPE r [<!ATTLIST r a CDATA 'x'>]><r/>", false},
+        {"<!DOCTYPE r PUBLIC '-//x//y' 'r.dtd' [ ]><r/>", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(AttributesWithin(QByteArrayView(c.xml), 2), c.within) << c.xml;
