@@ -4,7 +4,11 @@
 
 #include <QEnterEvent>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
+
+#include <algorithm>
+#include <cmath>
 
 CanvasTVL::CanvasTVL(QWidget* parent)
     : QWidget(parent)
@@ -41,7 +45,19 @@ void CanvasTVL::paintEvent(QPaintEvent* event)
         // Real division truncated toward zero: -2.5 becomes -2.
         const int x = int((width() - m_backdrop.WidthTVL()) / 2.0);
         const int y = int((height() - m_backdrop.HeightTVL()) / 2.0);
-        ExtensionGraphics::DrawPictureTVL(g, m_backdrop, x, y, ScaleFactorTVL());
+        // Between whole display scales (1.25, 1.5) the 2x half shrunk by the
+        // painter stays sharp, where the 1x half would be enlarged. The ratio
+        // is the one of the device painted on.
+        const QPaintDevice* target = g.paintEngine() ? g.paintEngine()->paintDevice() : nullptr;
+        const double ratio = target ? target->devicePixelRatioF() : 1.0;
+        if (m_scaleForTests <= 0 && ratio > 1.0 && ratio != std::floor(ratio) && !m_backdrop.Pic2x.isNull()) {
+            g.save();
+            g.setRenderHint(QPainter::SmoothPixmapTransform);
+            ExtensionGraphics::DrawPictureTVL(g, m_backdrop, x, y, 2);
+            g.restore();
+        } else {
+            ExtensionGraphics::DrawPictureTVL(g, m_backdrop, x, y, ScaleFactorTVL());
+        }
     }
     Paint(g);
 }

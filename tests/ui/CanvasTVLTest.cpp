@@ -90,3 +90,27 @@ TEST(CanvasTVL, BackdropIsCentredWithTruncationTowardZeroBeforePaint)
     EXPECT_EQ(shot.pixelColor(0, 0), QColor(Qt::red));
     EXPECT_FALSE(order.isEmpty());
 }
+
+// Between whole display scales a backdrop with both halves is drawn from its 2x
+// half, shrunk, which stays sharp where the 1x half would be enlarged; it
+// covers the same points at every scale.
+TEST(CanvasTVL, BackdropBetweenWholeScalesIsDrawnFromItsSecondHalf)
+{
+    CanvasTVL canvas;
+    canvas.resize(8, 8);
+    canvas.SetBackdropTVL(PictureTVL(Solid(4, 4, Qt::red), Solid(8, 8, Qt::blue)));
+    for (const double ratio : {1.0, 1.25, 1.5}) {
+        const QSize pixels = (QSizeF(8, 8) * ratio).toSize();
+        QImage shot(pixels, QImage::Format_ARGB32_Premultiplied);
+        shot.setDevicePixelRatio(ratio);
+        shot.fill(Qt::white);
+        canvas.render(&shot, QPoint(), QRegion(), QWidget::RenderFlags());
+        const QColor want = ratio == 1.0 ? QColor(Qt::red) : QColor(Qt::blue);
+        // The backdrop is 4 points square, centred at 2,2 to 6,6.
+        const auto at = [&](double x, double y) { return shot.pixelColor(int(x * ratio), int(y * ratio)); };
+        EXPECT_EQ(at(3.0, 3.0), want) << ratio;
+        EXPECT_EQ(at(5.0, 5.0), want) << ratio;
+        EXPECT_EQ(at(1.0, 1.0), QColor(Qt::white)) << ratio;
+        EXPECT_EQ(at(7.0, 7.0), QColor(Qt::white)) << ratio;
+    }
+}
