@@ -2,12 +2,12 @@
 
 #include "ui/ApplicationIconCanvas.h"
 #include "ui/ExtensionGraphics.h"
+#include "ui/ExtensionRectControl.h"
 #include "ui/WindowTVL.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QShortcut>
 
 namespace {
 
@@ -70,15 +70,10 @@ ccMsgBox::ccMsgBox(QWidget* parent) : QWidget(parent)
     m_dismiss = new QPushButton(QStringLiteral("OK"), this);
     m_dismiss->setObjectName("btnDismiss");
     m_dismiss->setGeometry(363, 66, 80, 20);
-    m_dismiss->setDefault(true);
     m_dismiss->setAutoDefault(true);
     connect(m_dismiss, &QPushButton::clicked, this, &ccMsgBox::btnDismiss_Pressed);
     // OK is the default button: Return and Enter press it, Escape does not.
-    for (const QKeySequence& key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
-        auto* shortcut = new QShortcut(key, this);
-        shortcut->setContext(Qt::WindowShortcut);
-        connect(shortcut, &QShortcut::activated, m_dismiss.data(), &QPushButton::click);
-    }
+    ExtensionRectControl::MakeDefaultButtonTVL(this, m_dismiss);
 
     if (auto* window = qobject_cast<WindowTVL*>(parent))
         window->IncludeInWindowMenu = false;

@@ -5,7 +5,9 @@
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QMetaObject>
+#include <QPushButton>
 #include <QSet>
+#include <QShortcut>
 #include <QWidget>
 
 #include <cmath>
@@ -105,6 +107,16 @@ void ResetUndoHistoriesTVL(const QList<QWidget*>& controls)
         undo->ResetHistory();
         if (auto* force = dynamic_cast<ForceCheckTextChangedTVL*>(control))
             force->ForceCheckTextChanged();
+    }
+}
+
+void MakeDefaultButtonTVL(QWidget* owner, QPushButton* button)
+{
+    button->setDefault(true);
+    for (const QKeySequence& key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
+        auto* shortcut = new QShortcut(key, owner);
+        shortcut->setContext(Qt::WindowShortcut);
+        QObject::connect(shortcut, &QShortcut::activated, button, &QPushButton::click);
     }
 }
 

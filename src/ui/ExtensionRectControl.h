@@ -4,6 +4,7 @@
 #include <QString>
 
 class QLabel;
+class QPushButton;
 class QWidget;
 
 // Measuring, naming and walking the controls of a window or panel.
@@ -34,5 +35,14 @@ namespace ExtensionRectControl {
 // The undo reset over a list of controls: ResetHistory on each undo text control,
 // followed by ForceCheckTextChanged where the control has it.
 void ResetUndoHistoriesTVL(const QList<QWidget*>& controls);
+
+} // namespace ExtensionRectControl
+
+namespace ExtensionRectControl {
+
+// Makes the button the default one of the owner's window: it is marked default, and
+// Return and Enter press it wherever the focus is in that window. Outside a dialog
+// Qt gives a default button no key of its own.
+void MakeDefaultButtonTVL(QWidget* owner, QPushButton* button);
 
 } // namespace ExtensionRectControl

@@ -2,13 +2,13 @@
 
 #include "core/CorePreferences.h"
 #include "ui/ExtensionGraphics.h"
+#include "ui/ExtensionRectControl.h"
 #include "update/PlacedControls.h"
 #include "update/SoftwareUpdate.h"
 #include "util/ExtensionDate.h"
 #include "util/GlobalLocalization.h"
 
 #include <QKeyEvent>
-#include <QShortcut>
 #include <QUrl>
 
 #include <cmath>
@@ -40,14 +40,7 @@ wndRate::wndRate(QWidget* parent)
     m_dontAskAgain = PlacedButton(content, "btnDontAskAgain", QStringLiteral("Don't Ask Again"), QRect(20, 165, 134, 20));
     m_notNow = PlacedButton(content, "btnNotNow", QStringLiteral("Not Now"), QRect(302, 165, 86, 20));
     m_rate = PlacedButton(content, "btnRate", QStringLiteral("Rate"), QRect(400, 165, 80, 20));
-    m_rate->setDefault(true);
-    // Outside a dialog Qt gives the default button no key: Return and Enter
-    // press Rate wherever the focus is.
-    for (const QKeySequence& key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
-        auto* shortcut = new QShortcut(key, this);
-        shortcut->setContext(Qt::WindowShortcut);
-        connect(shortcut, &QShortcut::activated, m_rate.data(), &QPushButton::click);
-    }
+    ExtensionRectControl::MakeDefaultButtonTVL(this, m_rate);
     setTabOrder(m_dontAskAgain, m_notNow);
     setTabOrder(m_notNow, m_rate);
 

@@ -7,6 +7,7 @@
 #include "files/FolderItemExtension.h"
 #include "platform/UserFolders.h"
 #include "ui/ExtensionGraphics.h"
+#include "ui/ExtensionRectControl.h"
 #include "update/LockedArea.h"
 #include "update/PlacedControls.h"
 #include "update/SoftwareUpdate.h"
@@ -20,7 +21,6 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPainter>
-#include <QShortcut>
 #include <QUrl>
 
 #include <cmath>
@@ -162,14 +162,7 @@ wndUpdateAvailable::wndUpdateAvailable(QWidget* parent)
     m_download = new QPushButton(kCaptionDownload, area);
     m_download->setObjectName("btnDownload");
     m_download->setGeometry(515, 610, 115, 20);
-    m_download->setDefault(true);
-    // Outside a dialog Qt gives the default button no key: Return and Enter
-    // press Download wherever the focus is.
-    for (const QKeySequence& key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
-        auto* shortcut = new QShortcut(key, this);
-        shortcut->setContext(Qt::WindowShortcut);
-        connect(shortcut, &QShortcut::activated, m_download.data(), &QPushButton::click);
-    }
+    ExtensionRectControl::MakeDefaultButtonTVL(this, m_download);
     area->Lock(m_download, E::Right | E::Bottom);
     connect(m_download, &QPushButton::clicked, this, &wndUpdateAvailable::btnDownload_Pressed);
 
