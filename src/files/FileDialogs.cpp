@@ -42,15 +42,32 @@ QStringList run(const FileDialogRequest& request)
     }
     QFileDialog dialog(QApplication::activeWindow());
     ConfigureFileDialog(dialog, request);
-    const int result = dialog.exec();
-    // Also after a cancel: the next dialog opens where the user last looked.
-    lastDialogFolder() = dialog.directory().absolutePath();
-    if (result != QDialog::Accepted)
+    if (dialog.exec() != QDialog::Accepted) {
+        // The next dialog opens where the user last looked.
+        lastDialogFolder() = dialog.directory().absolutePath();
         return {};
+    }
     QStringList chosen;
     for (const QString& path : dialog.selectedFiles())
         chosen << QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    // A typed or pasted full path leaves the dialog showing another folder
+    // than the one the file went to; the next dialog belongs with the file.
+    if (!chosen.isEmpty())
+        lastDialogFolder() = QFileInfo(chosen.first()).absolutePath();
     return chosen;
+}
+
+// A save name typed without any dot gets the first allowed extension, as the
+// dialog's default suffix gives it: a save called "Shield" would not be listed
+// by Open Game and the desktop would not know its type.
+QString withDefaultExtension(const QString& path, const QStringList& allowedTypes)
+{
+    if (path.isEmpty() || allowedTypes.isEmpty() || allowedTypes.first().isEmpty())
+        return path;
+    const QFileInfo info(path);
+    if (info.fileName().contains(QLatin1Char('.')) || info.isDir())
+        return path;
+    return path + QLatin1Char('.') + allowedTypes.first();
 }
 
 FolderDialogOptionsTVL singleFileOptions(const QString& title, const QString& prompt, const QString& startFolder,
@@ -134,7 +151,7 @@ QString GetSaveMasterDialogTVL(const FolderDialogOptionsTVL& options)
     request.treatsFilePackagesAsDirectories = options.AllowOpeningPackages;
     request.allowsOtherFileTypes = true;
     const QStringList chosen = run(request);
-    return chosen.isEmpty() ? QString() : chosen.first();
+    return chosen.isEmpty() ? QString() : withDefaultExtension(chosen.first(), request.allowedTypes);
 }
 
 QString GetOpenFileTVL(const QString& title, const QString& prompt, const QString& startFolder,
@@ -183,6 +200,10 @@ void ConfigureFileDialog(QFileDialog& dialog, const FileDialogRequest& request)
             nameFilters << QStringLiteral("All Files (*)");
         dialog.setNameFilters(nameFilters);
     }
+    // Qt appends it before it asks about replacing a file, so the question is
+    // about the file that will really be written.
+    if (save && !request.allowedTypes.isEmpty())
+        dialog.setDefaultSuffix(request.allowedTypes.first());
     dialog.setDirectory(request.startFolder.isEmpty() ? DefaultDialogFolder() : request.startFolder);
     if (save)
         dialog.selectFile(request.nameField);

@@ -1,9 +1,18 @@
 #include "files/FolderDialogOptionsTVL.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "support/QStringPrinter.h"
 
 #include <gtest/gtest.h>
 
@@ -186,5 +195,74 @@ TEST_F(FileDialogsTest, WithoutAStartFolderTheDialogOpensWhereTheLastOneWas)
 
     QDir::setCurrent(cwd);
     QDir(documents).removeRecursively();
+    ForgetLastDialogFolderForTests();
+}
+
+TEST_F(FileDialogsTest, ASaveNameWithoutExtensionGetsTheFirstAllowedOne)
+{
+    const CoreFileTypes::FileType game = fileType(".zv2");
+    const struct {
+        QString typed;
+        bool withTypes;
+        QString saved;
+    } cases[] = {
+        {"/saves/Shield", true, "/saves/Shield.zv2"},
+        {"/saves/Shield.zv2", true, "/saves/Shield.zv2"},
+        {"/saves/Shield.backup", true, "/saves/Shield.backup"}, // the player's own extension stays
+        {"/saves/Debug Log", false, "/saves/Debug Log"},        // no types: any name
+    };
+    for (const auto& c : cases) {
+        answer = {c.typed};
+        const QList<const CoreFileTypes::FileType*> types =
+            c.withTypes ? QList<const CoreFileTypes::FileType*>{&game} : QList<const CoreFileTypes::FileType*>{};
+        EXPECT_EQ(GetSaveFileTVL("Save Game", "", "Saved Game.zv2", {}, types), c.saved) << c.typed.toStdString();
+    }
+}
+
+// The real dialog, as a person uses it: a full path into another folder than
+// the one shown is pasted into the name field, and Save is clicked.
+TEST(FileDialogRealRoute, ATypedFullPathSavesThereWithTheExtensionAndTheNextDialogOpensThere)
+{
+    SetFileDialogAnswererForTests({});
+    ForgetLastDialogFolderForTests();
+    QTemporaryDir shown;
+    QTemporaryDir elsewhere;
+    const CoreFileTypes::FileType game = fileType(".zv2");
+
+    QString seenFolder;
+    auto typeIntoDialog = [&](const QString& text) {
+        QTimer::singleShot(0, [&, text] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            seenFolder = dialog->directory().absolutePath();
+            auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+            auto* buttons = dialog->findChild<QDialogButtonBox*>("buttonBox");
+            if (!name || !buttons) {
+                dialog->reject();
+                FAIL() << "the dialog's name field or buttons are missing";
+            }
+            // Pasted whole: typed at test speed, each folder on the way would
+            // be selected before the dialog's model has read it.
+            QApplication::clipboard()->setText(text);
+            name->setFocus();
+            name->selectAll();
+            QTest::keySequence(name, QKeySequence::Paste);
+            QTest::mouseClick(buttons->button(QDialogButtonBox::Save), Qt::LeftButton);
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+    };
+
+    typeIntoDialog(elsewhere.path() + "/Shield");
+    const QString saved = GetSaveFileTVL("Save Game", "", "Saved Game.zv2", shown.path(), {&game});
+    EXPECT_EQ(seenFolder, QDir(shown.path()).absolutePath());
+    EXPECT_EQ(saved, QDir(elsewhere.path()).absoluteFilePath("Shield.zv2"));
+
+    // The next dialog without a start folder opens where the file went, not
+    // where the dialog was showing.
+    typeIntoDialog("Other");
+    const QString next = GetSaveFileTVL("Save Game", "", "Saved Game.zv2", {}, {&game});
+    EXPECT_EQ(seenFolder, QDir(elsewhere.path()).absolutePath());
+    EXPECT_EQ(next, QDir(elsewhere.path()).absoluteFilePath("Other.zv2"));
     ForgetLastDialogFolderForTests();
 }
