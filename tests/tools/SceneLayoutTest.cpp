@@ -1,5 +1,6 @@
 #include "game/data/SceneLayout.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <gtest/gtest.h>
@@ -180,4 +181,37 @@ TEST(SceneLayoutTest, TheGamesLayoutNamesTheMasksThatBreakTheHundredRule) {
   }
   // The gun and the bullets lie side by side: one click never takes both.
   EXPECT_FALSE(layout.ClickPoint("402", GameData::kItemMaskColour, "502", GameData::kItemMaskColour));
+}
+
+// The code puzzles give their order by colour names in a page's first sentence.
+// A player who cannot tell the colours apart reads the names on the buttons, so
+// every colour the hint names is the label of the button of that colour.
+TEST(SceneLayoutTest, ColourCodeHintsMatchTheNamesOnTheirButtons) {
+  SceneLayout layout;
+  QString error;
+  ASSERT_TRUE(layout.LoadFolder(QString(ZV_SOURCE_DIR) + "/resources/scenes", &error))
+      << error.toStdString();
+  const QHash<QString, QRgb> colours = {
+      {"red", qRgb(255, 0, 0)},    {"yellow", qRgb(255, 255, 0)}, {"green", qRgb(0, 255, 0)},
+      {"cyan", qRgb(0, 255, 255)}, {"blue", qRgb(0, 0, 255)},     {"magenta", qRgb(255, 0, 255)}};
+  struct Puzzle {
+    qint64 hintScene;
+    const char* mask;
+  };
+  for (const Puzzle& puzzle : {Puzzle{8501, "10401"}, Puzzle{-29001, "21302"}}) {
+    ASSERT_NE(layout.Scene(puzzle.hintScene), nullptr) << puzzle.hintScene;
+    ASSERT_NE(layout.Mask(puzzle.mask), nullptr) << puzzle.mask;
+    const QString sequence = layout.Scene(puzzle.hintScene)->text.section(':', 1).section('.', 0, 0);
+    QSet<QString> named;
+    for (const QString& word : sequence.split(',', Qt::SkipEmptyParts)) named << word.trimmed().toLower();
+    ASSERT_GE(named.size(), 4) << sequence.toStdString();
+    for (const QString& name : named) {
+      ASSERT_TRUE(colours.contains(name)) << name.toStdString();
+      bool labelled = false;
+      for (const Hotspot& spot : layout.Mask(puzzle.mask)->hotspots)
+        labelled |= spot.kind == "button" && (spot.colour & 0xffffff) == (colours[name] & 0xffffff) &&
+                    spot.label.compare(name, Qt::CaseInsensitive) == 0;
+      EXPECT_TRUE(labelled) << puzzle.mask << ": no button of colour " << name.toStdString() << " is labelled so";
+    }
+  }
 }

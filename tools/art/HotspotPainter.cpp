@@ -108,6 +108,35 @@ void DrawButton(QPainter& p, const QPainterPath& path, const Hotspot& spot) {
   p.drawArc(r.adjusted(4, 4, -4, -4), 30 * 16, 120 * 16);
 }
 
+void DrawDevice(QPainter& p, const QPainterPath& path, const QRectF& r) {
+  // The island's devices are cased in a black, glassy stone (the player says
+  // "like obsidian"): a dark gloss with a row of small lights.
+  QLinearGradient g(r.topLeft(), r.bottomRight());
+  g.setColorAt(0, QColor(62, 58, 72));
+  g.setColorAt(0.45, QColor(18, 16, 24));
+  g.setColorAt(1, QColor(6, 6, 10));
+  Fill(p, path, g, QColor(150, 140, 175), 2);
+  p.save();
+  p.setClipPath(path);
+  p.setPen(QPen(QColor(255, 255, 255, 60), 3));
+  p.drawLine(QPointF(r.left() + r.width() * 0.12, r.top() + r.height() * 0.2),
+             QPointF(r.left() + r.width() * 0.4, r.top() + r.height() * 0.12));
+  p.setPen(Qt::NoPen);
+  const QColor lights[] = {QColor(90, 230, 255), QColor(150, 255, 160), QColor(90, 230, 255)};
+  const double y = r.top() + r.height() * 0.62;
+  for (int i = 0; i < 3; ++i) {
+    const QPointF c(r.left() + r.width() * (0.3 + 0.2 * i), y);
+    QRadialGradient glow(c, 9);
+    glow.setColorAt(0, lights[i]);
+    glow.setColorAt(1, QColor(lights[i].red(), lights[i].green(), lights[i].blue(), 0));
+    p.setBrush(glow);
+    p.drawEllipse(c, 9, 9);
+    p.setBrush(Qt::white);
+    p.drawEllipse(c, 2, 2);
+  }
+  p.restore();
+}
+
 void DrawDrones(QPainter& p, const QRectF& r) {
   // Two hovering machines with a red eye each.
   for (int i = 0; i < 2; ++i) {
@@ -184,7 +213,30 @@ void DrawHazard(QPainter& p, const QPainterPath& path, const QRectF& r, const Ho
   p.restore();
 }
 
+void DrawSandHeap(QPainter& p, const QRectF& r) {
+  QPainterPath heap(QPointF(r.left(), r.bottom()));
+  heap.cubicTo(QPointF(r.left() + r.width() * 0.25, r.top()), QPointF(r.left() + r.width() * 0.75, r.top()),
+               QPointF(r.right(), r.bottom()));
+  heap.closeSubpath();
+  QLinearGradient g(r.topLeft(), r.bottomLeft());
+  g.setColorAt(0, QColor(240, 205, 140));
+  g.setColorAt(1, QColor(200, 150, 85));
+  Fill(p, heap, g, QColor(250, 235, 200), 2);
+}
+
 void DrawObject(QPainter& p, const QPainterPath& path, const QRectF& r, const Hotspot& spot) {
+  // Things the texts describe by their stuff are drawn in it, not as a crate.
+  if (spot.label.contains("sand", Qt::CaseInsensitive)) {
+    DrawSandHeap(p, r);
+    return;
+  }
+  if (spot.label.contains("moss", Qt::CaseInsensitive)) {
+    QRadialGradient g(r.center(), qMax(r.width(), r.height()) * 0.6);
+    g.setColorAt(0, QColor(140, 190, 90));
+    g.setColorAt(1, QColor(55, 105, 45));
+    Fill(p, path, g, QColor(190, 230, 150), 2);
+    return;
+  }
   if (spot.shape != Hotspot::Shape::Rect) {
     QRadialGradient g(r.center() - QPointF(r.width() * 0.2, r.height() * 0.2), qMax(r.width(), r.height()) * 0.7);
     g.setColorAt(0, QColor(220, 200, 170));
@@ -233,6 +285,19 @@ void DrawView(QPainter& p, const QPainterPath& path, const Hotspot& spot) {
     p.drawEllipse(QRectF(r.left() + r.width() * 0.25, r.top() + r.height() * 0.3, r.width() * 0.3, r.height() * 0.25));
     p.drawEllipse(QRectF(r.left() + r.width() * 0.55, r.top() + r.height() * 0.55, r.width() * 0.2, r.height() * 0.2));
     return;
+  }
+  if (spot.label.contains("dark sky", Qt::CaseInsensitive)) {
+    // Heavy clouds over the style's own sky: the player calls it an omen.
+    const QRectF r = spot.Bounds();
+    QLinearGradient g(r.topLeft(), r.bottomLeft());
+    g.setColorAt(0, QColor(28, 22, 40, 250));
+    g.setColorAt(1, QColor(70, 45, 60, 215));
+    p.fillRect(r, g);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(95, 80, 105, 150));
+    for (int i = 0; i < 5; ++i)
+      p.drawEllipse(QRectF(r.left() + i * r.width() / 5 - 10, r.top() + r.height() * (0.25 + 0.12 * (i % 3)),
+                           r.width() / 3.5, r.height() * 0.3));
   }
   p.setBrush(QColor(255, 255, 255, 30));
   p.setPen(QPen(QColor(255, 255, 255, 210), 2, Qt::DashLine));
@@ -295,6 +360,7 @@ void DrawHotspot(QPainter& p, const Hotspot& spot, const QString& style) {
   else if (kind == "sign") DrawSign(p, path, r);
   else if (kind == "wall") DrawWall(p, path, r);
   else if (kind == "item") DrawItem(p, path, r);
+  else if (kind == "device") DrawDevice(p, path, r);
   else DrawObject(p, path, r, spot);
   p.restore();
 
