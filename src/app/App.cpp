@@ -24,6 +24,8 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QPointer>
+#include <QScopeGuard>
+#include <QTimer>
 #include <QTimeZone>
 #include <QWidget>
 
@@ -195,6 +197,9 @@ void App::EventLoadedPrefs()
         if (!file.isEmpty())
             OpenDocument(file);
     }
+    // Files that later starts handed over meanwhile.
+    if (!handedOver.isEmpty())
+        ScheduleHandedOverDocument();
 }
 
 // ---- documents ------------------------------------------------------------
@@ -227,12 +232,47 @@ QStringList App::CommandLineDocuments(const QStringList& arguments)
 
 void App::OpenHandedOverDocuments(const QStringList& files)
 {
-    for (const QString& file : files)
-        OpenDocument(file);
-    // Before start-up has finished the documents only wait in the queue, and the
-    // window that will show them is not there yet.
-    if (!Startup::ApplicationStartupHandled)
+    QStringList dropped;
+    for (const QString& file : files) {
+        if (handedOver.size() < kMaxHandedOverDocuments)
+            handedOver << file;
+        else
+            dropped << file;
+    }
+    if (!dropped.isEmpty())
+        CoreBasicUI::DebugLogTVL(QStringLiteral("%1 handed-over files were dropped, %2 already wait to open: %3")
+                                     .arg(dropped.size())
+                                     .arg(kMaxHandedOverDocuments)
+                                     .arg(dropped.join(QStringLiteral(", "))));
+    ScheduleHandedOverDocument();
+}
+
+void App::ScheduleHandedOverDocument()
+{
+    if (handedOverScheduled)
         return;
+    handedOverScheduled = true;
+    QTimer::singleShot(0, this, &App::OpenNextHandedOverDocument);
+}
+
+void App::OpenNextHandedOverDocument()
+{
+    handedOverScheduled = false;
+    // Start-up opens the queue when it has finished (EventLoadedPrefs). While
+    // an earlier document's box is open, the box's own event loop runs this:
+    // the next one waits until that document is done.
+    if (!Startup::ApplicationStartupHandled || openingHandedOver)
+        return;
+    if (!handedOver.isEmpty()) {
+        const QString file = handedOver.takeFirst();
+        {
+            openingHandedOver = true;
+            const auto done = qScopeGuard([this] { openingHandedOver = false; });
+            OpenDocument(file);
+        }
+        ScheduleHandedOverDocument();
+        return;
+    }
     const QList<wndMain*> games = CoreEngine::GameWindows();
     if (games.isEmpty())
         return;

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include <functional>
@@ -73,9 +74,16 @@ public:
     void OpenCommandLineDocuments(const QStringList& arguments);
     // The documents that command-line arguments name, as absolute paths.
     static QStringList CommandLineDocuments(const QStringList& arguments);
-    // Files that a later start of the program handed over: each opens as a
-    // document, then the game window that holds the last comes to the front.
+    // Files that a later start of the program handed over. They wait in a queue
+    // and open one at a time from the event loop once start-up has finished,
+    // never inside the socket's signal and never while a box that an earlier
+    // one showed is still open, so that boxes cannot pile up inside each
+    // other. When the queue has run empty the game window comes to the front.
+    // The queue holds at most kMaxHandedOverDocuments; what does not fit is
+    // dropped and logged.
     void OpenHandedOverDocuments(const QStringList& files);
+    static constexpr int kMaxHandedOverDocuments = 64;
+    int HandedOverDocumentsWaiting() const { return int(handedOver.size()); }
 
     // The orderly quit (File > Quit, closing the game window): runs at most once;
     // a second request while one runs is ignored.
@@ -128,8 +136,14 @@ public:
     std::function<void(const QString&)> loadSavedGame;
 
 private:
+    void ScheduleHandedOverDocument();
+    void OpenNextHandedOverDocument();
+
     bool quitting = false;
     bool closingHandled = false;
+    QStringList handedOver;
+    bool handedOverScheduled = false;
+    bool openingHandedOver = false;
 };
 
 // The build time stamp, 2025-12-10 11:25:55 UTC, as a new local date-time.

@@ -166,6 +166,18 @@ bool SingleInstance::IsListening() const
 void SingleInstance::OnNewConnection()
 {
     while (QLocalSocket* socket = server_->nextPendingConnection()) {
+        if (connections_ >= kMaxConnections) {
+            if (!refusing_)
+                emit RejectedInput(QStringLiteral("More than %1 starts connected at once; the extra ones were closed.")
+                                       .arg(kMaxConnections));
+            refusing_ = true;
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        refusing_ = false;
+        ++connections_;
+        connect(socket, &QObject::destroyed, this, [this] { --connections_; });
         socket->setReadBufferSize(4 + kMaxMessageBytes);
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { OnReadyRead(socket); });

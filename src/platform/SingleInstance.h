@@ -20,6 +20,9 @@ class QLocalSocket;
 // A message is a 4-byte big-endian length followed by that many bytes: the UTF-8
 // paths, each ended by a NUL (a path cannot hold one). The running copy answers
 // one byte once it has taken the message.
+//
+// At most kMaxConnections peers are served at once; a connection beyond them
+// is closed as soon as it arrives.
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
@@ -27,6 +30,10 @@ public:
     static constexpr int kMaxMessageBytes = 256 * 1024;
     static constexpr int kMaxFiles = 64;
     static constexpr int kMaxPathBytes = 4096;
+    // Starts that may talk to the running copy at the same time. A real start
+    // is done in milliseconds; more than a few at once is a script gone wrong,
+    // and each open connection holds a descriptor and a read buffer.
+    static constexpr int kMaxConnections = 4;
 
     // The socket of the user's running copy: in $XDG_RUNTIME_DIR when that is a
     // folder of this user's that only the user can enter; otherwise in a 0700
@@ -73,4 +80,8 @@ private:
     std::unique_ptr<QLocalServer> server_;
     int lockFd_ = -1;
     bool anotherCopyRuns_ = false;
+    int connections_ = 0;
+    // Set while connections beyond the cap are being closed, so that a burst of
+    // them gives one debug-log line.
+    bool refusing_ = false;
 };

@@ -1,6 +1,8 @@
 #include "AppTestSupport.h"
 
 #include "game/SavedGame.h"
+#include "core/ccMsgBox.h"
+#include "core/wndMsgBox.h"
 #include "game/wndMain.h"
 #include "platform/SingleInstance.h"
 #include "ui/WindowTVL.h"
@@ -11,7 +13,11 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
+
+#include <atomic>
+#include <thread>
 
 using AppTest = AppFixture;
 
@@ -201,9 +207,65 @@ TEST_F(AppTest, ASecondStartHandsItsSavedGameToTheRunningCopyAndExits)
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
 
+    ASSERT_TRUE(QTest::qWaitFor([&] { return openWindows<wndMain>().value(0)->saveIQPoints == 444; }, 5000));
     const QList<wndMain*> games = openWindows<wndMain>();
     ASSERT_EQ(games.size(), 1) << "loaded into the running window, not a new one";
     EXPECT_EQ(games[0]->saveIQPoints, 444);
     EXPECT_EQ(games[0]->saveHealth, 64);
     EXPECT_EQ(games[0]->thisFile, saves.filePath("second.zv2"));
+}
+
+// A flood of hand-overs of files that are no saved games, each of which shows a
+// box: the boxes come one after the other, never inside each other, at most
+// the queue's worth of them, and what did not fit is logged. The player
+// answers each box only once the flood is over.
+TEST_F(AppTest, AFloodOfHandedOverFilesOpensOneBoxAtATime)
+{
+    CoreBasicUI::SetMsgBoxInterceptor({});  // real boxes, answered below
+    app->Event_Opening();
+    QTemporaryDir runtime;
+    const QString socket = runtime.filePath("zv.socket");
+    SingleInstance running(socket);
+    ASSERT_TRUE(running.Listen());
+    QObject::connect(&running, &SingleInstance::FilesReceived, app.get(), &App::OpenHandedOverDocuments);
+
+    constexpr int kStarts = 100;
+    std::atomic<int> handedOver = 0;
+    std::atomic<bool> sent = false;
+    std::thread starts([&] {
+        for (int i = 0; i < kStarts; ++i)
+            handedOver += SingleInstance(socket).HandOff({QStringLiteral("/nowhere/not-a-game-%1.txt").arg(i)}) ? 1 : 0;
+        sent = true;
+    });
+
+    int mostOpen = 0;
+    int answered = 0;
+    QTimer player;
+    QObject::connect(&player, &QTimer::timeout, [&] {
+        const QList<wndMsgBoxModal*> boxes = openWindows<wndMsgBoxModal>();
+        mostOpen = qMax(mostOpen, int(boxes.size()));
+        if (sent && !boxes.isEmpty()) {
+            QTest::mouseClick(boxes.first()->ctnMsgBox()->btnDismiss(), Qt::LeftButton);
+            ++answered;
+        }
+    });
+    player.start(5);
+    const bool drained = QTest::qWaitFor(
+        [&] { return sent && app->HandedOverDocumentsWaiting() == 0 && openWindows<wndMsgBoxModal>().isEmpty(); },
+        60000);
+    player.stop();
+    starts.join();
+
+    ASSERT_TRUE(drained);
+    EXPECT_EQ(handedOver, kStarts) << "every start was answered, also while a box was open";
+    EXPECT_EQ(mostOpen, 1);
+    // The first file's box was open while the others arrived: 64 waited, the
+    // rest were dropped.
+    EXPECT_EQ(answered, 1 + App::kMaxHandedOverDocuments);
+    const QStringList lines = CoreBasicUI::DebugLogLines();
+    const auto drops = std::count_if(lines.begin(), lines.end(),
+                                     [](const QString& l) { return l.contains("handed-over files were dropped"); });
+    EXPECT_EQ(drops, kStarts - 1 - App::kMaxHandedOverDocuments);
+    EXPECT_TRUE(lines.contains("1 handed-over files were dropped, 64 already wait to open: /nowhere/not-a-game-99.txt"));
+    EXPECT_EQ(openWindows<wndMain>().size(), 1);
 }

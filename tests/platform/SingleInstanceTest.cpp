@@ -6,12 +6,16 @@
 #include <QLocalSocket>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <memory>
 #include <thread>
+#include <vector>
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -218,4 +222,41 @@ TEST(SingleInstance, TheSocketLivesOnlyInAFolderNoOtherUserCanEnter)
         ASSERT_TRUE(QFile::link(runtime, own));
         EXPECT_EQ(SingleInstance::DefaultSocketPath(), QString());
     }
+}
+
+// Starts that connect and say nothing hold a connection each: beyond a few of
+// them every new one is closed at once (with one debug-log line for the
+// burst), and a real start is served again once they are gone.
+TEST(SingleInstance, ConnectionsBeyondTheCapAreClosedAtOnce)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("zv.socket");
+    SingleInstance running(path);
+    ASSERT_TRUE(running.Listen());
+    QSignalSpy rejected(&running, &SingleInstance::RejectedInput);
+
+    std::vector<std::unique_ptr<QLocalSocket>> silent;
+    for (int i = 0; i < 20; ++i) {
+        silent.push_back(std::make_unique<QLocalSocket>());
+        silent.back()->connectToServer(path);
+        ASSERT_TRUE(silent.back()->waitForConnected(2000));
+    }
+    auto stillOpen = [&] {
+        return std::count_if(silent.begin(), silent.end(),
+                             [](const auto& s) { return s->state() == QLocalSocket::ConnectedState; });
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stillOpen() == SingleInstance::kMaxConnections; }, 5000))
+        << stillOpen() << " still open";
+    ASSERT_EQ(rejected.size(), 1);
+    EXPECT_TRUE(rejected.at(0).at(0).toString().contains("extra ones were closed"));
+
+    silent.clear();
+    QSignalSpy received(&running, &SingleInstance::FilesReceived);
+    std::atomic<int> handedOver = -1;
+    std::thread second([&] { handedOver = SingleInstance(path).HandOff({"/saves/game.zv2"}) ? 1 : 0; });
+    for (int i = 0; i < 100 && handedOver < 0; ++i)
+        received.wait(50);
+    second.join();
+    EXPECT_EQ(handedOver, 1);
+    EXPECT_EQ(received.size(), 1);
 }
