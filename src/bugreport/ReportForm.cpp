@@ -74,7 +74,10 @@ Reply Judge(qint64 status, const QString& body)
     const QString trimmed = body.trimmed();
     reply.success = status >= 200 && status < 300 && trimmed.startsWith(QLatin1String("success"), Qt::CaseInsensitive);
     if (!reply.success) {
-        reply.detail = FailureDetail(body);
+        // A redirect's body is meant for a browser that follows it, not for the
+        // player: it may even read "success".
+        const bool redirect = status >= 300 && status < 400;
+        reply.detail = redirect ? QString() : FailureDetail(body);
         if (reply.detail.isEmpty())
             reply.detail = QStringLiteral("The server answered with status %1.").arg(status);
         return reply;

@@ -76,6 +76,7 @@ TEST(ReportForm, RepliesCountAsSuccessOnlyWith2xxAndALeadingSuccess)
         {200, "error: success later", false, "error: success later"},
         {500, "success", false, "success"},
         {302, "", false, "The server answered with status 302."},
+        {302, "success", false, "The server answered with status 302."},
         {500, "<html><b>Server</b> error</html>", false, "Server error"},
     };
     for (const auto& c : cases) {
