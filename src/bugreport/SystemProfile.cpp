@@ -205,7 +205,7 @@ QString GetSystemProfile(bool detailed, bool quiet)
     for (QString& line : lines) {
         const qsizetype colon = line.indexOf(QLatin1String(": "));
         if (colon >= 0)
-            line = line.left(colon + 2) + PersonalData::Scrub(line.mid(colon + 2), homes, names);
+            line = line.left(colon + 2) + PersonalData::ScrubHomesAndNames(line.mid(colon + 2), homes, names);
     }
 
     if (detailed) {

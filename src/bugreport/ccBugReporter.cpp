@@ -9,6 +9,7 @@
 #include "core/CoreBasicUI.h"
 #include "files/FolderDialogOptionsTVL.h"
 #include "files/FolderItemExtension.h"
+#include "platform/PersonalData.h"
 #include "update/SoftwareUpdate.h"
 #include "util/GlobalLocalization.h"
 #include "util/HTTPSocketTVL.h"
@@ -182,7 +183,7 @@ void ccBugReporter::btnSaveReport_Pressed()
     const QString destination = FolderItemExtension::GetSaveFileTVL(QString(), QString(), SaveReportFileName(), QString());
     if (destination.isEmpty())
         return;
-    const QString text = BugReporter::GetSystemProfile(false, false) + QStringLiteral("\n\n") + TheCrashLog;
+    const QString text = BugReporter::GetSystemProfile(false, false) + QStringLiteral("\n\n") + ScrubbedCrashLog();
     if (!FolderItemExtension::SaveInfoToFileTVL(destination, text, true, false))
         CoreBasicUI::MsgBoxTVL(QStringLiteral("Failed to save crash report!"), false, true, false, nullptr);
 }
@@ -220,11 +221,16 @@ ReportForm::Input ccBugReporter::FormInput(bool includeSystemInformation, const 
     input.email = m_txtEMail->text();
     input.subject = m_txtNameOfFeature->text();
     input.message = m_txtReproducing->toPlainText();
-    input.crashLog = TheCrashLog;
+    input.crashLog = ScrubbedCrashLog();
     input.systemProfile = systemProfile;
     input.reporterStyle = ReporterStyle;
     input.includeSystemInformation = includeSystemInformation;
     return input;
+}
+
+QString ccBugReporter::ScrubbedCrashLog() const
+{
+    return PersonalData::Scrub(TheCrashLog);
 }
 
 QString ccBugReporter::WhatWillBeSent(bool includeSystemInformation, const QString& systemProfile) const

@@ -121,6 +121,9 @@ private:
     // What the player typed, the crash log and the style, as the report sends them;
     // the profile goes only with the system information.
     ReportForm::Input FormInput(bool includeSystemInformation, const QString& systemProfile) const;
+    // TheCrashLog as the player reads, sends and saves it: the backtrace names
+    // the executable by its path, which may lie in the home folder.
+    QString ScrubbedCrashLog() const;
     // A control's rectangle at the design size and the edges it keeps its distance to.
     struct Placement {
         QPointer<QWidget> control;

@@ -306,7 +306,7 @@ void ccBugReporter::ConfigureControls()
         m_btnSaveReport->setVisible(true);
         // The report found at start-up goes with what is sent, so it can be read too.
         m_btnViewCrashLog->setVisible(true);
-        m_txtCrashLog->SetText(TheCrashLog);
+        m_txtCrashLog->SetText(ScrubbedCrashLog());
         break;
     case -1:
         SetWindowTitleTVL(GlobalLocalization::LocalizeTVL(QStringLiteral("^0 has crashed!"), {QStringLiteral("Zorvath II")}));
@@ -317,7 +317,7 @@ void ccBugReporter::ConfigureControls()
         m_btnCloseQuitFirstPage->setText(QStringLiteral("Quit Now"));
         m_btnCloseQuitLastPage->setText(QStringLiteral("Quit Now"));
         m_btnViewCrashLog->setVisible(true);
-        m_txtCrashLog->SetText(TheCrashLog);
+        m_txtCrashLog->SetText(ScrubbedCrashLog());
         SetPlacedWidth(m_btnCloseQuitFirstPage, 95);
         SetPlacedWidth(m_btnCloseQuitLastPage, 95);
         m_btnSaveReport->setVisible(true);

@@ -3,6 +3,7 @@
 #include "platform/SystemInfo.h"
 
 #include <QDir>
+#include <QHostAddress>
 #include <QRegularExpression>
 #include <QSysInfo>
 
@@ -80,6 +81,59 @@ QString Scrub(const QString& text)
 }
 
 QString Scrub(const QString& text, const QStringList& homes, const QStringList& names)
+{
+    return ScrubAddresses(ScrubHomesAndNames(text, homes, names));
+}
+
+QString ScrubAddresses(const QString& text)
+{
+    const QString omitted = QString::fromLatin1(kOmitted);
+    // A MAC address first: six hexadecimal pairs with ":" also look like the
+    // start of an IPv6 address.
+    static const QRegularExpression mac(
+        QStringLiteral("(?<![\\w:.-])[0-9A-Fa-f]{2}([:-])[0-9A-Fa-f]{2}(?:\\1[0-9A-Fa-f]{2}){4}(?![\\w:-])"));
+    // /etc/machine-id and the boot id: 32 hexadecimal digits standing alone.
+    static const QRegularExpression id(QStringLiteral("(?<![\\w-])[0-9A-Fa-f]{32}(?![\\w-])"));
+    static const QRegularExpression ipv4(
+        QStringLiteral("(?<![\\w.])(?:(?:25[0-5]|2[0-4]\\d|1\\d\\d|[1-9]?\\d)\\.){3}"
+                       "(?:25[0-5]|2[0-4]\\d|1\\d\\d|[1-9]?\\d)(?![\\w]|\\.\\d)"));
+    // Anything of hexadecimal digits, colons and dots with two colons at least
+    // is a candidate; only what the address parser takes as IPv6 goes (not a
+    // time such as 12:30:05, nor a C++ name with "::").
+    static const QRegularExpression ipv6Candidate(
+        QStringLiteral("(?<![\\w:.])[0-9A-Fa-f:.]*:[0-9A-Fa-f.]*:[0-9A-Fa-f:.]*(?:%[\\w.-]+)?(?![\\w:])"));
+
+    static const QRegularExpression hexDigit(QStringLiteral("[0-9A-Fa-f]"));
+
+    QString result = text;
+    result.replace(mac, omitted);
+    result.replace(id, omitted);
+    QString scrubbed;
+    qsizetype done = 0;
+    auto matches = ipv6Candidate.globalMatch(result);
+    while (matches.hasNext()) {
+        const QRegularExpressionMatch match = matches.next();
+        QString candidate = match.captured();
+        // A sentence may end right after an address.
+        qsizetype length = candidate.size();
+        while (length > 0 && candidate[length - 1] == u'.')
+            --length;
+        candidate.truncate(length);
+        const QString address = candidate.section(u'%', 0, 0);
+        QHostAddress parsed;
+        if (!address.contains(hexDigit) || !parsed.setAddress(address)
+            || parsed.protocol() != QAbstractSocket::IPv6Protocol)
+            continue;
+        scrubbed += QStringView(result).mid(done, match.capturedStart() - done);
+        scrubbed += omitted;
+        done = match.capturedStart() + length;
+    }
+    scrubbed += QStringView(result).mid(done);
+    scrubbed.replace(ipv4, omitted);
+    return scrubbed;
+}
+
+QString ScrubHomesAndNames(const QString& text, const QStringList& homes, const QStringList& names)
 {
     QString result = text;
     // Longest first, so that a home inside another is not cut in half.

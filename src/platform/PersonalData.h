@@ -23,11 +23,17 @@ QString HostName();
 // taking it out would take the system's name out of a report.
 QStringList IdentifyingNames();
 
-// The text with every home folder replaced by "~" and every whole-word
-// occurrence of the identifying names replaced by kOmitted. The values come
-// from the running system unless given.
+// The text with every home folder replaced by "~", and every whole-word
+// occurrence of the identifying names and every IPv4, IPv6 and MAC address and
+// 32-digit hexadecimal id (the machine and boot ids) replaced by kOmitted. The
+// homes and names come from the running system unless given.
 QString Scrub(const QString& text);
 QString Scrub(const QString& text, const QStringList& homes, const QStringList& names);
+// Homes and names only, for values the program labels itself, where a
+// four-part version ("3.3.0.0") or a subnet mask reads as an address.
+QString ScrubHomesAndNames(const QString& text, const QStringList& homes, const QStringList& names);
+// The addresses and ids alone.
+QString ScrubAddresses(const QString& text);
 
 // Test seam: these in place of the running system's login, real and host names
 // (empty: the system's own).

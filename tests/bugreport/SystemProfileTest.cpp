@@ -4,7 +4,9 @@
 #include "platform/PersonalData.h"
 #include "platform/SystemInfo.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -73,6 +75,22 @@ TEST(SystemProfile, TheDetailedProfileCarriesTheLogAndTheProfileProgram)
     profile = BugReporter::GetSystemProfile(true, true);
     BugReporter::SetSystemProfileToolForTests({});
     EXPECT_FALSE(profile.contains("Apple System Profiler"));
+}
+
+TEST(SystemProfile, AnExecutableInstalledUnderTheHomeFolderIsShownFromThere)
+{
+    // The test's executable stands in for an install below the home folder.
+    const QString bin = QFileInfo(QCoreApplication::applicationFilePath()).absolutePath();
+    const QString home = QFileInfo(bin).absolutePath();
+    const QByteArray savedHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(home));
+    const QString profile = BugReporter::GetSystemProfile(false, false);
+    qputenv("HOME", savedHome);
+
+    const QString line = profile.section("\nExecutable Path: ", 1).section('\n', 0, 0);
+    EXPECT_TRUE(line.startsWith("~")) << line.toStdString();
+    EXPECT_TRUE(line.contains(QFileInfo(bin).fileName())) << line.toStdString();
+    EXPECT_FALSE(profile.contains(home)) << home.toStdString();
 }
 
 TEST(SystemProfile, AHomePathCutByTheLogExcerptsStartIsStillLeftOut)

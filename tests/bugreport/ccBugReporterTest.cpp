@@ -277,11 +277,15 @@ TEST_F(ReporterTest, RepliesThatAreNoSuccessOrCarryAForeignLink)
         {200, "unsuccessful", 0, "Report failed to be submitted!\n\nunsuccessful", false},
         {500, "<html><body>Internal <b>error</b></body></html>", 0, "Report failed to be submitted!\n\nInternal error", false},
         {302, "", 0, "Report failed to be submitted!\n\nThe server answered with status 302.", false},
+        // A redirect is judged as it is, its body never read as the answer,
+        // and its target never asked.
+        {302, "success https://127.0.0.1/r/2", 0, "Report failed to be submitted!\n\nThe server answered with status 302.", false},
         {200, "success http://127.0.0.1/r/1", 2, nullptr, false},
         {200, "success https://elsewhere.example/r/1", 2, nullptr, false},
     };
     for (const auto& c : cases) {
-        server.Route(kEndpoint, TlsFixtureServer::Reply {c.status, c.body, {}, {}, 0ms});
+        server.Route(kEndpoint, TlsFixtureServer::Reply {c.status, c.body, "text/plain",
+                                                         {{"Location", server.Url("/elsewhere").toUtf8()}}, 0ms});
         messages.clear();
         auto* window = open(0);
         ccBugReporter* panel = window->myBugReporter();
@@ -294,6 +298,7 @@ TEST_F(ReporterTest, RepliesThatAreNoSuccessOrCarryAForeignLink)
         EXPECT_EQ(panel->txtReproducing()->toPlainText(), "It sticks.");
         window->close();
     }
+    EXPECT_TRUE(server.RequestsTo("/elsewhere").isEmpty());
 }
 
 TEST_F(ReporterTest, NothingIsSentWithoutAnAddressOrAConnection)
@@ -590,4 +595,68 @@ TEST_F(ReporterTest, ACrashInAWorkerThreadShowsTheCrashWindowAndEndsWithCodeOne)
     ASSERT_EQ(logs.size(), 1);
     EXPECT_TRUE(logs[0].contains("\nException Type: std::length_error\nMessage: too long\n"));
     EXPECT_TRUE(logs[0].contains("\n------> Extra Details <------\nRaised in the worker thread ")) << logs[0].toStdString();
+}
+
+TEST_F(ReporterTest, NothingPersonalInACrashFileIsShownSentOrSaved)
+{
+    // An install under the home folder: the backtrace names the executable by
+    // its path, and the program's own log lines may carry addresses.
+    const QByteArray savedHome = qgetenv("HOME");
+    qputenv("HOME", "/home/zv-crash-tester");
+    PersonalData::SetNamesForTests({"zvtester"});
+    QTemporaryDir folder;
+    DiagnosticReports::SetFolderForTests(folder.path());
+    QFile file(folder.filePath("zorvath2_2026-03-03-030303.crash"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("Version: 3.3 (zorvath2)\nSignal: SIGSEGV (11)\n\nBacktrace:\n"
+               "/home/zv-crash-tester/games/bin/zorvath2(+0x1a2b)[0x55d0c0ffee00]\n"
+               "connected as zvtester from 192.168.7.20 and fe80::1ff:fe23:4567:890a\n"
+               "ether 52:54:00:12:34:56 machine 0123456789abcdef0123456789abcdef\n");
+    file.close();
+
+    BugReporter::CrashLogCheck();
+    wndBugReporterFloating* window = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* f = qobject_cast<wndBugReporterFloating*>(w); f && f->isVisible())
+            window = f;
+    }
+    ASSERT_NE(window, nullptr);
+    ccBugReporter* panel = window->myBugReporter();
+    const auto personal = [](const QString& text) {
+        QStringList found;
+        for (const char* value : {"zv-crash-tester", "zvtester", "192.168.7.20", "fe80::", "52:54:00",
+                                  "0123456789abcdef0123456789abcdef"}) {
+            if (text.contains(value))
+                found << value;
+        }
+        return found;
+    };
+
+    panel->btnViewCrashLog()->click();
+    const QString page = panel->txtCrashLog()->toPlainText();
+    EXPECT_TRUE(page.contains("~/games/bin/zorvath2(+0x1a2b)[0x55d0c0ffee00]")) << page.toStdString();
+    EXPECT_EQ(personal(page), QStringList());
+    panel->btnCopyToClip()->click();
+    EXPECT_EQ(personal(QGuiApplication::clipboard()->text()), QStringList());
+    panel->btnGoBack()->click();
+
+    QTemporaryDir saveFolder;
+    const QString saved = saveFolder.filePath("saved.txt");
+    FolderItemExtension::SetFileDialogAnswererForTests([&](const FileDialogRequest&) { return QStringList {saved}; });
+    panel->btnSaveReport()->click();
+    QFile savedFile(saved);
+    ASSERT_TRUE(savedFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(personal(QString::fromUtf8(savedFile.readAll())), QStringList());
+
+    server.Route(kEndpoint, TlsFixtureServer::Reply {200, "success", {}, {}, 0ms});
+    fill(panel);
+    send(panel);
+    const QString sent = lastForm().queryItemValue("crashlog", QUrl::FullyDecoded);
+    EXPECT_TRUE(sent.contains("Signal: SIGSEGV (11)")) << sent.toStdString();
+    EXPECT_EQ(personal(sent), QStringList());
+
+    window->close();
+    DiagnosticReports::SetFolderForTests({});
+    PersonalData::SetNamesForTests({});
+    qputenv("HOME", savedHome);
 }

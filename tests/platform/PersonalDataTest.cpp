@@ -24,6 +24,34 @@ TEST(PersonalData, ScrubReplacesHomesAndWholeNamesOnly)
         EXPECT_EQ(PersonalData::Scrub(QString::fromUtf8(c.in), homes, names), QString::fromUtf8(c.out)) << c.in;
 }
 
+TEST(PersonalData, ScrubTakesOutAddressesAndMachineIdsButNotVersionsOrTimes)
+{
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"connected to 192.168.1.20:443.", "connected to (omitted):443."},
+        {"from 10.0.0.1 and 255.255.255.255", "from (omitted) and (omitted)"},
+        {"addr fe80::1ff:fe23:4567:890a%eth0 up", "addr (omitted) up"},
+        {"[2001:db8::7]:8080 and ::1.", "[(omitted)]:8080 and (omitted)."},
+        {"mapped ::ffff:10.1.2.3 here", "mapped (omitted) here"},
+        {"2001:0db8:0000:0000:0000:ff00:0042:8329", "(omitted)"},
+        {"ether 52:54:00:12:34:56 or 52-54-00-AB-CD-EF", "ether (omitted) or (omitted)"},
+        {"machine-id 0123456789abcdef0123456789ABCDEF", "machine-id (omitted)"},
+        // Not addresses: versions with a fifth part or fewer parts, times,
+        // C++ names, hex numbers of another length, a 64-digit checksum.
+        {"Qt 6.4.2, build 1.2.3.4.5, at 12:30:05", "Qt 6.4.2, build 1.2.3.4.5, at 12:30:05"},
+        {"999.1.1.1 QObject::deleteLater std::abs", "999.1.1.1 QObject::deleteLater std::abs"},
+        {"[0x7f3a12bc] aa:bb:cc", "[0x7f3a12bc] aa:bb:cc"},
+        {"sha256 0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef",
+         "sha256 0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PersonalData::Scrub(QString::fromUtf8(c.in), {}, {}), QString::fromUtf8(c.out)) << c.in;
+    // The program's own labelled values keep their four-part version.
+    EXPECT_EQ(PersonalData::ScrubHomesAndNames("3.3.0.0 255.255.255.0", {}, {"ann"}), "3.3.0.0 255.255.255.0");
+}
+
 TEST(PersonalData, TheRunningSystemsOwnValuesAreScrubbed)
 {
     const QString text = PersonalData::HomeFolders().join(" ") + " " + PersonalData::LoginName() + " "
