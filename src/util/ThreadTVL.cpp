@@ -1,6 +1,7 @@
 #include "util/ThreadTVL.h"
 
 #include "bugreport/BugReporter.h"
+#include "platform/FileNameQuery.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -151,12 +152,36 @@ void ThreadTVL::SleepTVL(int milliseconds)
 
 void ThreadTVL::HandlePausedSpotlight(const QString& folder)
 {
-    Q_UNUSED(folder);
-    // The search cannot be made here: no results, and the worker goes on.
-    SpotlightResults.clear();
-    SpotlightBegan = true;
-    PauseReasonFinished = true;
-    Resume();
+    // The worker reads what is written here only after Resume(), which goes
+    // through the mutex that its pause waits on.
+    auto finish = [this] {
+        PauseReasonFinished = true;
+        Resume();
+    };
+    if (!SpotlightBegan) {
+        SpotlightBegan = true;
+        xSpotlightScan = std::make_unique<FileNameQuery>(SpotlightQuery);
+        if (!folder.isEmpty())
+            xSpotlightScan->SetSearchScope(folder);
+        if (!xSpotlightScan->Execute()) {
+            xSpotlightScan.reset();
+            finish();
+        }
+        return;
+    }
+    // A second search on the same worker has no query left to wait for: the
+    // worker goes on rather than staying paused for good.
+    if (xSpotlightScan && !xSpotlightScan->IsGatheringComplete() && !AskedToStop)
+        return;
+    if (xSpotlightScan) {
+        xSpotlightScan->Stop();
+        for (const QString& path : xSpotlightScan->Results()) {
+            if (!path.isEmpty())
+                SpotlightResults << path;
+        }
+    }
+    finish();
+    xSpotlightScan.reset();
 }
 
 ThreadTVL* ThreadTVL::Current()

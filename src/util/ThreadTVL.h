@@ -9,6 +9,9 @@
 #include <atomic>
 #include <exception>
 #include <functional>
+#include <memory>
+
+class FileNameQuery;
 
 // Base of the program's worker threads. A subclass puts its work into Run(). The
 // worker never touches the interface: it records a reason and pauses itself
@@ -74,9 +77,14 @@ public:
     // Worker: sleeps, waking early (with ThreadTVL::Stopped) when asked to stop.
     void SleepTVL(int milliseconds);
 
-    // Main thread, while the worker is paused for a search: there is no metadata
-    // search on this platform, so the search ends at once with no results and the
-    // worker goes on.
+    // Main thread, called on each tick of the owner's timer while the worker is
+    // paused for a search of SpotlightQuery under `folder` (empty: the home
+    // folder). The first call starts the search and leaves the worker paused;
+    // once the search has gathered everything, or the worker is AskedToStop, the
+    // next call appends the paths found to SpotlightResults, sets
+    // PauseReasonFinished and resumes the worker. A query that cannot be made
+    // (only the file-name form can, see FileNameQuery) resumes it at once with
+    // no results. SpotlightResults is never emptied here.
     void HandlePausedSpotlight(const QString& folder = {});
 
     // The ThreadTVL whose Run() is executing on the calling thread, or nullptr.
@@ -108,4 +116,6 @@ private:
     bool resumeRequested_ = false;
     std::atomic<bool> stopRequested_ {false};
     double GUILastUpdateMicroseconds = 0;
+    // The running search; none before it and after it. Main thread only.
+    std::unique_ptr<FileNameQuery> xSpotlightScan;
 };

@@ -3,7 +3,11 @@
 #include "util/GlobalMethods.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -177,20 +181,84 @@ TEST(ThreadTVL, KillExternalStopsAPausedWorkerAndLeavesAnEndedOneAlone)
     EXPECT_EQ(w.ThreadState(), ThreadTVL::State::NotRunning);
 }
 
-TEST(ThreadTVL, SpotlightSearchEndsAtOnceWithoutResults)
+// A worker that pauses for a search and, once resumed, keeps what it found.
+struct SearchingWorker : Worker {
+    QStringList seen;
+    SearchingWorker(const QString& query)
+    {
+        SpotlightQuery = query;
+        SpotlightResults = {"/found/by/an/earlier/search"};
+        work = [this](Worker& self) {
+            self.PauseForReason(2);
+            seen = self.SpotlightResults;
+        };
+    }
+    // The owner's timer: calls the search handler on each tick until the worker
+    // goes on. Answers how many ticks that took.
+    int Serve(const QString& folder)
+    {
+        EXPECT_TRUE(WaitUntil([&] { return ThreadState() == ThreadTVL::State::Paused; }));
+        int ticks = 0;
+        EXPECT_TRUE(WaitUntil([&] {
+            if (ThreadState() == ThreadTVL::State::Paused && !PauseReasonFinished) {
+                ++ticks;
+                HandlePausedSpotlight(folder);
+            }
+            return ThreadState() == ThreadTVL::State::NotRunning;
+        }));
+        return ticks;
+    }
+};
+
+TEST(ThreadTVL, FileNameSearchAppendsWhatItFindsInOrderAndResumesTheWorker)
 {
-    Worker w;
-    w.SpotlightQuery = "kMDItemFSName == '*.crash'";
-    w.SpotlightResults = {"/left/over/from/an/earlier/search"};
-    w.work = [](Worker& self) { self.PauseForReason(2); };
-    w.Start();
-    ASSERT_TRUE(WaitUntil([&] { return w.ThreadState() == ThreadTVL::State::Paused; }));
-    w.HandlePausedSpotlight("/tmp");
-    ASSERT_TRUE(WaitUntil([&] { return w.ThreadState() == ThreadTVL::State::NotRunning; }));
-    EXPECT_TRUE(w.PauseReasonFinished);
-    EXPECT_TRUE(w.SpotlightBegan);
-    EXPECT_TRUE(w.SpotlightResults.isEmpty());
-    EXPECT_TRUE(w.Finished);
+    QTemporaryDir dir;
+    for (const char* name : {"b.crash", "a.crash", "notes.txt", "sub/c.crash", "sub/deeper/D.CRASH", "sub/x.crash.txt"}) {
+        QDir().mkpath(QFileInfo(dir.filePath(name)).path());
+        QFile(dir.filePath(name)).open(QIODevice::WriteOnly);
+    }
+    const QString earlier = "/found/by/an/earlier/search";
+
+    SearchingWorker exact("kMDItemFSName == '*.crash'");
+    exact.Start();
+    EXPECT_GE(exact.Serve(dir.path()), 2) << "the first call only starts the search";
+    EXPECT_TRUE(exact.SpotlightBegan);
+    EXPECT_TRUE(exact.Finished);
+    EXPECT_EQ(exact.seen, (QStringList{earlier, dir.filePath("a.crash"), dir.filePath("b.crash"),
+                                       dir.filePath("sub/c.crash")}));
+
+    SearchingWorker anyCase("kMDItemFSName == \"*.crash\"c");
+    anyCase.Start();
+    anyCase.Serve(dir.filePath("sub"));
+    EXPECT_EQ(anyCase.seen, (QStringList{earlier, dir.filePath("sub/c.crash"), dir.filePath("sub/deeper/D.CRASH")}));
+}
+
+TEST(ThreadTVL, SearchThatCannotBeMadeResumesTheWorkerAtOnceWithNoResults)
+{
+    QTemporaryDir dir;
+    QFile(dir.filePath("a.crash")).open(QIODevice::WriteOnly);
+    struct Case {
+        const char* query;
+        QString folder;
+    };
+    const Case cases[] = {
+        {"", dir.path()},
+        {"kMDItemContentType == 'public.plain-text'", dir.path()},
+        {"kMDItemFSName = '*.crash'", dir.path()},
+        {"kMDItemFSName == '*.crash' && kMDItemFSSize > 0", dir.path()},
+        {"kMDItemFSName == '*.crash", dir.path()},
+        {"kMDItemFSName == '*.crash'x", dir.path()},
+        {"kMDItemFSName == '*.crash'", dir.filePath("no such folder")},
+        {"kMDItemFSName == '*.crash'", dir.filePath("a.crash")},
+    };
+    for (const Case& c : cases) {
+        SearchingWorker w(c.query);
+        w.Start();
+        EXPECT_EQ(w.Serve(c.folder), 1) << c.query;
+        EXPECT_TRUE(w.PauseReasonFinished) << c.query;
+        EXPECT_TRUE(w.SpotlightBegan) << c.query;
+        EXPECT_EQ(w.seen, QStringList{"/found/by/an/earlier/search"}) << c.query;
+    }
 }
 
 } // namespace
