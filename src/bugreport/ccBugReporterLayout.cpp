@@ -4,6 +4,7 @@
 #include "bugreport/ThreadSystemReport.h"
 #include "ui/ExtensionGraphics.h"
 #include "ui/InterfacePictures.h"
+#include "ui/SystemColorsTVL.h"
 #include "util/GlobalLocalization.h"
 #include "util/HTTPSocketTVL.h"
 
@@ -137,6 +138,7 @@ void ccBugReporter::CreateControls()
     auto field = [this](QWidget* page, const char* name, const QString& hint, QRect r, const char* locks) {
         auto* f = Named(new TextFieldUndo(page), name);
         f->setPlaceholderText(hint);
+        SystemColorsTVL::FollowPaletteTVL(f, QPalette::PlaceholderText, SystemColorsTVL::PlaceholderColourTVL);
         Place(f, r.x(), r.y(), r.width(), r.height(), locks);
         return f;
     };

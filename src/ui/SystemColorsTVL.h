@@ -3,6 +3,10 @@
 #include <QColor>
 #include <QPalette>
 
+#include <functional>
+
+class QWidget;
+
 // The desktop's named system colours and its light or dark appearance, read
 // from a palette. Qt 6.4 has no appearance query of its own, so the palette
 // decides: a window background darker than its text is the dark appearance.
@@ -51,5 +55,24 @@ QColor AlternatingRowColorTVL(qint64 row, const QPalette& palette);
 // True when the palette's window background is darker than its window text.
 bool IsDarkModeTVL();
 bool IsDarkModeTVL(const QPalette& palette);
+
+// The contrast ratio of two colours by their relative luminance (1 to 21);
+// 4.5 is the least that small text needs to be read comfortably.
+double ContrastRatioTVL(const QColor& a, const QColor& b);
+inline constexpr double kReadableContrast = 4.5;
+
+// `colour` with its hue kept, made darker on a light background or lighter on
+// a dark one until it reaches `ratio` against `background` (as near as the
+// hue allows). A colour that already reaches it is returned as it is.
+QColor ReadableOnTVL(const QColor& colour, const QColor& background, double ratio = kReadableContrast);
+
+// The colour of hints in empty text fields, derived from the palette's text
+// colour so that it reads on the palette's own field background.
+QColor PlaceholderColourTVL(const QPalette& palette);
+
+// Sets `role` of the widget's palette to `derive` of its palette now and again
+// whenever the palette changes (a switch between light and dark), so a colour
+// chosen for one appearance never stays on the other.
+void FollowPaletteTVL(QWidget* widget, QPalette::ColorRole role, std::function<QColor(const QPalette&)> derive);
 
 } // namespace SystemColorsTVL

@@ -8,6 +8,7 @@
 #include "platform/UserFolders.h"
 #include "ui/ExtensionGraphics.h"
 #include "ui/ExtensionRectControl.h"
+#include "ui/SystemColorsTVL.h"
 #include "update/LockedArea.h"
 #include "update/PlacedControls.h"
 #include "update/SoftwareUpdate.h"
@@ -66,11 +67,13 @@ void setSmallFont(QWidget* control)
     control->setFont(ExtensionGraphics::SmallFontTVL(control->font()));
 }
 
-void setTextColour(QWidget* control, const QColor& colour)
+// The layout's pure red reads on neither a white nor a dark grey window:
+// the nearest red that does is taken for the window's own background.
+void setWarningColour(QWidget* control)
 {
-    QPalette palette = control->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    control->setPalette(palette);
+    SystemColorsTVL::FollowPaletteTVL(control, QPalette::WindowText, [](const QPalette& palette) {
+        return SystemColorsTVL::ReadableOnTVL(QColor(0xFF, 0x00, 0x00), palette.color(QPalette::Window));
+    });
 }
 
 } // namespace
@@ -104,7 +107,7 @@ wndUpdateAvailable::wndUpdateAvailable(QWidget* parent)
                                            "version."),
                             QRect(104, 40, 526, 28), true);
     setSmallFont(m_details);
-    setTextColour(m_details, QColor(0xFF, 0x00, 0x00));
+    setWarningColour(m_details);
     area->Lock(m_details, E::Left | E::Right | E::Top);
 
     m_installedVersion = PlacedLabel(area, "lblThixVersionName", QStringLiteral("Installed Version: ^0"),

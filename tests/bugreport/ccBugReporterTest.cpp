@@ -6,6 +6,7 @@
 #include "bugreport/wndBugReporter.h"
 #include "bugreport/wndBugReporterFloating.h"
 #include "bugreport/wndBugReporterInteractive.h"
+#include "controls/TextFieldUndo.h"
 #include "core/CoreBasicUI.h"
 #include "core/CorePreferences.h"
 #include "core/DebugLog.h"
@@ -15,6 +16,7 @@
 #include "support/QStringPrinter.h"
 #include "support/TlsFixtureServer.h"
 #include "ui/MenuModel.h"
+#include "ui/SystemColorsTVL.h"
 #include "update/SoftwareUpdate.h"
 
 #include <QApplication>
@@ -659,4 +661,24 @@ TEST_F(ReporterTest, NothingPersonalInACrashFileIsShownSentOrSaved)
     DiagnosticReports::SetFolderForTests({});
     PersonalData::SetNamesForTests({});
     qputenv("HOME", savedHome);
+}
+
+TEST_F(ReporterTest, PlaceholdersReadOnALightAndADarkPalette)
+{
+    const QPalette saved = QApplication::palette();
+    auto* window = open(0);
+    TextFieldUndo* name = window->myBugReporter()->txtName();
+    for (const bool dark : {true, false}) {
+        QPalette p = saved;
+        p.setColor(QPalette::Base, dark ? QColor(0x1E, 0x1E, 0x1E) : QColor(Qt::white));
+        p.setColor(QPalette::Text, dark ? QColor(0xEE, 0xEE, 0xEE) : QColor(Qt::black));
+        p.setColor(QPalette::PlaceholderText, QColor(0x50, 0x50, 0x50));
+        QApplication::setPalette(p);
+        QCoreApplication::processEvents(); // the change reaches widgets through the event loop
+        const QPalette& seen = name->palette();
+        EXPECT_GE(SystemColorsTVL::ContrastRatioTVL(seen.color(QPalette::PlaceholderText), seen.color(QPalette::Base)),
+                  4.5)
+            << (dark ? "dark" : "light");
+    }
+    QApplication::setPalette(saved);
 }

@@ -4,6 +4,7 @@
 #include "ui/SystemColorsTVL.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPalette>
 
 #include <gtest/gtest.h>
@@ -75,4 +76,66 @@ TEST(SystemColorsTVL, HighlightColoursFollowTheApplicationPaletteAtEveryCall)
     p.setColor(QPalette::Active, QPalette::Highlight, QColor(0x77, 0x88, 0x99));
     QApplication::setPalette(p);
     EXPECT_EQ(CoreBasicUI::DarkHighlightColor(), QColor(0x77, 0x88, 0x99));
+}
+
+TEST(SystemColorsTVL, ReadableColoursKeepTheirHueAndReachTheContrast)
+{
+    const struct {
+        QColor colour, background;
+    } cases[] = {
+        {QColor(0xFF, 0, 0), Qt::white},               // pure red on white is only 4:1
+        {QColor(0xFF, 0, 0), QColor(0x32, 0x32, 0x32)}, // and 3.4:1 on dark grey
+        {QColor(0x80, 0x80, 0x80), QColor(0x1E, 0x1E, 0x1E)},
+        {Qt::black, Qt::white}, // already readable: unchanged
+    };
+    for (const auto& c : cases) {
+        const QColor readable = SystemColorsTVL::ReadableOnTVL(c.colour, c.background);
+        EXPECT_GE(SystemColorsTVL::ContrastRatioTVL(readable, c.background), 4.5) << c.colour.name().toStdString();
+        EXPECT_EQ(readable.hslHue(), c.colour.hslHue());
+    }
+    EXPECT_EQ(SystemColorsTVL::ReadableOnTVL(Qt::black, Qt::white), QColor(Qt::black));
+    EXPECT_NEAR(SystemColorsTVL::ContrastRatioTVL(Qt::black, Qt::white), 21.0, 0.01);
+}
+
+TEST(SystemColorsTVL, AFollowedColourIsDerivedAgainWhenThePaletteTurnsDark)
+{
+    AppPaletteGuard guard;
+    QPalette light = QApplication::palette();
+    light.setColor(QPalette::Window, Qt::white);
+    light.setColor(QPalette::WindowText, Qt::black);
+    QApplication::setPalette(light);
+    QCoreApplication::processEvents(); // the change reaches widgets through the event loop
+    QWidget window;
+    auto* label = new QLabel("IMPORTANT", &window);
+    SystemColorsTVL::FollowPaletteTVL(label, QPalette::WindowText, [](const QPalette& p) {
+        return SystemColorsTVL::ReadableOnTVL(Qt::red, p.color(QPalette::Window));
+    });
+    auto contrast = [&] {
+        return SystemColorsTVL::ContrastRatioTVL(label->palette().color(QPalette::WindowText),
+                                                 label->palette().color(QPalette::Window));
+    };
+    EXPECT_GE(contrast(), 4.5);
+
+    QPalette dark = light;
+    dark.setColor(QPalette::Window, QColor(0x32, 0x32, 0x32));
+    dark.setColor(QPalette::WindowText, QColor(0xEE, 0xEE, 0xEE));
+    QApplication::setPalette(dark);
+    QCoreApplication::processEvents(); // the change reaches widgets through the event loop
+    EXPECT_EQ(label->palette().color(QPalette::Window), QColor(0x32, 0x32, 0x32));
+    EXPECT_GE(contrast(), 4.5);
+    EXPECT_GT(label->palette().color(QPalette::WindowText).lightness(), 128);
+}
+
+TEST(SystemColorsTVL, PlaceholdersComeFromTheTextColour)
+{
+    for (const auto& [text, base] : {std::pair{QColor(Qt::black), QColor(Qt::white)},
+                                     std::pair{QColor(0xEE, 0xEE, 0xEE), QColor(0x1E, 0x1E, 0x1E)}}) {
+        QPalette p;
+        p.setColor(QPalette::Text, text);
+        p.setColor(QPalette::Base, base);
+        p.setColor(QPalette::PlaceholderText, QColor(0x50, 0x50, 0x50)); // a light theme's grey, ignored
+        const QColor hint = SystemColorsTVL::PlaceholderColourTVL(p);
+        EXPECT_GE(SystemColorsTVL::ContrastRatioTVL(hint, base), 4.5);
+        EXPECT_LT(SystemColorsTVL::ContrastRatioTVL(hint, base), SystemColorsTVL::ContrastRatioTVL(text, base));
+    }
 }

@@ -5,10 +5,13 @@
 #include "files/FolderItemExtension.h"
 #include "support/TlsFixtureServer.h"
 #include "ui/MenuModel.h"
+#include "ui/SystemColorsTVL.h"
 #include "update/ccSoftwareUpdate.h"
 #include "update/wndUpdateAvailable.h"
 
+#include <QApplication>
 #include <QCryptographicHash>
+#include <QLabel>
 #include <QDir>
 #include <QTest>
 
@@ -320,4 +323,23 @@ TEST_F(wndUpdateAvailableTest, RefusedAddressesAndAMissingAddress)
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_TRUE(CoreBasicUI::DebugLogLines().contains(
         "Not opened: only https and mailto addresses are opened (file:///etc)."));
+}
+
+TEST_F(wndUpdateAvailableTest, TheImportantLineStaysRedAndReadableInBothPalettes)
+{
+    const QPalette saved = QApplication::palette();
+    auto* details = window->findChild<QLabel*>("lblDetails");
+    ASSERT_NE(details, nullptr);
+    for (const QColor& background : {QColor(Qt::white), QColor(0xEC, 0xEC, 0xEC), QColor(0x32, 0x32, 0x32)}) {
+        QPalette p = saved;
+        p.setColor(QPalette::Window, background);
+        p.setColor(QPalette::WindowText, background.lightness() > 128 ? QColor(Qt::black) : QColor(0xEE, 0xEE, 0xEE));
+        QApplication::setPalette(p);
+        QCoreApplication::processEvents(); // the change reaches widgets through the event loop
+        const QColor red = details->palette().color(QPalette::WindowText);
+        EXPECT_EQ(details->palette().color(QPalette::Window), background);
+        EXPECT_GE(SystemColorsTVL::ContrastRatioTVL(red, background), 4.5) << background.name().toStdString();
+        EXPECT_EQ(red.hslHue(), 0);
+    }
+    QApplication::setPalette(saved);
 }
