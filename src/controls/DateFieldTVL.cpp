@@ -7,7 +7,6 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLocale>
-#include <QSignalBlocker>
 
 #include <algorithm>
 
@@ -49,9 +48,6 @@ int DaysInMonthOf(int year, int month)
 DateFieldTVL::DateFieldTVL(QWidget* parent)
     : TextFieldUndo(parent)
 {
-    // Connected before any window can connect, so the window hears Opening after
-    // the field has set itself up.
-    connect(this, &TextFieldUndo::Opening, this, &DateFieldTVL::Event_Opening);
     connect(this, &QLineEdit::selectionChanged, this, &DateFieldTVL::Event_SelectionChanged);
     connect(this, &QLineEdit::cursorPositionChanged, this, &DateFieldTVL::Event_SelectionChanged);
 }
@@ -416,22 +412,20 @@ bool DateFieldTVL::MouseDown(int x, int y)
     return true;
 }
 
-void DateFieldTVL::focusInEvent(QFocusEvent* event)
+void DateFieldTVL::RaiseOpening()
 {
-    {
-        // The field answers its focus itself; the window hears none of it.
-        const QSignalBlocker quiet(this);
-        TextFieldUndo::focusInEvent(event);
-    }
+    // The window hears Opening after the field has set itself up.
+    Event_Opening();
+    emit Opening();
+}
+
+void DateFieldTVL::RaiseFocusReceived()
+{
     UpdateDateDisplay(kFirstSegment);
 }
 
-void DateFieldTVL::focusOutEvent(QFocusEvent* event)
+void DateFieldTVL::RaiseFocusLost()
 {
-    {
-        const QSignalBlocker quiet(this);
-        TextFieldUndo::focusOutEvent(event);
-    }
     UpdateDateDisplay(kNone);
 }
 

@@ -20,7 +20,10 @@
 // Segment codes: 1 year, 2 month, 3 day, 0 none. DateChanged is raised by
 // SetCurrentDate (always) and by every step and typed digit; the window hears
 // Opening after the field has set itself up, and Action and MenuBarSelected of the
-// text field, but none of its focus events.
+// text field, but neither its focus events nor TextChanged. A menu opening over the
+// field keeps the current segment, so Copy from it copies that segment; Cut,
+// Paste, Delete and Select All from the context menu are swallowed as from the
+// Edit menu.
 class DateFieldTVL : public TextFieldUndo
 {
     Q_OBJECT
@@ -66,8 +69,11 @@ protected:
     bool MouseDown(int x, int y) override;
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
+    // The field answers its focus and text changes itself; the window hears none.
+    void RaiseTextChanged() override {}
+    void RaiseFocusReceived() override;
+    void RaiseFocusLost() override;
+    void RaiseOpening() override;
 
 private:
     void Event_Opening();

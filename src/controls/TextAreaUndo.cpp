@@ -114,6 +114,9 @@ void TextAreaUndo::keyPressEvent(QKeyEvent* event)
 void TextAreaUndo::focusInEvent(QFocusEvent* event)
 {
     QTextEdit::focusInEvent(event);
+    // The focus coming back from a menu that opened over the area was never lost.
+    if (event->reason() == Qt::PopupFocusReason && HasFocus)
+        return;
     HasFocus = true;
     emit FocusReceived();
 }
@@ -121,6 +124,11 @@ void TextAreaUndo::focusInEvent(QFocusEvent* event)
 void TextAreaUndo::focusOutEvent(QFocusEvent* event)
 {
     QTextEdit::focusOutEvent(event);
+    // A context menu or a menu of the menu bar opening takes the focus only while
+    // it is open: the command chosen there acts on the selection, and opening a
+    // menu validates nothing.
+    if (event->reason() == Qt::PopupFocusReason)
+        return;
     HasFocus = false;
     QTextCursor cursor = textCursor();
     if (!m_keepSelectionOnLosingFocus && cursor.hasSelection()) {
@@ -192,21 +200,22 @@ void TextAreaUndo::Event_MenuBarSelected(MenuModel& model)
 
 void TextAreaUndo::HandleMenuAction(const QString& action)
 {
-    if (action == QLatin1String("Undo"))
+    const auto is = [&action](const char* name) { return action.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
+    if (is("Undo"))
         UndoAction();
-    else if (action == QLatin1String("Cut"))
+    else if (is("Cut"))
         _EditCut_Action();
-    else if (action == QLatin1String("Copy"))
+    else if (is("Copy"))
         _EditCopy_Action();
-    else if (action == QLatin1String("Paste"))
+    else if (is("Paste"))
         _EditPaste_Action();
-    else if (action == QLatin1String("Delete"))
+    else if (is("Delete"))
         _EditClear_Action();
-    else if (action == QLatin1String("Select All"))
+    else if (is("Select All"))
         _EditSelectAll_Action();
-    else if (action == QLatin1String("Start Speaking"))
+    else if (is("Start Speaking"))
         _SpeechStartSpeaking_Action();
-    else if (action == QLatin1String("Stop Speaking"))
+    else if (is("Stop Speaking"))
         _SpeechStopSpeaking_Action();
 }
 
@@ -268,15 +277,23 @@ QMenu* TextAreaUndo::CreateContextMenuTVL()
 {
     QMenu* menu = createStandardContextMenu();
     const QList<QAction*> actions = menu->actions();
-    // Qt's menu of an editable area starts with Undo and Redo.
-    if (!m_multiLine && !isReadOnly() && actions.size() >= 2) {
-        QAction* undo = actions.at(0);
-        undo->setObjectName(QStringLiteral("edit-undo"));
-        disconnect(undo, &QAction::triggered, nullptr, nullptr);
-        connect(undo, &QAction::triggered, this, &TextAreaUndo::UndoAction);
-        undo->setEnabled(CanUndo());
-        menu->removeAction(actions.at(1));
-        delete actions.at(1);
+    for (QAction* action : actions) {
+        const QString command = TextControlSupport::StandardMenuCommand(*action);
+        if (command.isEmpty())
+            continue;
+        // A multi-line area's document redoes; a single-line area has no redo.
+        if (command == QLatin1String("Redo")) {
+            if (!m_multiLine) {
+                menu->removeAction(action);
+                delete action;
+            }
+            continue;
+        }
+        action->setObjectName(QStringLiteral("edit-") + command.toLower().replace(QLatin1Char(' '), QLatin1Char('-')));
+        disconnect(action, &QAction::triggered, nullptr, nullptr);
+        connect(action, &QAction::triggered, this, [this, command] { HandleMenuAction(command); });
+        if (command == QLatin1String("Undo"))
+            action->setEnabled(CanUndo());
     }
     return menu;
 }

@@ -19,7 +19,9 @@ class QMenu;
 // a double-click event, replacing inside styled text, paragraph alignments as
 // codes, a saved selection, and the Edit menu's Undo, Cut, Copy, Paste, Delete,
 // Select All, Find (a small find field on the area) and Speech while it has the
-// focus.
+// focus. A menu opening over the area (its context menu, a menu of the menu bar) is
+// not a loss of the focus: the selection stays for the command chosen there,
+// nothing is validated and neither focus event is raised.
 //
 // Paragraph alignment codes: 0 left, 1 centre, 2 right, -1 default, -2 any other.
 class TextAreaUndo : public QTextEdit, public UndoHistoryTVL, public FocusMenuEnablingTVL
@@ -104,7 +106,7 @@ public:
     // --- Menu commands (True: handled) ----------------------------------------------------
     void Event_MenuBarSelected(MenuModel& model) override;
     // "Undo", "Cut", "Copy", "Paste", "Delete", "Select All", "Start Speaking",
-    // "Stop Speaking"; anything else does nothing.
+    // "Stop Speaking", letter case ignored; anything else does nothing.
     void HandleMenuAction(const QString& action);
     virtual bool _EditUndo_Action();
     virtual bool _EditCut_Action();
@@ -124,8 +126,9 @@ public:
     // (with a beep) when nothing matches.
     bool FindTVL(bool forward);
 
-    // Qt's standard context menu; a single-line area's Undo uses its snapshot and
-    // it has no Redo. The caller owns it.
+    // Qt's standard context menu, its items running the area's own commands
+    // (HandleMenuAction); a single-line area's Undo uses its snapshot and it has no
+    // Redo. The caller owns it.
     QMenu* CreateContextMenuTVL();
 
 signals:

@@ -5,6 +5,7 @@
 #include "platform/SpeechSynthesizerTVL.h"
 #include "util/UniversalExtension.h"
 
+#include <QAction>
 #include <QDesktopServices>
 #include <QElapsedTimer>
 
@@ -120,6 +121,22 @@ void StopSpeaking()
 void SetSpeechEngineForTests(std::shared_ptr<SpeechEngine> engine)
 {
     TestEngine() = std::move(engine);
+}
+
+QString StandardMenuCommand(const QAction& action)
+{
+    // Qt names these items only by their texts, such as "Cu&t" followed by a tab
+    // and the shortcut.
+    QString text = action.text().section(QLatin1Char('\t'), 0, 0);
+    text.remove(QLatin1Char('&'));
+    static const QStringList commands = {QStringLiteral("Undo"), QStringLiteral("Redo"), QStringLiteral("Cut"),
+                                         QStringLiteral("Copy"), QStringLiteral("Paste"), QStringLiteral("Delete"),
+                                         QStringLiteral("Select All")};
+    for (const QString& command : commands) {
+        if (text.compare(command, Qt::CaseInsensitive) == 0)
+            return command;
+    }
+    return {};
 }
 
 bool ChopLineEnd(QString& text)

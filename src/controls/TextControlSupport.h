@@ -8,6 +8,7 @@
 #include <memory>
 
 class MenuModel;
+class QAction;
 class SpeechEngine;
 
 // What the undo text field, the undo text area and the undo combo box share: the
@@ -88,6 +89,13 @@ void SpeakSelectionOrText(const QString& selection, const QString& text);
 void StopSpeaking();
 // Replaces the shared engine (nullptr: back to it).
 void SetSpeechEngineForTests(std::shared_ptr<SpeechEngine> engine);
+
+// The command of an item of Qt's standard text context menu, named as the Edit
+// menu names it: "Undo", "Redo", "Cut", "Copy", "Paste", "Delete" or "Select All"
+// (its mnemonic and shortcut dropped); empty for any other item. The controls
+// route these items to their own commands, so that a subclass that takes a command
+// over takes it from the context menu too.
+QString StandardMenuCommand(const QAction& action);
 
 // Removes one line end (CR LF, else CR, else LF) from the end of the text; False
 // when it has none.

@@ -43,7 +43,7 @@ void TextFieldUndo::EnsureOpened()
         ShowUrlColour(QColor(0, 0, 255));
     }
     ResetHistory();
-    emit Opening();
+    RaiseOpening();
     ApplyClippingRule();
 }
 
@@ -75,7 +75,7 @@ void TextFieldUndo::Event_TextChanged()
         setCursorPosition(int(text().size()));
     }
     m_lastText = text();
-    emit TextChanged();
+    RaiseTextChanged();
 }
 
 void TextFieldUndo::UndoAction()
@@ -165,13 +165,23 @@ void TextFieldUndo::SetFocus()
 void TextFieldUndo::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);
+    // The focus coming back from a menu that opened over the field was never lost.
+    if (event->reason() == Qt::PopupFocusReason && HasFocus)
+        return;
     HasFocus = true;
-    emit FocusReceived();
+    RaiseFocusReceived();
     ApplyClippingRule();
 }
 
 void TextFieldUndo::focusOutEvent(QFocusEvent* event)
 {
+    // A context menu or a menu of the menu bar opening takes the focus only while
+    // it is open: the command chosen there acts on the selection, and opening a
+    // menu must not rewrite a number ("007.59" to "7.59").
+    if (event->reason() == Qt::PopupFocusReason) {
+        QLineEdit::focusOutEvent(event);
+        return;
+    }
     const bool hadSelection = hasSelectedText();
     const int start = selectionStart();
     QLineEdit::focusOutEvent(event);
@@ -181,7 +191,7 @@ void TextFieldUndo::focusOutEvent(QFocusEvent* event)
         setCursorPosition(start);
     }
     ValidateFieldTVL();
-    emit FocusLost();
+    RaiseFocusLost();
     ApplyClippingRule();
 }
 
@@ -370,25 +380,41 @@ bool TextFieldUndo::_SpeechStopSpeaking_Action()
     return true;
 }
 
+void TextFieldUndo::RunMenuCommand(const QString& command)
+{
+    if (command == QLatin1String("Undo"))
+        _EditUndo_Action();
+    else if (command == QLatin1String("Cut"))
+        _EditCut_Action();
+    else if (command == QLatin1String("Copy"))
+        _EditCopy_Action();
+    else if (command == QLatin1String("Paste"))
+        _EditPaste_Action();
+    else if (command == QLatin1String("Delete"))
+        _EditClear_Action();
+    else if (command == QLatin1String("Select All"))
+        _EditSelectAll_Action();
+}
+
 QMenu* TextFieldUndo::CreateContextMenuTVL()
 {
     QMenu* menu = createStandardContextMenu();
-    // Qt's menu of an editable line edit starts with Undo and Redo; it names them
-    // only by their texts (which lose their keys while a window shortcut uses them).
     const QList<QAction*> actions = menu->actions();
-    if (!isReadOnly() && actions.size() >= 2) {
-        actions.at(0)->setObjectName(QStringLiteral("edit-undo"));
-        actions.at(1)->setObjectName(QStringLiteral("edit-redo"));
-    }
     for (QAction* action : actions) {
-        if (action->objectName() == QLatin1String("edit-undo")) {
-            disconnect(action, &QAction::triggered, nullptr, nullptr);
-            connect(action, &QAction::triggered, this, &TextFieldUndo::UndoAction);
-            action->setEnabled(CanUndo());
-        } else if (action->objectName() == QLatin1String("edit-redo")) {
+        const QString command = TextControlSupport::StandardMenuCommand(*action);
+        if (command.isEmpty())
+            continue;
+        // The field has no redo.
+        if (command == QLatin1String("Redo")) {
             menu->removeAction(action);
             delete action;
+            continue;
         }
+        action->setObjectName(QStringLiteral("edit-") + command.toLower().replace(QLatin1Char(' '), QLatin1Char('-')));
+        disconnect(action, &QAction::triggered, nullptr, nullptr);
+        connect(action, &QAction::triggered, this, [this, command] { RunMenuCommand(command); });
+        if (command == QLatin1String("Undo"))
+            action->setEnabled(CanUndo());
     }
     menu->addSeparator();
     QAction* start = menu->addAction(QStringLiteral("Start Speaking"));

@@ -17,8 +17,13 @@ class QMenu;
 // has the focus the field also serves Edit > Cut, Copy, Paste, Delete, Select All
 // and Speech, and sets those items' enabled state before a menu opens.
 //
+// A menu opening over the field (its context menu, a menu of the menu bar) is not
+// a loss of the focus: the selection stays for the command chosen there, nothing is
+// validated and neither focus event is raised.
+//
 // A subclass takes over a key or a click with KeyDown / MouseDown (True consumes
-// it) and a menu command by overriding its _..._Action.
+// it), a menu command by overriding its _..._Action (also when chosen from the
+// context menu), and keeps an event from the window by overriding its Raise...
 class TextFieldUndo : public QLineEdit, public UndoHistoryTVL, public FocusMenuEnablingTVL
 {
     Q_OBJECT
@@ -81,8 +86,8 @@ public:
     virtual bool _SpeechStartSpeaking_Action();
     virtual bool _SpeechStopSpeaking_Action();
 
-    // Qt's standard context menu with Undo on the field's history, no Redo, and
-    // the speech items. The caller owns it.
+    // Qt's standard context menu, its items running the field's own commands (Undo
+    // on the field's history, no Redo), and the speech items. The caller owns it.
     QMenu* CreateContextMenuTVL();
 
 signals:
@@ -109,6 +114,12 @@ protected:
         return false;
     }
 
+    // The events raised to the window; a subclass that handles one itself overrides it.
+    virtual void RaiseTextChanged() { emit TextChanged(); }
+    virtual void RaiseFocusReceived() { emit FocusReceived(); }
+    virtual void RaiseFocusLost() { emit FocusLost(); }
+    virtual void RaiseOpening() { emit Opening(); }
+
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -128,6 +139,7 @@ private:
     void Event_MouseUp();
     void ApplyClippingRule();
     void UndoAction();
+    void RunMenuCommand(const QString& command);
     void ShowUrlColour(const QColor& colour);
 
     TextControlSupport::SnapshotHistory m_history;

@@ -140,11 +140,15 @@ TEST_F(DateFieldTest, TypedDigitsShiftIntoTheSegment)
         {"day 15 of 30 days, 7: 57 too large", {2024, 4, 15}, 3, "7", {2024, 4, 7}},
         {"day 15, 0 then 5", {2024, 4, 15}, 3, "05", {2024, 4, 15}},
         {"day 02, 9: 29 of a leap February", {2024, 2, 2}, 3, "9", {2024, 2, 29}},
+        {"day 03 of March, 1: the 31st", {2024, 3, 3}, 3, "1", {2024, 3, 31}},
+        {"day 03 of April, 1: no 31 April, so the 1st", {2024, 4, 3}, 3, "1", {2024, 4, 1}},
+        {"day 01 of April, 3: the 13th", {2024, 4, 1}, 3, "3", {2024, 4, 13}},
         {"year 29 February 2024, 1 9 9 9", {2024, 2, 29}, 1, "1999", {1999, 2, 28}},
         {"year 2000, 0: taken as 1", {2000, 6, 1}, 1, "0", {1, 6, 1}},
         {"letters and punctuation change nothing", {2024, 3, 5}, 3, "a-. ", {2024, 3, 5}},
     };
     field->setFocus();
+    QSignalSpy windowHearsText(field, &TextFieldUndo::TextChanged);
     for (const Case& c : cases) {
         field->SetCurrentDate(QDateTime(c.start, QTime(10, 20, 30)));
         field->SelectSegmentAt(field->SegmentStart(c.segment));
@@ -168,6 +172,14 @@ TEST_F(DateFieldTest, TypedDigitsShiftIntoTheSegment)
         texts << field->text();
     }
     EXPECT_EQ(texts.join(' '), QStringLiteral("02/28/0241 02/28/2419 02/28/4199 02/28/1999"));
+    EXPECT_TRUE(windowHearsText.isEmpty()); // the field keeps its text changes to itself
+
+    // DateChanged comes after the display shows the new date.
+    field->SelectSegmentAt(0);
+    QString shownAtChange;
+    QObject::connect(field, &DateFieldTVL::DateChanged, [&] { shownAtChange = Marked(*field); });
+    Keys(QStringLiteral("4"));
+    EXPECT_EQ(shownAtChange, QStringLiteral("[04]/28/1999"));
 }
 
 TEST_F(DateFieldTest, ArrowsTabAndBackspace)
@@ -241,6 +253,23 @@ TEST_F(DateFieldTest, UpAndDownStepTheCurrentSegment)
     EXPECT_EQ(field->GetCurrentDate(), QDateTime(QDate(2023, 4, 1), QTime(10, 20, 30)));
     EXPECT_EQ(Marked(*field), QStringLiteral("04/01/[2023]"));
 
+    // Months step by the calendar, the day held within the new month.
+    struct MonthStep {
+        QDate start;
+        bool up;
+        QDate expected;
+    };
+    for (const MonthStep& step : {MonthStep{{2024, 1, 31}, true, {2024, 2, 29}},
+                                  MonthStep{{2024, 3, 5}, false, {2024, 2, 5}},
+                                  MonthStep{{2024, 12, 5}, true, {2025, 1, 5}},
+                                  MonthStep{{2024, 1, 5}, false, {2023, 12, 5}}}) {
+        field->SetCurrentDate(QDateTime(step.start, QTime(10, 0)));
+        field->SelectSegmentAt(0);
+        Key(step.up ? Qt::Key_Up : Qt::Key_Down);
+        EXPECT_EQ(field->GetCurrentDate().date(), step.expected) << step.start.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(field->CurrentSegment(), 2);
+    }
+
     // Years stay within 1 to 9999: a step beyond changes and raises nothing.
     for (const auto& [year, up] : {std::pair{9999, true}, std::pair{1, false}}) {
         field->SetCurrentDate(QDateTime(QDate(year, 6, 1), QTime(10, 0)));
@@ -279,6 +308,29 @@ TEST_F(DateFieldTest, EditCommandsAreSwallowedExceptCopyAndUndo)
     }
     EXPECT_TRUE(MenuModel::Main().Trigger(QStringLiteral("EditCopy"), window));
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("03"));
+}
+
+TEST_F(DateFieldTest, RealMenusKeepTheCurrentSegment)
+{
+    field->setFocus();
+    field->SelectSegmentAt(4);
+    QApplication::clipboard()->setText(QStringLiteral("12/12/2012"));
+
+    // The context menu's Cut is swallowed as Edit > Cut is; the day stays current.
+    QMenu* menu = OpenContextMenu(field, QPoint(field->width() / 2, field->height() / 2));
+    ASSERT_NE(menu, nullptr);
+    const QString shown = Marked(*field);
+    ASSERT_TRUE(ChooseFromMenu(menu, QStringLiteral("Cut")));
+    EXPECT_EQ(Marked(*field), shown);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("12/12/2012"));
+    EXPECT_EQ(field->GetCurrentDate(), kMarch5);
+
+    // Edit > Copy from the menu bar copies the segment that was current before it opened.
+    field->SelectSegmentAt(9);
+    ASSERT_TRUE(ChooseFromMenuBar({QStringLiteral("Edit"), QStringLiteral("Copy")}));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("2024"));
+    EXPECT_EQ(field->CurrentSegment(), 1);
+    EXPECT_EQ(Marked(*field), QStringLiteral("03/05/[2024]"));
 }
 
 TEST_F(DateFieldTest, OpeningShowsTodayBeforeTheWindowHearsIt)

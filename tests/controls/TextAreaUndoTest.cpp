@@ -133,6 +133,48 @@ TEST_F(TextAreaUndoTest, EditCommandsWorkFromTheMenu)
     EXPECT_TRUE(Enabled("SpeechStopSpeaking"));
 }
 
+TEST_F(TextAreaUndoTest, CommandsChosenFromRealMenusActOnTheSelection)
+{
+    area->CurrencyField = true;
+    area->SetText(QStringLiteral("1234.5"));
+    QSignalSpy lost(area, &TextAreaUndo::FocusLost);
+    QSignalSpy received(area, &TextAreaUndo::FocusReceived);
+
+    // Opening the context menu neither drops the selection nor validates.
+    Select(2, 2);
+    QMenu* menu = OpenContextMenu(area->viewport());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(area->SelectedText(), QStringLiteral("34"));
+    EXPECT_EQ(area->Text(), QStringLiteral("1234.5"));
+    ASSERT_TRUE(ChooseFromMenu(menu, QStringLiteral("Cut")));
+    EXPECT_EQ(area->Text(), QStringLiteral("12.5"));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("34"));
+
+    // The same from the menu bar.
+    Select(0, 1);
+    ASSERT_TRUE(ChooseFromMenuBar({QStringLiteral("Edit"), QStringLiteral("Cut")}));
+    EXPECT_EQ(area->Text(), QStringLiteral("2.5"));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("1"));
+    EXPECT_TRUE(area->HasFocus);
+    EXPECT_TRUE(lost.isEmpty());
+    EXPECT_TRUE(received.isEmpty());
+
+    // A real loss of the focus validates and is raised once.
+    other->setFocus();
+    EXPECT_EQ(area->Text(), QStringLiteral("2.50"));
+    EXPECT_EQ(lost.size(), 1);
+}
+
+TEST(TextAreaUndoMenuTest, MenuActionNamesIgnoreCase)
+{
+    TextAreaUndo area;
+    area.SetText(QStringLiteral("abc"));
+    area.HandleMenuAction(QStringLiteral("select all"));
+    EXPECT_EQ(area.SelectedText(), QStringLiteral("abc"));
+    area.HandleMenuAction(QStringLiteral("DELETE"));
+    EXPECT_TRUE(area.Text().isEmpty());
+}
+
 TEST_F(TextAreaUndoTest, FindSearchesWrapsAndBeepsWhenNothingMatches)
 {
     area->SetText(QStringLiteral("one two one two"));

@@ -154,6 +154,44 @@ TEST_F(TextFieldUndoTest, EditCommandsWorkFromTheMenuOnTheFocusedField)
     EXPECT_FALSE(Enabled("EditUndo"));
 }
 
+TEST_F(TextFieldUndoTest, CommandsChosenFromRealMenusActOnTheSelection)
+{
+    auto speech = std::make_shared<RecordingSpeech>();
+    TextControlSupport::SetSpeechEngineForTests(speech);
+    field->NumberField = true;
+    field->NumberFieldAllowDecimal = true;
+    field->setText(QStringLiteral("007.59"));
+    QSignalSpy lost(field, &TextFieldUndo::FocusLost);
+    QSignalSpy received(field, &TextFieldUndo::FocusReceived);
+
+    // Opening the context menu neither drops the selection nor validates.
+    field->setSelection(4, 2);
+    QMenu* menu = OpenContextMenu(field);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(field->selectedText(), QStringLiteral("59"));
+    EXPECT_EQ(field->text(), QStringLiteral("007.59"));
+    ASSERT_TRUE(ChooseFromMenu(menu, QStringLiteral("Cut")));
+    EXPECT_EQ(field->text(), QStringLiteral("007."));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("59"));
+
+    // The same from the menu bar, and Start Speaking speaks only the selection.
+    field->setSelection(0, 2);
+    ASSERT_TRUE(ChooseFromMenuBar({QStringLiteral("Edit"), QStringLiteral("Cut")}));
+    EXPECT_EQ(field->text(), QStringLiteral("7."));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("00"));
+    field->setSelection(0, 1);
+    ASSERT_TRUE(ChooseFromMenuBar({"Edit", "Speech", "Start Speaking"}));
+    EXPECT_EQ(speech->calls.last(), QStringLiteral("speak:7"));
+    EXPECT_TRUE(field->HasFocus);
+    EXPECT_TRUE(lost.isEmpty());
+    EXPECT_TRUE(received.isEmpty());
+
+    // A real loss of the focus validates and is raised once.
+    other->setFocus();
+    EXPECT_EQ(field->text(), QStringLiteral("7"));
+    EXPECT_EQ(lost.size(), 1);
+}
+
 TEST_F(TextFieldUndoTest, SpeechUsesTheSharedEngine)
 {
     auto speech = std::make_shared<RecordingSpeech>();
