@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 namespace {
 
@@ -164,12 +165,7 @@ void SidebarListbox::showEvent(QShowEvent* event)
 
 SidebarListboxData& SidebarListbox::PrivateRowData(qint64 row)
 {
-    if (!RowInBounds(row)) {
-        // Nothing outside the list is created; a throw-away record answers.
-        static SidebarListboxData scratch;
-        scratch = SidebarListboxData();
-        return scratch;
-    }
+    ThrowUnlessRowInBounds(row);
     SidebarListboxDataRef& record = m_rows[size_t(row)].record;
     if (!record)
         record = std::make_shared<SidebarListboxData>();
@@ -178,8 +174,19 @@ SidebarListboxData& SidebarListbox::PrivateRowData(qint64 row)
 
 void SidebarListbox::SetPrivateRowData(qint64 row, SidebarListboxDataRef record)
 {
-    if (RowInBounds(row))
-        m_rows[size_t(row)].record = std::move(record);
+    ThrowUnlessRowInBounds(row);
+    m_rows[size_t(row)].record = std::move(record);
+}
+
+void SidebarListbox::ThrowUnlessRowInBounds(qint64 row) const
+{
+    // A record outside the list is a caller's mistake: it fails loudly and
+    // creates nothing, rather than quietly keeping a value nobody can read back.
+    if (!RowInBounds(row))
+        throw std::out_of_range(QStringLiteral("SidebarListbox: row %1 is outside the list's %2 rows")
+                                    .arg(row)
+                                    .arg(RowCount())
+                                    .toStdString());
 }
 
 SidebarListbox::Cell* SidebarListbox::CellFor(qint64 row, qint64 column)
@@ -202,12 +209,12 @@ const SidebarListbox::Cell* SidebarListbox::CellFor(qint64 row, qint64 column) c
 
 SidebarListboxCellData& SidebarListbox::PrivateCellData(qint64 row, qint64 column)
 {
+    ThrowUnlessRowInBounds(row);
     Cell* cell = CellFor(row, column);
-    if (!cell) {
-        static SidebarListboxCellData scratch;
-        scratch = SidebarListboxCellData();
-        return scratch;
-    }
+    if (!cell)
+        throw std::out_of_range(QStringLiteral("SidebarListbox: column %1 is outside the list's cells")
+                                    .arg(column)
+                                    .toStdString());
     if (!cell->record)
         cell->record = std::make_shared<SidebarListboxCellData>();
     return *cell->record;

@@ -35,8 +35,12 @@ class QStandardItemModel;
 // Its events reach the window that places it through the On... members; an
 // empty member is an event without a handler (a Boolean answer then counts as
 // False). Row and cell operations make no bounds test of their own beyond not
-// failing: an index outside the list reads as empty and writes nothing. Callers
-// that must tell test first with RowInBounds, ColumnInBounds or CellInBounds.
+// failing: an index outside the list reads as empty and writes nothing. The
+// operations on the row and cell records (the tags, cell data, count box, row
+// text colour, level, row type and picture, and setting a cell's checkbox) are
+// the exception: outside the list they throw std::out_of_range and create
+// nothing. Callers that must tell test first with RowInBounds, ColumnInBounds or
+// CellInBounds.
 class SidebarListbox : public QAbstractScrollArea, public FocusMenuEnablingTVL
 {
     Q_OBJECT
@@ -215,7 +219,8 @@ public:
 
     // ---- Columns ----------------------------------------------------------------------
     qint64 ColumnCount() const { return qint64(m_columns.size()); }
-    // At least 1; a heading or sort column that would go is cleared first.
+    // At least 1 (fewer throws std::out_of_range and changes nothing); a heading
+    // or sort column that would go is cleared first.
     void SetColumnCount(qint64 count);
     // The widths as given: a comma list of points, "NN%" or "*" / empty (a share
     // of the room left).
@@ -455,6 +460,7 @@ private:
     SidebarListboxData& PrivateRowData(qint64 row);
     void SetPrivateRowData(qint64 row, SidebarListboxDataRef record);
     SidebarListboxCellData& PrivateCellData(qint64 row, qint64 column);
+    void ThrowUnlessRowInBounds(qint64 row) const;
     Cell* CellFor(qint64 row, qint64 column);
     const Cell* CellFor(qint64 row, qint64 column) const;
     // Inserts a bare row (the framework's add) and answers its index.

@@ -8,13 +8,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 // ---- Columns -----------------------------------------------------------------
 
 void SidebarListbox::SetColumnCount(qint64 count)
 {
     if (count < 1)
-        return;
+        throw std::out_of_range(
+            QStringLiteral("SidebarListbox: a list has at least one column, not %1").arg(count).toStdString());
     if (count < ColumnCount() && (m_headingIndex > count - 1 || m_sortingColumn > count - 1)) {
         SetHeadingIndex(-1);
         SetSortingColumn(-1);

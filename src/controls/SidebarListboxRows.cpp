@@ -289,7 +289,10 @@ std::optional<PictureTVL> SidebarListbox::RowPictureRetina(qint64 row)
     SidebarListboxData& record = PrivateRowData(row);
     if (!record.RowPicture && OnRowPictureRequested) {
         std::optional<PictureTVL> picture = OnRowPictureRequested(row);
-        if (picture && !picture->IsEmpty() && RowInBounds(row))
+        // The handler may have removed the row: the picture then stays unkept.
+        if (!RowInBounds(row))
+            return picture;
+        if (picture && !picture->IsEmpty())
             PrivateRowData(row).RowPicture = std::move(picture);
     }
     return PrivateRowData(row).RowPicture;

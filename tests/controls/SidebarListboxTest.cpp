@@ -2,6 +2,9 @@
 
 #include <QImage>
 
+#include <functional>
+#include <stdexcept>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -70,6 +73,33 @@ TEST(SidebarListbox, RowsAddedByEveryRouteCarryTheirRecord)
     EXPECT_EQ(list.CellTagAt(4, 1), QVariant(2));
     EXPECT_FALSE(list.CellDataAt(4, 0).isValid());
     EXPECT_FALSE(list.RowTagAt(4).isValid());
+}
+
+// The records exist only for rows of the list: reaching one outside fails and
+// leaves nothing behind, while the plain cell reads still answer empty.
+TEST(SidebarListbox, RecordsOutsideTheListFailAndCreateNothing)
+{
+    SidebarListbox list;
+    list.AddAllRows({"a", "b"});
+    const std::function<void()> reaches[] = {
+        [&] { list.RowTagAt(2); },
+        [&] { list.SetRowTagAt(-1, "lost"); },
+        [&] { list.RowTypeForIndex(2); },
+        [&] { list.SetRowLevelTVL(-1, 2); },
+        [&] { list.RowPictureRetina(5); },
+        [&] { list.CellTagAt(2, 0); },
+        [&] { list.SetCellDataAt(-1, 0, 1); },
+        [&] { list.CellTagAt(0, -1); },
+        [&] { list.SetCellHasCheckBoxTVL(0, 65, true); },
+    };
+    for (size_t i = 0; i < std::size(reaches); ++i)
+        EXPECT_THROW(reaches[i](), std::out_of_range) << "case " << i;
+    EXPECT_EQ(list.RowCount(), 2);
+    list.AddRow(QStringList{"c"});
+    EXPECT_FALSE(list.RowTagAt(2).isValid()) << "nothing was kept for the row before it existed";
+    EXPECT_EQ(list.RowLevelTVL(2), 0);
+    EXPECT_EQ(list.CellTextAt(7, 0), "");
+    EXPECT_FALSE(list.CellHasCheckboxTVL(7, 0));
 }
 
 TEST(SidebarListbox, HeaderFlagIsKeptApartFromEveryCell)
@@ -155,8 +185,11 @@ TEST(SidebarListbox, ColumnCountClearsAVanishingSortColumn)
     SidebarListbox list;
     list.SetColumnCount(5);
     list.SetSortingColumn(3);
-    list.SetColumnCount(0);
-    EXPECT_EQ(list.ColumnCount(), 5);
+    for (qint64 tooFew : {0, -1}) {
+        EXPECT_THROW(list.SetColumnCount(tooFew), std::out_of_range) << tooFew;
+        EXPECT_EQ(list.ColumnCount(), 5);
+        EXPECT_EQ(list.SortingColumn(), 3);
+    }
     list.SetColumnCount(4);
     EXPECT_EQ(list.SortingColumn(), 3);
     list.SetColumnCount(2);
