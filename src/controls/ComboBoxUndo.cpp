@@ -2,6 +2,7 @@
 
 #include "controls/DrawnControlLook.h"
 #include "controls/TextControlSupport.h"
+#include "ui/MenuModel.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -25,6 +26,20 @@ const QString kSpeech = QStringLiteral("Speech");
 const QString kStartSpeaking = QStringLiteral("Start Speaking");
 const QString kStopSpeaking = QStringLiteral("Stop Speaking");
 
+// The Edit menu's items and the contextual menu's commands they run.
+const std::pair<const char*, const QString*> kMenuBarCommands[] = {
+    {"EditUndo", &kUndo},        {"EditCut", &kCut},
+    {"EditCopy", &kCopy},        {"EditPaste", &kPaste},
+    {"EditClear", &kDelete},     {"EditSelectAll", &kSelectAll},
+    {"SpeechStartSpeaking", &kStartSpeaking}, {"SpeechStopSpeaking", &kStopSpeaking},
+};
+
+bool ClipboardHasText()
+{
+    const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
+    return clipboard && clipboard->hasText();
+}
+
 } // namespace
 
 ComboBoxUndo::ComboBoxUndo(QWidget* parent)
@@ -36,6 +51,13 @@ ComboBoxUndo::ComboBoxUndo(QWidget* parent)
     // The box's own menu takes the place of the line edit's.
     lineEdit()->setContextMenuPolicy(Qt::NoContextMenu);
     connect(this, &QComboBox::editTextChanged, this, &ComboBoxUndo::Event_TextChanged);
+    for (const auto& [item, command] : kMenuBarCommands) {
+        const QString text = *command;
+        MenuModel::Main().AttachHandler(this, QLatin1String(item), [this, text] {
+            HandleItem(text);
+            return true;
+        });
+    }
     LastChangedTextValue = Text();
     ResetHistory();
 }
@@ -147,8 +169,7 @@ void ComboBoxUndo::PopulateBase(QMenu& base)
     base.addSeparator();
     add(kCut, selection != 0);
     add(kCopy, selection != 0);
-    const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
-    add(kPaste, clipboard && clipboard->hasText());
+    add(kPaste, ClipboardHasText());
     add(kDelete, selection != 0);
     base.addSeparator();
     add(kSelectAll, TextControlSupport::CanSelectAll(text, selection));
@@ -191,6 +212,21 @@ void ComboBoxUndo::HandleItem(const QString& itemText)
     } else if (itemText == kStopSpeaking) {
         TextControlSupport::StopSpeaking();
     }
+}
+
+void ComboBoxUndo::Event_MenuBarSelected(MenuModel& model)
+{
+    const QString text = Text();
+    const int selection = SelectionLength();
+    const auto set = [&model](const char* name, bool enabled) { model.SetItemEnabled(QLatin1String(name), enabled); };
+    set("EditUndo", undoString.CanStepBack());
+    set("EditCut", selection != 0);
+    set("EditCopy", selection != 0);
+    set("EditPaste", ClipboardHasText());
+    set("EditClear", selection != 0);
+    set("EditSelectAll", TextControlSupport::CanSelectAll(text, selection));
+    set("SpeechStartSpeaking", !text.isEmpty());
+    set("SpeechStopSpeaking", true);
 }
 
 void ComboBoxUndo::ShowContextMenu(const QPoint& globalPosition)
@@ -240,6 +276,17 @@ void ComboBoxUndo::keyPressEvent(QKeyEvent* event)
     // The box hands its keys to the line edit itself, past any event filter.
     if (OnKeyDown && OnKeyDown(DrawnControlLook::KeyTextTVL(event)))
         return;
+    // The line edit would undo with a history of its own; the box has one, and no
+    // redo.
+    if (event->matches(QKeySequence::Undo)) {
+        UndoAction();
+        event->accept();
+        return;
+    }
+    if (event->matches(QKeySequence::Redo)) {
+        event->accept();
+        return;
+    }
     QComboBox::keyPressEvent(event);
 }
 

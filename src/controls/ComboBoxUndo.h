@@ -15,13 +15,18 @@ class QMenu;
 // (oldest first, at most 21, the oldest dropped first). The user's edits are
 // recorded as they happen; a change that reached the text without a text-changed
 // notification is found by ForceCheckTextChanged, at focus loss and at an undo
-// reset. The history is reached only through the box's own contextual menu (Undo,
-// Cut, Copy, Paste, Delete, Select All and Speech), which replaces the line
-// edit's; a primary click on a box without the focus focuses it first.
+// reset. The box has its own contextual menu (Undo, Cut, Copy, Paste, Delete,
+// Select All and Speech), which replaces the line edit's; a primary click on a box
+// without the focus focuses it first. There is one history: Ctrl+Z and Edit > Undo
+// step back through it as the menu's Undo does (there is no redo), and while the
+// box has the focus the Edit menu's other commands run the menu's.
 //
 // Events for the window: the signals TextChanged, FocusReceived, FocusLost and
 // Opening; OnMouseDown and OnKeyDown answer whether the window consumed the press.
-class ComboBoxUndo : public QComboBox, public UndoHistoryTVL, public ForceCheckTextChangedTVL
+class ComboBoxUndo : public QComboBox,
+                     public UndoHistoryTVL,
+                     public ForceCheckTextChangedTVL,
+                     public FocusMenuEnablingTVL
 {
     Q_OBJECT
 public:
@@ -51,6 +56,9 @@ public:
     // menu without showing it.
     void PopulateBase(QMenu& base);
     void HandleItem(const QString& itemText);
+
+    // The Edit menu's items, enabled as the contextual menu's are.
+    void Event_MenuBarSelected(MenuModel& model) override;
 
     std::function<bool(int x, int y)> OnMouseDown;
     std::function<bool(const QString& key)> OnKeyDown;

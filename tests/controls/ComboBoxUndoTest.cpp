@@ -1,4 +1,5 @@
 #include "ControlsTestSupport.h"
+#include "MenuWindowTestSupport.h"
 
 #include "controls/ComboBoxUndo.h"
 #include "controls/TextControlSupport.h"
@@ -257,4 +258,62 @@ TEST(ComboBoxUndo, MouseKeysAndRows)
 
     box->AddRowWithTagTVL(QStringLiteral("Row"), 42);
     EXPECT_EQ(box->itemData(0), QVariant(42));
+}
+
+namespace {
+
+class ComboBoxUndoMenuTest : public MenuWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        MenuWindowTest::SetUp();
+        box = new ComboBoxUndo;
+        Place(box);
+        box->setFocus();
+    }
+    // Right-clicks the box and chooses the item of its menu, which runs modally.
+    bool ChooseFromContextMenu(const QString& item)
+    {
+        bool chosen = false;
+        QTimer::singleShot(0, [&] { chosen = ChooseFromMenu(OpenMenu(), item); });
+        QTest::mousePress(box->lineEdit(), Qt::RightButton, {}, QPoint(4, 4));
+        return chosen;
+    }
+
+    ComboBoxUndo* box = nullptr;
+};
+
+} // namespace
+
+TEST_F(ComboBoxUndoMenuTest, CtrlZTheContextMenuAndTheEditMenuShareOneHistory)
+{
+    QTest::keyClicks(box, QStringLiteral("xyz"));
+    QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(box->Text(), QStringLiteral("xy"));
+    QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); // no redo
+    EXPECT_EQ(box->Text(), QStringLiteral("xy"));
+    ASSERT_TRUE(ChooseFromContextMenu(QStringLiteral("Undo")));
+    EXPECT_EQ(box->Text(), QStringLiteral("x"));
+    ASSERT_TRUE(ChooseFromMenuBar({QStringLiteral("Edit"), QStringLiteral("Undo")}));
+    EXPECT_EQ(box->Text(), QString());
+    EXPECT_FALSE(Enabled("EditUndo"));
+}
+
+TEST_F(ComboBoxUndoMenuTest, EditMenuCommandsActOnTheSelection)
+{
+    auto speech = std::make_shared<FakeSpeech>();
+    TextControlSupport::SetSpeechEngineForTests(speech);
+    box->SetText(QStringLiteral("hello world"));
+    QSignalSpy lost(box, &ComboBoxUndo::FocusLost);
+    Select(*box, 6, 5);
+    ASSERT_TRUE(ChooseFromMenuBar({"Edit", "Speech", "Start Speaking"}));
+    ASSERT_TRUE(ChooseFromMenuBar({QStringLiteral("Edit"), QStringLiteral("Cut")}));
+    TextControlSupport::SetSpeechEngineForTests(nullptr);
+    EXPECT_EQ(Marked(*box), QStringLiteral("hello |"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("world"));
+    EXPECT_EQ(speech->calls.join('|'), QStringLiteral("stop|speak world"));
+    EXPECT_TRUE(lost.isEmpty());
+    EXPECT_FALSE(Enabled("EditCut")); // nothing selected now
+    EXPECT_TRUE(Enabled("EditSelectAll"));
 }
