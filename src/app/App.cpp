@@ -392,6 +392,8 @@ void App::Event_MenuBarSelected()
         if (!t.item)
             continue;
         t.item->SetEnabled(true);
+        // With no game window open a track keeps the mark it had.
+        t.item->SetKeepsCheckMark(true);
         if (!games.isEmpty())
             t.item->SetChecked(CoreEngine::CheckedMusic().compare(QLatin1String(t.track), Qt::CaseInsensitive) == 0);
     }

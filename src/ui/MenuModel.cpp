@@ -272,11 +272,14 @@ void MenuModel::RefreshEnabling(QWidget* frontWindow)
     } batch(*this);
     // Nothing keeps its state from the last update: an automatic item follows its
     // handlers, every other one stays off unless a hook, the window or the item
-    // itself switches it on.
+    // itself switches it on. Check marks go the same way, so a mark set for one
+    // front window (Full Screen of the game window) never shows over another.
     std::function<void(MenuModelItem*)> reset = [&](MenuModelItem* item) {
         for (MenuModelItem* child : item->Children()) {
             if (child->IsSeparator())
                 continue;
+            if (!child->KeepsCheckMark())
+                child->SetChecked(false);
             if (child->IsSubmenu())
                 reset(child);
             else if (child->AutoEnabled())

@@ -40,9 +40,13 @@ public:
     bool IsSeparator() const { return m_text == QLatin1String("-"); }
     bool Enabled() const { return m_enabled; }
     void SetEnabled(bool enabled);
-    // The check mark.
+    // The check mark. Each menu update takes it away first, as it decides
+    // enabling afresh, and the update's owner of the item sets it from the
+    // state; an item that keeps its mark between updates says so.
     bool Checked() const { return m_checked; }
     void SetChecked(bool checked);
+    bool KeepsCheckMark() const { return m_keepsCheckMark; }
+    void SetKeepsCheckMark(bool keeps) { m_keepsCheckMark = keeps; }
     bool Visible() const { return m_visible; }
     void SetVisible(bool visible);
     // Enabled automatically at each menu update when a handler for it exists.
@@ -113,6 +117,7 @@ private:
     bool m_checked = false;
     bool m_visible = true;
     bool m_autoEnabled = true;
+    bool m_keepsCheckMark = false;
     bool m_submenu = false;
     MenuModelItem* m_parentItem = nullptr;
     MenuModel* m_model = nullptr;

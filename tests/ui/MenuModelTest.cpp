@@ -210,8 +210,9 @@ TEST_F(MenuModelTest, ACheckMarkShowsWhatTheModelSaysAfterAChoice)
     QAction* saveAction = ActionNamed(bar->actions().first()->menu(), QStringLiteral("Save Game..."));
     ASSERT_NE(saveAction, nullptr);
     MenuModel::Main().AttachHandler(&window, QStringLiteral("FileSave"), [] { return true; });
+    MenuModel::Main().AddRefreshHook([this](QWidget*) { save->SetChecked(true); });
     save->SetChecked(true);
-    // The handler leaves the check mark alone, so the menu keeps it.
+    // The handler leaves the state alone, so the menu keeps the mark.
     saveAction->trigger();
     EXPECT_TRUE(saveAction->isChecked());
     EXPECT_TRUE(save->Checked());
@@ -267,4 +268,38 @@ TEST_F(MenuModelTest, EachUpdateDecidesEnablingAfresh)
     model.RefreshEnabling(&window);
     EXPECT_EQ(changes, 1);
     EXPECT_TRUE(findItem->Enabled());
+}
+
+// The game window ticks Full Screen while it is in full screen; when another
+// window is in front, its own View menu must not show the game window's tick.
+TEST_F(MenuModelTest, CheckMarksAreDecidedAfreshForTheWindowInFront)
+{
+    MenuModel& model = MenuModel::Main();
+    MenuModelItem* view = model.AddMenu(QStringLiteral("ViewMenu"), QStringLiteral("View"));
+    MenuModelItem* fullScreen = view->AddChild(QStringLiteral("ViewFullScreen"), QStringLiteral("Full Screen"));
+    MenuModelItem* track = view->AddChild(QStringLiteral("MusicAbyss"), QStringLiteral("Abyss"));
+    track->SetKeepsCheckMark(true);
+    track->SetChecked(true);
+
+    QWidget game;
+    QWidget debugLog;
+    bool gameFullScreen = true;
+    model.AddRefreshHook([&](QWidget* front) {
+        if (front == &game)
+            fullScreen->SetChecked(gameFullScreen);
+    });
+    QMenuBar* gameBar = model.CreateMenuBar(&game);
+    QMenuBar* logBar = model.CreateMenuBar(&debugLog);
+    auto openView = [](QMenuBar* bar) {
+        QMenu* menu = bar->actions().at(1)->menu();
+        emit menu->aboutToShow(); // what opening the menu does first
+        return ActionNamed(menu, QStringLiteral("Full Screen"));
+    };
+
+    EXPECT_TRUE(openView(gameBar)->isChecked());
+    EXPECT_FALSE(openView(logBar)->isChecked()) << "the debug log window is not in full screen";
+    gameFullScreen = false;
+    EXPECT_FALSE(openView(gameBar)->isChecked());
+    // A mark its owner keeps between updates stays.
+    EXPECT_TRUE(track->Checked());
 }
