@@ -1,6 +1,7 @@
 #include "controls/ComboBoxUndo.h"
 
 #include "controls/DrawnControlLook.h"
+#include "controls/EventQueryTVL.h"
 #include "controls/TextControlSupport.h"
 #include "ui/MenuModel.h"
 
@@ -227,6 +228,17 @@ void ComboBoxUndo::Event_MenuBarSelected(MenuModel& model)
     set("EditSelectAll", TextControlSupport::CanSelectAll(text, selection));
     set("SpeechStartSpeaking", !text.isEmpty());
     set("SpeechStopSpeaking", true);
+}
+
+bool ComboBoxUndo::IsEventImplemented(const QString& eventName) const
+{
+    if (EventQueryTVL::IsEvent(eventName, "MouseDown"))
+        return bool(OnMouseDown);
+    if (EventQueryTVL::IsEvent(eventName, "KeyDown"))
+        return bool(OnKeyDown);
+    const QMetaMethod signal = EventQueryTVL::SignalOfEvent(
+        *this, eventName, {{"FocusLost"}, {"FocusReceived"}, {"TextChanged"}, {"Opening"}});
+    return signal.isValid() && isSignalConnected(signal);
 }
 
 void ComboBoxUndo::ShowContextMenu(const QPoint& globalPosition)

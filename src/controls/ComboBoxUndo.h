@@ -60,6 +60,10 @@ public:
     // The Edit menu's items, enabled as the contextual menu's are.
     void Event_MenuBarSelected(MenuModel& model) override;
 
+    // Whether the window handles the named event (letter case ignored): something is
+    // connected to its signal, or OnMouseDown / OnKeyDown is set for MouseDown / KeyDown.
+    bool IsEventImplemented(const QString& eventName) const;
+
     std::function<bool(int x, int y)> OnMouseDown;
     std::function<bool(const QString& key)> OnKeyDown;
 

@@ -1,5 +1,6 @@
 #include "controls/CrossToolbarTVL.h"
 
+#include "controls/EventQueryTVL.h"
 #include "controls/FWToolbarTVL.h"
 #include "controls/NSToolbarTVL.h"
 #include "core/DebugLog.h"
@@ -262,4 +263,16 @@ void CrossToolbarTVL::SetViewSize(int size)
 {
     if (xMacToolbar)
         xMacToolbar->SetSizeMode(size);
+}
+
+bool CrossToolbarTVL::IsEventImplemented(const QString& eventName) const
+{
+    const QMetaMethod signal = EventQueryTVL::SignalOfEvent(*this, eventName,
+                                                            {{"Action"},
+                                                             {"MenuItemSelected", "MenuItemSelectedEvent"},
+                                                             {"RequestToolbarDetails"},
+                                                             {"Opening"},
+                                                             {"CreateMenuForItem"},
+                                                             {"Closing"}});
+    return signal.isValid() && isSignalConnected(signal);
 }

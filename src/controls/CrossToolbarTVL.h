@@ -73,6 +73,10 @@ public:
     int ViewSize() const override;
     void SetViewSize(int size) override;
 
+    // Whether the owner handles the named event (letter case ignored): something is
+    // connected to its signal. MenuItemSelected is the signal MenuItemSelectedEvent.
+    bool IsEventImplemented(const QString& eventName) const;
+
     // Shows a drop-down button's menu and returns the chosen entry (nullptr: none).
     // Tests replace it.
     std::function<QAction*(QMenu&)> PopUpMenu;

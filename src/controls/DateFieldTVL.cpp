@@ -1,6 +1,7 @@
 #include "controls/DateFieldTVL.h"
 
 #include "controls/DrawnControlLook.h"
+#include "controls/EventQueryTVL.h"
 #include "controls/TextControlSupport.h"
 #include "util/ExtensionDate.h"
 
@@ -410,6 +411,13 @@ bool DateFieldTVL::MouseDown(int x, int y)
         SetFocus();
     SelectSegmentAt(cursorPositionAt(QPoint(x, y)));
     return true;
+}
+
+bool DateFieldTVL::IsEventImplemented(const QString& eventName) const
+{
+    const QMetaMethod signal = EventQueryTVL::SignalOfEvent(
+        *this, eventName, {{"DateChanged"}, {"Opening"}, {"Action"}, {"MenuBarSelected"}, {"DoublePressed"}});
+    return signal.isValid() && isSignalConnected(signal);
 }
 
 void DateFieldTVL::RaiseOpening()

@@ -57,6 +57,11 @@ public:
     bool _EditSelectAll_Action() override;
     bool _EditClear_Action() override;
 
+    // Whether the window handles the named event (letter case ignored): something is
+    // connected to its signal. The text field's focus events and TextChanged are no
+    // events of the date field: it keeps them to itself.
+    bool IsEventImplemented(const QString& eventName) const;
+
     // Test seam: the short date pattern of the user's locale (nullopt: no locale).
     // An empty function goes back to the system locale's.
     static void SetDatePatternForTests(std::function<std::optional<QString>()> pattern);

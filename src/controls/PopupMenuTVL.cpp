@@ -1,5 +1,7 @@
 #include "controls/PopupMenuTVL.h"
 
+#include "controls/EventQueryTVL.h"
+
 #include <QPixmap>
 
 namespace {
@@ -148,4 +150,11 @@ void PopupMenuTVL::SetPopupSelectionTVL(const QVariant& value, bool byTag, const
         }
     }
     SetSelectedRowIndex(row);
+}
+
+bool PopupMenuTVL::IsEventImplemented(const QString& eventName) const
+{
+    const QMetaMethod signal =
+        EventQueryTVL::SignalOfEvent(*this, eventName, {{"SelectionChanged", "currentIndexChanged"}});
+    return signal.isValid() && isSignalConnected(signal);
 }

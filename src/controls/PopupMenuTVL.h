@@ -35,6 +35,10 @@ public:
     virtual void PopMenuIconTVL(qint64 index, const QIcon& iconImage);
     void PopMenuIconTVL(qint64 index, const PictureTVL& iconImage);
 
+    // Whether the window handles the named event (letter case ignored): something is
+    // connected to its signal; SelectionChanged is currentIndexChanged.
+    bool IsEventImplemented(const QString& eventName) const;
+
     int RowCount() const { return count(); }
     QString RowTextAt(int row) const { return itemText(row); }
     QVariant RowTagAt(int row) const { return itemData(row); }

@@ -317,3 +317,16 @@ TEST_F(ComboBoxUndoMenuTest, EditMenuCommandsActOnTheSelection)
     EXPECT_FALSE(Enabled("EditCut")); // nothing selected now
     EXPECT_TRUE(Enabled("EditSelectAll"));
 }
+
+TEST(ComboBoxUndo, EventsCountAsImplementedWhenTheWindowHandlesThem)
+{
+    ComboBoxUndo box;
+    for (const char* event : {"MouseDown", "KeyDown", "TextChanged", "FocusLost", "Nothing"})
+        EXPECT_FALSE(box.IsEventImplemented(QLatin1String(event))) << event;
+    box.OnMouseDown = [](int, int) { return false; };
+    QSignalSpy changed(&box, &ComboBoxUndo::TextChanged);
+    EXPECT_TRUE(box.IsEventImplemented(QStringLiteral("mousedown")));
+    EXPECT_TRUE(box.IsEventImplemented(QStringLiteral("TextChanged")));
+    EXPECT_FALSE(box.IsEventImplemented(QStringLiteral("KeyDown")));
+    EXPECT_FALSE(box.IsEventImplemented(QStringLiteral("FocusLost")));
+}

@@ -239,3 +239,17 @@ TEST_F(CrossToolbarTVLTest, ByNameSettersChangeTheItemsNotTheRecords)
     EXPECT_TRUE(records.at(1)->Highlighted);
     EXPECT_FALSE(records.at(3)->Highlighted);
 }
+
+TEST_F(CrossToolbarTVLTest, EventsCountAsImplementedWhenTheOwnerConnectsThem)
+{
+    for (const char* event : {"Action", "MenuItemSelected", "Opening", "Closing", "destroyed", "Nothing"})
+        EXPECT_FALSE(toolbar->IsEventImplemented(QLatin1String(event))) << event;
+    QObject owner;
+    QObject::connect(toolbar, &CrossToolbarTVL::Action, &owner, [] {});
+    QObject::connect(toolbar, &CrossToolbarTVL::MenuItemSelectedEvent, &owner, [] {});
+    QObject::connect(toolbar, &QObject::destroyed, &owner, [] {});
+    EXPECT_TRUE(toolbar->IsEventImplemented(QStringLiteral("action")));
+    EXPECT_TRUE(toolbar->IsEventImplemented(QStringLiteral("MenuItemSelected")));
+    EXPECT_FALSE(toolbar->IsEventImplemented(QStringLiteral("Opening")));
+    EXPECT_FALSE(toolbar->IsEventImplemented(QStringLiteral("destroyed"))); // Qt's, not an event
+}

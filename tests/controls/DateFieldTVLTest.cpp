@@ -333,6 +333,22 @@ TEST_F(DateFieldTest, RealMenusKeepTheCurrentSegment)
     EXPECT_EQ(Marked(*field), QStringLiteral("03/05/[2024]"));
 }
 
+TEST_F(DateFieldTest, OnlyTheEventsTheWindowHearsCountAsImplemented)
+{
+    QObject window;
+    for (const char* event : {"DateChanged", "Opening", "FocusReceived"})
+        EXPECT_FALSE(field->IsEventImplemented(QLatin1String(event))) << event;
+    QObject::connect(field, &DateFieldTVL::DateChanged, &window, [] {});
+    QObject::connect(field, &TextFieldUndo::Opening, &window, [] {});
+    // The text field's own events reach no window of a date field.
+    QObject::connect(field, &TextFieldUndo::FocusReceived, &window, [] {});
+    QObject::connect(field, &TextFieldUndo::TextChanged, &window, [] {});
+    EXPECT_TRUE(field->IsEventImplemented(QStringLiteral("datechanged")));
+    EXPECT_TRUE(field->IsEventImplemented(QStringLiteral("Opening")));
+    EXPECT_FALSE(field->IsEventImplemented(QStringLiteral("FocusReceived")));
+    EXPECT_FALSE(field->IsEventImplemented(QStringLiteral("TextChanged")));
+}
+
 TEST_F(DateFieldTest, OpeningShowsTodayBeforeTheWindowHearsIt)
 {
     QWidget holder;

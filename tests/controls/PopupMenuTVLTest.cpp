@@ -108,3 +108,12 @@ TEST(PopupMenuTVL, SelectionByTagTextAndFallback)
     empty.SetPopupSelectionTVL(1, true, -2, false);
     EXPECT_EQ(empty.SelectedRowIndex(), -1);
 }
+
+TEST(PopupMenuTVL, SelectionChangedCountsAsImplementedWhenConnected)
+{
+    PopupMenuTVL popup;
+    EXPECT_FALSE(popup.IsEventImplemented(QStringLiteral("SelectionChanged")));
+    QObject::connect(&popup, &QComboBox::currentIndexChanged, [] {});
+    EXPECT_TRUE(popup.IsEventImplemented(QStringLiteral("selectionchanged")));
+    EXPECT_FALSE(popup.IsEventImplemented(QStringLiteral("Nothing")));
+}

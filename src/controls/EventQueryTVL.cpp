@@ -1,0 +1,29 @@
+#include "controls/EventQueryTVL.h"
+
+#include <QMetaObject>
+
+namespace EventQueryTVL {
+
+bool IsEvent(QStringView eventName, const char* event)
+{
+    return eventName.compare(QLatin1String(event), Qt::CaseInsensitive) == 0;
+}
+
+QMetaMethod SignalOfEvent(const QObject& control, QStringView eventName, std::initializer_list<EventSignal> events)
+{
+    for (const EventSignal& entry : events) {
+        if (!IsEvent(eventName, entry.event))
+            continue;
+        const QByteArray signal = entry.signal ? entry.signal : entry.event;
+        const QMetaObject* meta = control.metaObject();
+        for (int i = 0; i < meta->methodCount(); ++i) {
+            const QMetaMethod method = meta->method(i);
+            if (method.methodType() == QMetaMethod::Signal && method.name() == signal)
+                return method;
+        }
+        return {};
+    }
+    return {};
+}
+
+} // namespace EventQueryTVL
