@@ -2,6 +2,7 @@
 
 #include "controls/CrossToolbarTVL.h"
 #include "controls/FWToolbarTVL.h"
+#include "controls/NSToolbarTVL.h"
 #include "core/CoreBasicUI.h"
 #include "core/CorePreferences.h"
 #include "preferences/ccDebugSettings.h"
@@ -14,6 +15,8 @@
 #include <QGuiApplication>
 #include <QLayout>
 #include <QScreen>
+#include <QShortcut>
+#include <QToolButton>
 
 namespace {
 
@@ -129,6 +132,12 @@ wndPreferences::wndPreferences(QWidget* parent)
 
     // The window is as large as its menu bar, toolbar and pane area.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    // Without a mouse the panes are changed with the keys of tabbed windows.
+    auto* next = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown), this);
+    connect(next, &QShortcut::activated, this, [this] { SwitchPane(1); });
+    auto* previous = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp), this);
+    connect(previous, &QShortcut::activated, this, [this] { SwitchPane(-1); });
 }
 
 wndPreferences::~wndPreferences() = default;
@@ -196,6 +205,40 @@ void wndPreferences::ToolbarInitialize()
     items.append(FlexibleSpace());
     m_toolbar->CreateToolbar(m_winToolbar, QStringLiteral("CF:WindowPreferences"), false, false,
                              int(saved.ToolbarViewMode), int(saved.ToolbarViewSize), true, items);
+    // Toolbar buttons take no focus in Qt; the pane buttons must, or the
+    // Updates pane cannot be reached from the keyboard. Space presses them.
+    for (QToolButton* button : findChildren<QToolButton*>()) {
+        if (auto* item = qobject_cast<NSToolbarItemTVL*>(button->defaultAction());
+            item && PaneOfIdentifier(item->ItemIdentifier()) >= 0)
+            button->setFocusPolicy(Qt::StrongFocus);
+    }
+}
+
+int wndPreferences::PaneOfIdentifier(const QString& identifier)
+{
+    for (int pane = PaneGeneral; pane <= PaneDebug; ++pane) {
+        if (identifier == QLatin1String(kPanes[pane].identifier))
+            return pane;
+    }
+    return -1;
+}
+
+void wndPreferences::SwitchPane(int step)
+{
+    int current = m_panMain->currentIndex();
+    if (current == PageBlank && m_pendingPane >= 0)
+        current = m_pendingPane;
+    // Only the panes the toolbar offers, round from the last to the first.
+    QList<int> panes;
+    for (int pane = PaneGeneral; pane <= PaneDebug; ++pane) {
+        if (HasPaneButton(pane))
+            panes.append(pane);
+    }
+    if (panes.isEmpty())
+        return;
+    const int at = std::max<int>(0, int(panes.indexOf(current)));
+    const int target = panes[(at + step + int(panes.size())) % int(panes.size())];
+    ToolbarHandleClickTVL(QLatin1String(kPanes[target].identifier));
 }
 
 bool wndPreferences::HasPaneButton(int pane) const

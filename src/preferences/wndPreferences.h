@@ -67,6 +67,9 @@ private:
     void chkSpeakText_ValueChanged();
     void chkTTS_ValueChanged();
     void SetPaneHeight(int height);
+    // The next (1) or previous (-1) pane the toolbar offers, round the ends.
+    void SwitchPane(int step);
+    static int PaneOfIdentifier(const QString& identifier);
 
     QPointer<QStackedWidget> m_panMain;
     QPointer<QCheckBox> m_speakText;

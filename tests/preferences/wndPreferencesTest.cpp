@@ -3,6 +3,7 @@
 #include "controls/NSToolbarTVL.h"
 
 #include <QMenuBar>
+#include <QTest>
 #include <QToolButton>
 
 namespace {
@@ -177,4 +178,52 @@ TEST_F(PreferencesTest, TheUpdateWindowsBoxReachesTheOpenUpdatesPane)
     ASSERT_TRUE(window->ccSoftwareUpdate1()->chkSUCheckAtStartup()->Value());
     CoreWhiteLabel::SoftwareUpdateRefreshAutoCheckGUI(false);
     EXPECT_FALSE(window->ccSoftwareUpdate1()->chkSUCheckAtStartup()->Value());
+}
+
+// Without a mouse: Tab reaches the pane buttons and Space presses one;
+// Ctrl+Page Down and Ctrl+Page Up go round the panes the toolbar offers.
+TEST_F(PreferencesTest, ThePanesAreReachedFromTheKeyboard)
+{
+    wndPreferences* window = Open();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    window->chkTTS()->setFocus();
+    auto focusedPane = [] {
+        auto* button = qobject_cast<QToolButton*>(QApplication::focusWidget());
+        auto* item = button ? qobject_cast<NSToolbarItemTVL*>(button->defaultAction()) : nullptr;
+        return item ? item->ItemIdentifier() : QString();
+    };
+    QStringList reached;
+    for (int presses = 0; presses < 8 && focusedPane() != "btnSoftwareUpdate"; ++presses) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        if (!focusedPane().isEmpty())
+            reached << focusedPane();
+    }
+    ASSERT_EQ(focusedPane(), "btnSoftwareUpdate") << reached.join(' ').toStdString();
+    EXPECT_TRUE(reached.contains("btnGeneral"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(window->panMain()->currentIndex(), 1);
+    EXPECT_EQ(window->windowTitle(), "Updates");
+
+    const struct {
+        Qt::Key key;
+        QString title;
+    } steps[] = {{Qt::Key_PageDown, "General"}, {Qt::Key_PageDown, "Updates"}, {Qt::Key_PageUp, "General"},
+                 {Qt::Key_PageUp, "Updates"}};
+    for (const auto& step : steps) {
+        QTest::keyClick(QApplication::focusWidget(), step.key, Qt::ControlModifier);
+        EXPECT_EQ(window->windowTitle(), step.title);
+    }
+    Close(window);
+
+    // With the Debug pane offered, it is one of the stops (the window opens
+    // on Updates, the pane it was closed on).
+    Startup::CachedDebugMode = true;
+    window = Open();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_EQ(window->windowTitle(), "Updates");
+    QTest::keyClick(window, Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(window->windowTitle(), "Debug");
+    EXPECT_TRUE(window->xToolbar()->GetButtonPushed("btnDebug"));
 }
