@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -200,6 +201,48 @@ TEST_F(WindowTest, InFullScreenTheMenuBarShowsOnlyAtTheTopOfTheScreen)
     QCoreApplication::processEvents();
     moveTo(limit + 1);
     EXPECT_FALSE(bar->isVisible());
+    w.ToggleFullScreen();
+}
+
+// The menu bar showing or hiding resizes the area under it, not the window: the
+// game area is centred again in the room it then has, and in full screen, where
+// it is centred on the whole screen, it stays where it is.
+TEST_F(WindowTest, GameAreaIsCentredAgainWhenTheMenuBarShowsOrHides)
+{
+    QMenuBar* bar = w.menuBar();
+    ASSERT_NE(bar, nullptr);
+    bar->addMenu(QStringLiteral("Game")); // a bar with a menu takes its full height
+    w.show();
+    w.resize(1000, 800);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.size() == QSize(1000, 800) && bar->height() > 10; }));
+    const int barHeight = bar->height();
+    auto onWindow = [&] { return w.cvsMainBackdrop()->mapTo(&w, QPoint(0, 0)); };
+    auto centredIn = [&](const QRect& room) {
+        return room.topLeft() + QPoint((room.width() - 800) / 2, (room.height() - 600) / 2);
+    };
+    // The bar's layout is done from the event loop.
+    auto showBar = [&](bool shown) {
+        bar->setVisible(shown);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return w.centralWidget()->y() == (shown ? barHeight : 0); }));
+        QCoreApplication::processEvents();
+    };
+    EXPECT_EQ(onWindow(), centredIn(QRect(0, barHeight, 1000, 800 - barHeight)));
+    showBar(false);
+    EXPECT_EQ(w.size(), QSize(1000, 800));
+    EXPECT_EQ(onWindow(), centredIn(QRect(0, 0, 1000, 800)));
+    showBar(true);
+    EXPECT_EQ(onWindow(), centredIn(QRect(0, barHeight, 1000, 800 - barHeight)));
+
+    w.ToggleFullScreen();
+    ASSERT_TRUE(w.IsFullScreenTVL());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.geometry() == w.screen()->geometry(); }));
+    QCoreApplication::processEvents();
+    const QPoint fullScreen = onWindow();
+    EXPECT_EQ(fullScreen, centredIn(QRect(QPoint(0, 0), w.size())));
+    for (bool shown : {false, true, false}) {
+        showBar(shown);
+        EXPECT_EQ(onWindow(), fullScreen) << "bar shown: " << shown;
+    }
     w.ToggleFullScreen();
 }
 
