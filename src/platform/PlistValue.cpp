@@ -226,7 +226,12 @@ public:
         while (!r_.atEnd() && error_.isEmpty()) {
             const auto token = r_.readNext();
             if (token == QXmlStreamReader::DTD) {
-                fail(QStringLiteral("document type declarations are not accepted"));
+                // The document-type line that standard property lists carry
+                // names an external DTD, which is never loaded; declarations of
+                // its own (an internal subset) are refused.
+                if (sawPlist || !r_.entityDeclarations().isEmpty() || !r_.notationDeclarations().isEmpty()
+                    || r_.text().contains(u'['))
+                    fail(QStringLiteral("document type declarations are not accepted"));
             } else if (token == QXmlStreamReader::StartElement) {
                 if (sawPlist || r_.name() != u"plist") {
                     fail(QStringLiteral("the root element must be a single <plist>"));
@@ -309,11 +314,37 @@ private:
         return value;
     }
 
+    // The text of an element that holds only text. An entity reference is
+    // refused: after a document-type line the parser lets one it cannot
+    // resolve through (it would be defined in the external DTD, never loaded).
     QString readLeafText()
     {
-        const QString text = r_.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
-        if (r_.hasError())
-            fail(r_.errorString());
+        QString text;
+        while (!r_.atEnd()) {
+            switch (r_.readNext()) {
+            case QXmlStreamReader::Characters:
+                text += r_.text();
+                break;
+            case QXmlStreamReader::EndElement:
+                return text;
+            case QXmlStreamReader::Comment:
+            case QXmlStreamReader::ProcessingInstruction:
+                break;
+            case QXmlStreamReader::EntityReference:
+                fail(QStringLiteral("entity references are not accepted"));
+                return text;
+            case QXmlStreamReader::StartElement:
+                fail(QStringLiteral("an element inside a text value"));
+                return text;
+            default:
+                if (r_.hasError()) {
+                    fail(r_.errorString());
+                    return text;
+                }
+                break;
+            }
+        }
+        fail(r_.hasError() ? r_.errorString() : QStringLiteral("unexpected end of document"));
         return text;
     }
 

@@ -89,6 +89,12 @@ TEST(PlistValue, ReadsAPlainDocument)
     QString error;
     const PlistValue v = PlistValue::fromXml(xml, &error);
     ASSERT_EQ(v.kind(), PlistValue::Kind::Dictionary) << error.toStdString();
+    // A document-type line without declarations of its own, as standard
+    // property lists carry; its external DTD is never loaded.
+    QByteArray withDocType = xml;
+    withDocType.insert(withDocType.indexOf("<plist"),
+                       "<!DOCTYPE plist PUBLIC \"-//Example//DTD PLIST 1.0//EN\" \"https://example.org/PropertyList-1.0.dtd\">\n");
+    EXPECT_EQ(PlistValue::fromXml(withDocType, &error), v) << error.toStdString();
     const auto d = v.toDictionary();
     EXPECT_EQ(d.value("Name").toText(), "Zorvath");
     EXPECT_EQ(d.value("Count").toInteger(), 42);
@@ -118,6 +124,11 @@ TEST(PlistValue, RefusesBadDocuments)
         QByteArray xml;
     } cases[] = {
         {"DTD", R"(<?xml version="1.0"?><!DOCTYPE plist [<!ENTITY x "boom">]><plist><string>&x;</string></plist>)"},
+        {"empty internal subset", R"(<?xml version="1.0"?><!DOCTYPE plist []><plist><true/></plist>)"},
+        {"subset after an external id",
+         R"(<!DOCTYPE plist SYSTEM "p.dtd" [<!ENTITY x "boom">]><plist><string>&x;</string></plist>)"},
+        // A document type without declarations defines no entity either.
+        {"entity of an external DTD", R"(<!DOCTYPE plist SYSTEM "file:///etc/passwd"><plist><string>&x;</string></plist>)"},
         {"undeclared entity", "<plist><string>&x;</string></plist>"},
         {"truncated", "<plist><dict><key>a</key><string>b</string>"},
         {"not a plist", "<html><body/></html>"},
