@@ -11,7 +11,19 @@ namespace {
 struct StoreState {
     std::optional<QVariantMap> defaults;
     bool initialized = false;
+    // Each failure line is logged once a run: a full disk or a lock held
+    // elsewhere fails every change, and a slider makes many.
+    bool syncFailureLogged = false;
+    bool fallbackFailureLogged = false;
 };
+
+void logOnce(bool& logged, const QString& line)
+{
+    if (logged)
+        return;
+    logged = true;
+    CoreBasicUI::DebugLogTVL(line);
+}
 
 StoreState& state()
 {
@@ -104,8 +116,8 @@ void Synchronize()
     // only freeze the program as long again; the change stays in memory and
     // goes with the next write.
     if (PlistDomain::LockWasBusy(kOwnDomainId) || !PlistDomain::Synchronize(kOwnDomainId))
-        CoreBasicUI::DebugLogTVL(
-            QStringLiteral("NSUserDefaultsMBS: Failed to synchronize preferences between RAM and disk."));
+        logOnce(state().fallbackFailureLogged,
+                QStringLiteral("NSUserDefaultsMBS: Failed to synchronize preferences between RAM and disk."));
 }
 
 bool SynchronizeTVL(const QString& appId, bool anyUser, bool anyHost)
@@ -115,8 +127,8 @@ bool SynchronizeTVL(const QString& appId, bool anyUser, bool anyHost)
     Q_UNUSED(anyHost);
     const QString domain = appId.isEmpty() ? kGlobalDomainId : appId;
     if (!PlistDomain::Synchronize(domain)) {
-        CoreBasicUI::DebugLogTVL(
-            QStringLiteral("CFPreferencesMBS: Failed to synchronize preferences between RAM and disk."));
+        logOnce(state().syncFailureLogged,
+                QStringLiteral("CFPreferencesMBS: Failed to synchronize preferences between RAM and disk."));
         return false;
     }
     return true;

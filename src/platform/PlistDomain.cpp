@@ -3,7 +3,9 @@
 #include "core/DebugLog.h"
 #include "platform/UserFolders.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -11,6 +13,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTimer>
 
 #include <cerrno>
 #include <functional>
@@ -60,12 +63,27 @@ struct Domain {
     bool blocked = false;
     // Set when the last write gave up waiting for the lock another program held.
     bool lockBusy = false;
+    // While another program holds the lock, writes only try it and do not
+    // wait: a burst of changes then costs one wait, not one each. Running
+    // while the lock stays busy; a retry from the event loop writes what is
+    // pending once it is free.
+    QDeadlineTimer busyBackoff;
+    bool retryScheduled = false;
+    // A failed write is logged once: a full disk must not fill the log.
+    bool failureLogged = false;
     PlistValue::Dictionary values;
     // The keys this process set or removed since its last write: they win over
     // the file when another program wrote it in between.
     QSet<QString> changedKeys;
     FileStamp stamp;
 };
+
+// After another program kept the lock for the whole wait, writes do not wait
+// again for this long; the event loop tries a pending write this often.
+constexpr qint64 kBusyBackoffMs = 30000;
+constexpr int kBusyRetryMs = 1000;
+// A temporary file older than this is left from a write that was killed.
+constexpr qint64 kStaleTemporarySeconds = 60;
 
 std::function<void()>& afterReadHook()
 {
@@ -176,11 +194,15 @@ void readFile(Domain& d, const QString& path)
     d.stamp = readStamp;
 }
 
+void removeStaleTemporaries(const QString& path);
+
 Domain& domainFor(const QString& path)
 {
     Domain& d = domains()[path];
-    if (!d.loaded)
+    if (!d.loaded) {
+        removeStaleTemporaries(path);
         readFile(d, path);
+    }
     return d;
 }
 
@@ -236,7 +258,7 @@ bool writeFile(const QString& path, const QByteArray& bytes, QString* error)
 // take turns. The system drops it when the process ends.
 class WriteLock {
 public:
-    explicit WriteLock(const QString& path)
+    WriteLock(const QString& path, qint64 waitMs)
     {
         fd_ = ::open(QFile::encodeName(path + ".lock").constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd_ < 0) {
@@ -264,7 +286,7 @@ public:
                 error_ = QString::fromLocal8Bit(std::strerror(errno));
                 return;
             }
-            if (waited.elapsed() >= lockWaitMs()) {
+            if (waited.elapsed() >= waitMs) {
                 error_ = QStringLiteral("another program holds it");
                 busy_ = true;
                 return;
@@ -294,7 +316,7 @@ private:
 // The write of a domain with changes. When another program wrote the file since
 // this one read it, the file is read again first and this process's changed
 // keys are laid over it, so nothing the other program stored is lost.
-bool writeMerged(Domain& d, const QString& path, QString* error)
+bool writeMerged(Domain& d, const QString& path, qint64 lockWaitMs, QString* error)
 {
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder)) {
@@ -302,7 +324,7 @@ bool writeMerged(Domain& d, const QString& path, QString* error)
         return false;
     }
     ::chmod(QFile::encodeName(folder).constData(), 0700);
-    const WriteLock lock(path);
+    const WriteLock lock(path, lockWaitMs);
     if (!lock.locked()) {
         d.lockBusy = lock.busy();
         *error = QStringLiteral("cannot lock %1.lock: %2").arg(path, lock.error());
@@ -337,6 +359,69 @@ bool writeMerged(Domain& d, const QString& path, QString* error)
     d.changedKeys.clear();
     rememberFileStamp(d, path);
     return true;
+}
+
+// Removes the temporary files (<file>.tmp-XXXXXX) that writes killed halfway
+// left, once they are older than a minute; under the lock, so that a write in
+// progress elsewhere is never touched. When another program holds the lock they
+// wait for the next start.
+void removeStaleTemporaries(const QString& path)
+{
+    const QFileInfo file(path);
+    const QString prefix = file.fileName() + QStringLiteral(".tmp-");
+    const QDir folder(file.absolutePath());
+    const QStringList candidates = folder.entryList({prefix + QStringLiteral("??????")},
+                                                     QDir::Files | QDir::Hidden | QDir::System);
+    if (candidates.isEmpty())
+        return;
+    const WriteLock lock(path, 0);
+    if (!lock.locked())
+        return;
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    for (const QString& name : candidates) {
+        const QByteArray stale = QFile::encodeName(folder.filePath(name));
+        struct stat st {};
+        if (::lstat(stale.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()
+            || now - st.st_mtim.tv_sec < kStaleTemporarySeconds)
+            continue;
+        if (::unlink(stale.constData()) == 0)
+            log(QStringLiteral("Preferences: removed %1, left by a write that did not finish.").arg(folder.filePath(name)));
+    }
+}
+
+// Writes a domain's pending changes; while another program holds the lock,
+// only tries it. A write that gives up on a busy lock is tried again from the
+// event loop.
+bool writePending(const QString& path, Domain& d)
+{
+    const bool backingOff = !d.busyBackoff.hasExpired();
+    d.lockBusy = false;
+    QString error;
+    if (writeMerged(d, path, backingOff ? 0 : lockWaitMs(), &error)) {
+        d.busyBackoff = QDeadlineTimer();
+        return true;
+    }
+    if (d.lockBusy) {
+        d.busyBackoff = QDeadlineTimer(kBusyBackoffMs);
+        if (!d.retryScheduled && QCoreApplication::instance()) {
+            d.retryScheduled = true;
+            QTimer::singleShot(kBusyRetryMs, QCoreApplication::instance(), [path] {
+                const auto it = domains().find(path);
+                if (it == domains().end())
+                    return;
+                it->retryScheduled = false;
+                if (it->dirty && !it->blocked)
+                    writePending(path, *it);
+            });
+        }
+    }
+    if (!d.failureLogged) {
+        d.failureLogged = true;
+        log(QStringLiteral("Preferences: could not write %1 (%2); the change is kept and written again with the next "
+                           "change. Later failures of this file are not logged.")
+                .arg(path, error));
+    }
+    return false;
 }
 
 } // namespace
@@ -407,14 +492,7 @@ bool Synchronize(const QString& domainId)
     }
     if (d.blocked)
         return false;
-    d.lockBusy = false;
-    QString error;
-    if (!writeMerged(d, path, &error)) {
-        log(QStringLiteral("Preferences: could not write %1 (%2); the change is kept and written again with the next change.")
-                .arg(path, error));
-        return false;
-    }
-    return true;
+    return writePending(path, d);
 }
 
 bool LockWasBusy(const QString& domainId)

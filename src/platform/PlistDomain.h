@@ -10,8 +10,12 @@
 // in $XDG_CONFIG_HOME/tavrelsw/<id>.plist (mode 0600). Values are kept in
 // memory per domain once read; every change is written at once through a
 // temporary file renamed over the old one. A write that fails keeps the change
-// in memory and is tried again by the next write. A file that cannot be read
-// is renamed aside and the domain starts empty.
+// in memory and is tried again by the next write; the first failure of a file
+// is logged, later ones are not. After another program held the lock for the
+// whole wait, writes only try the lock for a while (and the event loop retries
+// each second), so a burst of changes waits once. A file that cannot be read
+// is renamed aside and the domain starts empty. Temporary files that a killed
+// write left are removed when the domain is first read.
 //
 // Domain ids become file names only after IsValidDomainId. All functions run on
 // the main thread.

@@ -1,6 +1,8 @@
 #include "PrefsTestFixture.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QTest>
 #include <QFileInfo>
 
 #include <fcntl.h>
@@ -149,27 +151,38 @@ TEST_F(PrefsTest, FailedWriteKeepsTheValueAndIsWrittenWithTheNextChange)
     EXPECT_EQ(disk.value("PrefsTTS"), PlistValue(true));
 }
 
-// Another program holding the lock is waited for once per Synchronize, not
-// twice; the value stays in memory and is written once the lock is free.
-TEST_F(PrefsTest, ALockHeldElsewhereIsWaitedForOncePerSynchronize)
+// Another program holding the lock costs one wait for a burst of changes, not
+// one each, and one line in the log; the values stay in memory and reach the
+// disk from the event loop once the lock is free, without a further change.
+TEST_F(PrefsTest, ABurstOfChangesWhileTheLockIsHeldElsewhereWaitsOnceAndLogsOnce)
 {
     Load();
     const QByteArray lock = QFile::encodeName(domainFile() + ".lock");
     const int holder = ::open(lock.constData(), O_RDWR | O_CREAT, 0600);
     ASSERT_GE(holder, 0);
     ASSERT_EQ(::flock(holder, LOCK_EX), 0);
-    PlistDomain::SetLockWaitForTests(20);
+    constexpr qint64 wait = 300;
+    PlistDomain::SetLockWaitForTests(wait);
 
-    SetPrefsValue("MusicVolume", "loud");
     CoreBasicUI::DebugLogClear();
-    Synchronize();
-    EXPECT_EQ(CoreBasicUI::DebugLogLines().filter("could not write").size(), 1);
-    EXPECT_EQ(GetPrefsStrValue("MusicVolume"), "loud");
+    QElapsedTimer burst;
+    burst.start();
+    for (int i = 0; i < 10; ++i)
+        SetPrefsValue("MusicVolume", QString::number(i));
+    Save();
+    EXPECT_GE(burst.elapsed(), wait);
+    EXPECT_LT(burst.elapsed(), 2 * wait);
+    const QStringList log = CoreBasicUI::DebugLogLines();
+    EXPECT_EQ(log.filter("could not write").size(), 1) << log.join("\n").toStdString();
+    EXPECT_EQ(log.filter("CFPreferencesMBS: Failed").size(), 1);
+    EXPECT_LE(log.filter("NSUserDefaultsMBS: Failed").size(), 1);
+    EXPECT_EQ(GetPrefsStrValue("MusicVolume"), "9");
+    EXPECT_FALSE(onDisk().contains("MusicVolume"));
 
     ::close(holder);
     PlistDomain::SetLockWaitForTests(5000);
-    Synchronize();
-    EXPECT_EQ(onDisk().value("MusicVolume"), PlistValue("loud"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return onDisk().value("MusicVolume") == PlistValue("9"); }, 5000));
+    EXPECT_EQ(onDisk().value("LastSKU"), PlistValue("Zorvath II"));
 }
 
 TEST_F(PrefsTest, SaveBeforeLoadStillWrites)

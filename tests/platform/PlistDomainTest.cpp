@@ -2,6 +2,7 @@
 #include "support/PrivateConfigFolder.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
@@ -262,5 +263,49 @@ TEST(PlistDomain, TwoProcessesOnOneFileKeepEachOthersValues)
     for (const char* prefix : {"a", "b", "c"})
         for (int i = 0; i < 40; ++i)
             EXPECT_EQ(values.value(prefix + QString::number(i)), PlistValue(i)) << prefix << i;
+    PlistDomain::ResetForTests();
+}
+
+// What a stock machine's property lists look like, and what a write killed
+// halfway leaves beside the file.
+TEST(PlistDomain, AStandardFileReadsAndTemporariesLeftByKilledWritesGo)
+{
+    const PrivateConfigFolder dir;
+    PlistDomain::ResetForTests();
+    ASSERT_TRUE(QDir().mkpath(PlistDomain::DomainFolder()));
+    const QDir folder(PlistDomain::DomainFolder());
+    auto write = [&](const QString& name, const QByteArray& bytes, qint64 ageSeconds) {
+        QFile f(folder.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.flush();
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds), QFileDevice::FileModificationTime));
+    };
+    write("test.domain.plist",
+          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+          "<!DOCTYPE plist PUBLIC \"-//Example//DTD PLIST 1.0//EN\" \"https://example.org/PropertyList-1.0.dtd\">\n"
+          "<plist version=\"1.0\">\n<dict>\n\t<key>k</key>\n\t<string>v</string>\n</dict>\n</plist>\n",
+          0);
+    write("test.domain.plist.tmp-Ab12Cd", "<plist>", 120);
+    write("test.domain.plist.tmp-Fresh1", "<plist>", 5);
+    write("other.domain.plist.tmp-Ab12Cd", "<plist>", 120);
+    write("outside", "<plist>", 120);
+    ASSERT_TRUE(QFile::link(folder.filePath("outside"), folder.filePath("test.domain.plist.tmp-Link12")));
+
+    EXPECT_EQ(PlistDomain::Value("test.domain", "k"), PlistValue("v"));
+    EXPECT_EQ(folder.entryList(QDir::Files | QDir::System, QDir::Name),
+              (QStringList {"other.domain.plist.tmp-Ab12Cd", "outside", "test.domain.plist",
+                            "test.domain.plist.lock", "test.domain.plist.tmp-Fresh1",
+                            "test.domain.plist.tmp-Link12"}));
+
+    // While another program writes (holds the lock), nothing is removed.
+    write("test.domain.plist.tmp-Ab12Cd", "<plist>", 120);
+    const int holder = ::open(QFile::encodeName(folder.filePath("test.domain.plist.lock")).constData(), O_RDWR);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    PlistDomain::ResetForTests();
+    EXPECT_EQ(PlistDomain::Value("test.domain", "k"), PlistValue("v"));
+    EXPECT_TRUE(folder.exists("test.domain.plist.tmp-Ab12Cd"));
+    ::close(holder);
     PlistDomain::ResetForTests();
 }
