@@ -60,3 +60,38 @@ TEST(VCardContacts, TheFolderIsReadWithinItsBounds)
     VCardContacts::SetFolderForTests({});
     EXPECT_EQ(names, QStringList({"A", "B"}));
 }
+
+TEST(VCardContacts, AHugeFolderGivesAtMostItsFilesAndCards)
+{
+    QTemporaryDir folder;
+    VCardContacts::SetFolderForTests(folder.path());
+    auto cards = [](int count, const QByteArray& name) {
+        QByteArray text;
+        for (int i = 0; i < count; ++i)
+            text += "BEGIN:VCARD\nFN:" + name + "\nEND:VCARD\n";
+        return text;
+    };
+    auto write = [&](const QString& name, const QByteArray& data) {
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(data);
+    };
+
+    // More files than are read: only the first ones, in name order.
+    for (int i = 0; i < VCardContacts::kMaxFiles + 20; ++i)
+        write(QString("f%1.vcf").arg(i, 4, 10, QChar('0')), cards(1, "F" + QByteArray::number(i)));
+    QList<VCardContacts::Contact> loaded = VCardContacts::LoadAll();
+    ASSERT_EQ(loaded.size(), VCardContacts::kMaxFiles);
+    EXPECT_EQ(loaded.last().formattedName, QString("F%1").arg(VCardContacts::kMaxFiles - 1));
+
+    // More cards than are kept, spread over files: the count stops at the limit.
+    ASSERT_TRUE(QDir(folder.path()).removeRecursively());
+    ASSERT_TRUE(QDir().mkpath(folder.path()));
+    for (const char* name : {"a.vcf", "b.vcf", "c.vcf"})
+        write(name, cards(VCardContacts::kMaxCards / 2, name));
+    loaded = VCardContacts::LoadAll();
+    VCardContacts::SetFolderForTests({});
+    ASSERT_EQ(loaded.size(), VCardContacts::kMaxCards);
+    EXPECT_EQ(loaded.first().formattedName, "a.vcf");
+    EXPECT_EQ(loaded.last().formattedName, "b.vcf");
+}
