@@ -149,7 +149,8 @@ QString BuildCrashLog(const QString& typeName, const std::optional<ExceptionInfo
     if (!crashFile.isEmpty()) {
         Add(lines, QStringLiteral("Crash Peport: ") + QFileInfo(crashFile).fileName(), false);
         QString text;
-        if (FolderItemExtension::ReadContentsSmartTVL(crashFile, text, std::nullopt, false, true, true, false)) {
+        if (QFileInfo(crashFile).size() <= DiagnosticReports::kMaxReportBytes
+            && FolderItemExtension::ReadContentsSmartTVL(crashFile, text, std::nullopt, false, true, true, false)) {
             for (const QString& line : text.split(u'\n'))
                 Add(lines, line, false);
         }
@@ -206,6 +207,17 @@ void ShowInteractiveBugReporter()
 void CrashLogCheck()
 {
     QList<DiagnosticReports::Report> reports = DiagnosticReports::OwnReports();
+    // A file far larger than the handler writes was not written by it: it is
+    // deleted unread, so that it cannot slow the start or fill the memory.
+    for (qsizetype i = reports.size() - 1; i >= 0; --i) {
+        if (reports[i].size <= DiagnosticReports::kMaxReportBytes)
+            continue;
+        Log(QStringLiteral("Deleted the crash report %1 unread: it holds %2 bytes.")
+                .arg(QFileInfo(reports[i].path).fileName())
+                .arg(reports[i].size));
+        DiagnosticReports::DeleteOwnReport(reports[i].path);
+        reports.removeAt(i);
+    }
     if (reports.isEmpty())
         return;
     // Oldest first: every report but the newest goes, quietly.

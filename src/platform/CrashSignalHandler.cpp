@@ -3,6 +3,7 @@
 #include <execinfo.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -213,6 +214,35 @@ void FormatCrashFileName(long long secondsSince1970, char* out)
     AppendNumber(out, kNameBufferSize, pos, t.minute, 2);
     AppendNumber(out, kNameBufferSize, pos, t.second, 2);
     Append(out, kNameBufferSize, pos, ".crash");
+}
+
+ThreadSignalStack::ThreadSignalStack()
+{
+    size_ = kAltStackBytes;
+    void* memory = mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
+    if (memory == MAP_FAILED)
+        return;
+    stack_t stack {};
+    stack.ss_sp = memory;
+    stack.ss_size = size_;
+    if (sigaltstack(&stack, nullptr) != 0) {
+        munmap(memory, size_);
+        return;
+    }
+    stack_ = memory;
+}
+
+ThreadSignalStack::~ThreadSignalStack()
+{
+    if (!stack_)
+        return;
+    stack_t current {};
+    if (sigaltstack(nullptr, &current) == 0 && current.ss_sp == stack_) {
+        stack_t off {};
+        off.ss_flags = SS_DISABLE;
+        sigaltstack(&off, nullptr);
+    }
+    munmap(stack_, size_);
 }
 
 bool Install(int folderFd, const char* firstLine)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <csignal>
+#include <cstddef>
 
 // The last word of a process that dies of a fatal signal (SIGSEGV, SIGBUS,
 // SIGFPE, SIGILL, SIGABRT): a crash file in the crash-report folder, which the
@@ -28,5 +29,21 @@ inline constexpr int kSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 // kNameBufferSize bytes, NUL-terminated). Async-signal-safe.
 inline constexpr int kNameBufferSize = 48;
 void FormatCrashFileName(long long secondsSince1970, char* out);
+
+// A stack of its own for the handler on the calling thread while this object
+// lives (Install gives the main thread one). Without it a thread whose stack
+// has overflowed cannot run the handler, and its crash leaves no file: every
+// worker thread holds one for its whole run.
+class ThreadSignalStack {
+public:
+    ThreadSignalStack();
+    ~ThreadSignalStack();
+    ThreadSignalStack(const ThreadSignalStack&) = delete;
+    ThreadSignalStack& operator=(const ThreadSignalStack&) = delete;
+
+private:
+    void* stack_ = nullptr;
+    std::size_t size_ = 0;
+};
 
 } // namespace CrashSignalHandler

@@ -1,6 +1,7 @@
 #include "util/ThreadTVL.h"
 
 #include "bugreport/BugReporter.h"
+#include "platform/CrashSignalHandler.h"
 #include "platform/FileNameQuery.h"
 
 #include <QCoreApplication>
@@ -197,6 +198,8 @@ void ThreadTVL::SetUnhandledExceptionHandler(UnhandledExceptionHandler handler)
 
 void ThreadTVL::run()
 {
+    // So that a stack overflow in the worker still leaves a crash file.
+    const CrashSignalHandler::ThreadSignalStack signalStack;
     tCurrentWorker = this;
     {
         QMutexLocker lock(&mutex_);

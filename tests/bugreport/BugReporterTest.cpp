@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -141,6 +142,29 @@ TEST_F(CrashLogTest, TheNewestRecentReportOfThisVersionIsOfferedAndTheOthersGo)
     EXPECT_EQ(offered[0].second, newest);
     // The offered file stays until its window closes; foreign files and folders stay always.
     EXPECT_EQ(remaining(), QStringList({"other_app.crash", "zorvath2_2026-01-01-000003.crash", "zorvath2_2026-01-01-000009.crash"}));
+}
+
+TEST_F(CrashLogTest, AHugeReportIsDeletedUnreadAndDoesNotHideASmallOne)
+{
+    const QString small = report("zorvath2_2026-01-01-000001.crash", "Version: 3.3 (zorvath2)\nSignal: SIGBUS (7)", 60);
+    // Newer, and far larger than the handler writes: it would be the one read.
+    QFile huge(reports.path() + "/zorvath2_2026-01-01-000002.crash");
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.resize(300 * 1024 * 1024)); // sparse: no time spent writing it
+    huge.close();
+    QFile atLimit(reports.path() + "/zorvath2_2026-01-01-000000.crash");
+    ASSERT_TRUE(atLimit.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(atLimit.resize(DiagnosticReports::kMaxReportBytes + 1));
+    atLimit.close();
+
+    QElapsedTimer timer;
+    timer.start();
+    BugReporter::CrashLogCheck();
+    EXPECT_LT(timer.elapsed(), 1000);
+    ASSERT_EQ(offered.size(), 1);
+    EXPECT_EQ(offered[0].second, small);
+    EXPECT_EQ(remaining(), QStringList {"zorvath2_2026-01-01-000001.crash"});
+    EXPECT_EQ(CoreBasicUI::DebugLogLines().filter("unread").size(), 2);
 }
 
 TEST_F(CrashLogTest, ReportsThatAreNotOfferedAreDeleted)

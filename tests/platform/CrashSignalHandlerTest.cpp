@@ -1,5 +1,6 @@
 #include "platform/CrashSignalHandler.h"
 #include "platform/DiagnosticReports.h"
+#include "util/ThreadTVL.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,6 +18,28 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+namespace {
+
+// The signal number that asks the helper to overflow a worker thread's stack.
+constexpr int kOverflowInWorker = 1000;
+
+volatile bool gStopRecursion = false;
+
+int Recurse(int depth)
+{
+    volatile char pad[512];
+    pad[0] = static_cast<char>(depth);
+    if (gStopRecursion)
+        return pad[0];
+    return Recurse(depth + 1) + pad[0];
+}
+
+struct OverflowingWorker : ThreadTVL {
+    void Run() override { Recurse(0); }
+};
+
+} // namespace
+
 // Run in a helper process only (the parent test sets the variables): installs
 // the handler over the given folder and dies of the given signal.
 TEST(CrashSignalHandlerHelper, DiesOfTheSignal)
@@ -27,6 +50,12 @@ TEST(CrashSignalHandlerHelper, DiesOfTheSignal)
         GTEST_SKIP() << "only run as a helper process";
     DiagnosticReports::SetFolderForTests(QString::fromLocal8Bit(folder));
     ASSERT_TRUE(CrashSignalHandler::Install(DiagnosticReports::OpenFolderDescriptor(), "Version: 3.3 (zorvath2)"));
+    if (sig == kOverflowInWorker) {
+        OverflowingWorker worker;
+        worker.Start();
+        worker.wait();
+        return;
+    }
     if (sig == SIGSEGV) {
         volatile int* nowhere = nullptr;
         *nowhere = 1;
@@ -36,7 +65,17 @@ TEST(CrashSignalHandlerHelper, DiesOfTheSignal)
 
 TEST(CrashSignalHandler, AProcessThatDiesOfAFatalSignalLeavesAPrivateCrashFile)
 {
-    for (const int sig : {SIGSEGV, SIGABRT}) {
+    const struct {
+        int sig;
+        const char* line;
+    } cases[] = {
+        {SIGSEGV, "Signal: SIGSEGV (11)"}, {SIGBUS, "Signal: SIGBUS (7)"},   {SIGFPE, "Signal: SIGFPE (8)"},
+        {SIGILL, "Signal: SIGILL (4)"},    {SIGABRT, "Signal: SIGABRT (6)"},
+        // The worker's own stack is used up: the handler runs on the one the
+        // worker thread was given.
+        {kOverflowInWorker, "Signal: SIGSEGV (11)"},
+    };
+    for (const auto& [sig, signalLine] : cases) {
         QTemporaryDir temp;
         const QString folder = temp.path() + "/state/DiagnosticReports";
         QProcess helper;
@@ -63,7 +102,7 @@ TEST(CrashSignalHandler, AProcessThatDiesOfAFatalSignalLeavesAPrivateCrashFile)
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(file.readAll());
         EXPECT_TRUE(text.startsWith("Version: 3.3 (zorvath2)\nSignal: ")) << text.toStdString();
-        EXPECT_TRUE(text.contains(sig == SIGSEGV ? "Signal: SIGSEGV (11)" : "Signal: SIGABRT (6)"));
+        EXPECT_TRUE(text.contains(signalLine)) << text.toStdString();
         EXPECT_TRUE(text.contains(QRegularExpression("\nTime: \\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\dZ\n")));
         // At least a few frames of the backtrace follow.
         EXPECT_GT(text.section("Backtrace:\n", 1).count('\n'), 3) << text.toStdString();
