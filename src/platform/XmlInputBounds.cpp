@@ -43,10 +43,11 @@ bool Scan(View text, int maxAttributes)
         } else if (At(text, i, "<?")) {
             i = SkipPast(text, i + 2, "?>");
         } else if (At(text, i, "<!DOCTYPE")) {
-            // No reader here takes a document type, but Qt's parser reads all
-            // of its internal subset before it reports one, comparing each
-            // attribute declared there with every earlier one; a subset is
-            // refused before the parser sees it.
+            // No reader here takes declarations, but Qt's parser reads all of
+            // a document type's internal subset before it reports one,
+            // comparing each attribute declared there with every earlier one;
+            // a subset is refused before the parser sees it. A plain
+            // document-type line passes.
             for (i += 9; i < n && text[i] != '>'; ++i) {
                 const auto c = text[i];
                 if (c == '[')

@@ -10,8 +10,8 @@
 // counts the attributes of every start tag (comments, CDATA sections,
 // processing instructions and quoted values are skipped). A document type with
 // an internal subset is refused as well: the parser compares each attribute
-// declared there with every earlier one, and no reader here takes a document
-// type at all.
+// declared there with every earlier one, and no reader here takes declarations
+// (the property-list reader accepts only a plain document-type line).
 namespace XmlInputBounds {
 
 inline constexpr int kMaxAttributesPerElement = 256;

@@ -143,6 +143,14 @@ TEST_F(PrefsTest, FailedWriteKeepsTheValueAndIsWrittenWithTheNextChange)
     EXPECT_EQ(GetPrefsStrValue("MusicVolume"), "loud");
     const QString log = CoreBasicUI::DebugLogLines().join("\n");
     EXPECT_TRUE(log.contains("CFPreferencesMBS: Failed to synchronize preferences between RAM and disk."));
+    // Every later change fails the same way (a full disk, say): one line each
+    // flooded the log.
+    for (int i = 0; i < 50; ++i)
+        SetPrefsValue("ProxyPort", QVariant(qlonglong(i)));
+    const QStringList lines = CoreBasicUI::DebugLogLines();
+    EXPECT_EQ(lines.filter("could not write").size(), 1);
+    EXPECT_EQ(lines.filter("CFPreferencesMBS: Failed").size(), 1);
+    EXPECT_LE(lines.filter("NSUserDefaultsMBS: Failed").size(), 1);
 
     ASSERT_TRUE(QFile::remove(folder));
     SetPrefsValue("PrefsTTS", true);
