@@ -88,7 +88,7 @@ void Initialize()
         return;
     const int folder = DiagnosticReports::OpenFolderDescriptor();
     if (folder < 0) {
-        Log(QStringLiteral("The crash report folder could not be made: ") + DiagnosticReports::FolderPath());
+        Log(QStringLiteral("The crash report folder cannot be made or used: ") + DiagnosticReports::FolderPath());
         return;
     }
     const QByteArray firstLine = (QStringLiteral("Version: ") + App::Version() + QStringLiteral(" (zorvath2)")).toUtf8();
