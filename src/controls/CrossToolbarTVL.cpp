@@ -160,8 +160,12 @@ void CrossToolbarTVL::SetButtonPushed(const QString& name, bool pushed)
 
 bool CrossToolbarTVL::GetButtonPushed(const QString& name) const
 {
-    return xMacToolbar && !xMacToolbar->SelectedItemIdentifier().isEmpty()
-        && SameName(xMacToolbar->SelectedItemIdentifier(), name);
+    if (!xMacToolbar)
+        return false;
+    // Only a toggle shows pushed: a push button set as pushed is not.
+    const QString selected = xMacToolbar->SelectedItemIdentifier();
+    const NSToolbarItemTVL* item = selected.isEmpty() ? nullptr : xMacToolbar->ItemForItemIdentifier(selected);
+    return item && item->IsToggleButton && SameName(selected, name);
 }
 
 void CrossToolbarTVL::SetButtonCaption(const QString& name, const QString& caption)

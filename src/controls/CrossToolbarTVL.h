@@ -52,7 +52,8 @@ public:
     CrossToolbarItemPtr GetToolbarItemCross(const QString& name) const;
     NSToolbarItemTVL* GetToolbarItemMac(const QString& name) const;
     void SetButtonEnabled(const QString& name, bool enabled);
-    // The toolbar has at most one pushed (selected) toggle.
+    // The toolbar has at most one pushed (selected) toggle; a push button set as
+    // pushed shows nothing pushed and does not answer True.
     void SetButtonPushed(const QString& name, bool pushed);
     bool GetButtonPushed(const QString& name) const;
     void SetButtonCaption(const QString& name, const QString& caption);

@@ -23,8 +23,12 @@ void FWToolbarTVL::AddItemTVL(CrossToolbarTVL& toolbar, const CrossToolbarItemTV
     button->Name = item.Identifier;
     button->Caption = QString(item.Caption).replace(QLatin1Char('&'), QLatin1String("&&"));
     button->Tag = item.Tag;
-    if (item.Icon)
-        button->Icon = window()->devicePixelRatioF() == 2.0 ? item.Icon->Pic2x : item.Icon->Pic;
+    // Only a window of scale 2 exactly takes the 2x picture, and shows it at that scale.
+    if (item.Icon) {
+        const bool use2x = ScaleFactor() == 2.0;
+        button->Icon = use2x ? item.Icon->Pic2x : item.Icon->Pic;
+        button->IconScale = use2x ? 2 : 1;
+    }
     // Current systems show a separator as a space.
     button->ButtonStyle = item.Style == CrossToolbarItemTVL::StyleSeparator ? int(CrossToolbarItemTVL::StyleSpace)
                                                                              : item.Style;
@@ -32,6 +36,11 @@ void FWToolbarTVL::AddItemTVL(CrossToolbarTVL& toolbar, const CrossToolbarItemTV
         button->Pressed = item.Pressed;
     button->Enabled = item.Enabled;
     AddButton(std::move(button));
+}
+
+double FWToolbarTVL::ScaleFactor() const
+{
+    return m_scaleForTests > 0 ? m_scaleForTests : window()->devicePixelRatioF();
 }
 
 QImage FWToolbarTVL::CreateImageTVL(double scale, const CrossToolbarItemTVL& item)
@@ -64,7 +73,7 @@ void FWToolbarTVL::AddButton(std::unique_ptr<FWToolbarButtonTVL> button)
         action->setText(raw->Caption);
         action->setIconText(raw->Caption);
         if (!raw->Icon.isNull())
-            action->setIcon(ToolbarIconTVL(raw->Icon, 1, false));
+            action->setIcon(ToolbarIconTVL(raw->Icon, raw->IconScale, false));
         action->setCheckable(raw->ButtonStyle == CrossToolbarItemTVL::StyleToggleButton);
         action->setChecked(raw->Pressed);
         action->setEnabled(raw->Enabled);

@@ -22,6 +22,8 @@ public:
     QString Caption;
     QVariant Tag;
     QImage Icon;
+    // The scale Icon is drawn for: 2 when it is the 2x picture.
+    int IconScale = 1;
     int ButtonStyle = CrossToolbarItemTVL::StylePushButton;
     bool Pressed = false;
     bool Enabled = true;
@@ -47,6 +49,8 @@ public:
     static QImage CreateImageTVL(double scale, const CrossToolbarItemTVL& item);
 
     void AddButton(std::unique_ptr<FWToolbarButtonTVL> button);
+    // Test seam: a fixed scale factor in place of the window's (0: the window's).
+    void SetScaleFactorForTests(double scale) { m_scaleForTests = scale; }
     const QList<FWToolbarButtonTVL*>& Buttons() const { return m_buttonList; }
 
     // The framework toolbar's events.
@@ -54,6 +58,9 @@ public:
     void Event_MenuItemSelected(const FWToolbarButtonTVL& item, QAction* menuItem);
 
 private:
+    double ScaleFactor() const;
+
+    double m_scaleForTests = 0;
     std::vector<std::unique_ptr<FWToolbarButtonTVL>> m_buttons;
     QList<FWToolbarButtonTVL*> m_buttonList;
 };

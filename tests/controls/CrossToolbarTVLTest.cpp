@@ -213,6 +213,11 @@ TEST_F(CrossToolbarTVLTest, PushingKeepsOneSelectedToggle)
     toolbar->SetButtonPushed(QStringLiteral("btnGeneral"), false);
     EXPECT_FALSE(toolbar->GetButtonPushed(QStringLiteral("btnGeneral")));
     EXPECT_FALSE(ButtonOf(QStringLiteral("btnGeneral"))->isChecked());
+
+    // A push button cannot show pushed, so it is not reported pushed.
+    toolbar->SetButtonPushed(QStringLiteral("btnExport"), true);
+    EXPECT_FALSE(toolbar->GetButtonPushed(QStringLiteral("btnExport")));
+    EXPECT_FALSE(ButtonOf(QStringLiteral("btnExport"))->isChecked());
 }
 
 TEST_F(CrossToolbarTVLTest, ByNameSettersChangeTheItemsNotTheRecords)

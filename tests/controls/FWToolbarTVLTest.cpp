@@ -75,3 +75,27 @@ TEST(FWToolbarTVLTest, PressesReachTheButtonInterface)
     toolbar.Event_MenuItemSelected(*toolbar.Buttons().first(), nullptr);
     EXPECT_EQ(owner.menus, QStringList{QStringLiteral("btnClear")});
 }
+
+TEST(FWToolbarTVLTest, OnlyScaleTwoGivesTheActionTheTwoXPictureAtItsScale)
+{
+    QMainWindow window;
+    CrossToolbarTVL control(&window);
+    FWToolbarTVL toolbar(&window);
+    const CrossToolbarItemTVL record(QStringLiteral("btnA"), QStringLiteral("A"), {}, SmallPicture(), std::nullopt,
+                                     0, true, false);
+    struct Case {
+        double scale;
+        int pixels; // 8: the 1x half, 16: the 2x half
+        int iconScale;
+    };
+    const Case cases[] = {{1.0, 8, 1}, {2.0, 16, 2}, {3.0, 8, 1}};
+    for (const Case& c : cases) {
+        toolbar.SetScaleFactorForTests(c.scale);
+        toolbar.AddItemTVL(control, record);
+        const FWToolbarButtonTVL* button = toolbar.Buttons().last();
+        EXPECT_EQ(button->Icon.width(), c.pixels) << c.scale;
+        EXPECT_EQ(button->IconScale, c.iconScale) << c.scale;
+        // The action shows the picture of the scale: an 8-point icon on a 2x display.
+        EXPECT_EQ(button->Action->icon().pixmap(QSize(8, 8), 2.0).width(), c.pixels) << c.scale;
+    }
+}

@@ -88,6 +88,10 @@ TEST(PopupMenuTVL, SelectionByTagTextAndFallback)
         {"fallback by value", 99, true, 1, true, 0},
         {"fallback text tag", 99, true, QStringLiteral("ABC"), true, 4},
         {"fallback value without a match", 99, true, 98, true, -1},
+        // The first search reads "abc" as 0 against a number; the fallback compares
+        // numbers only when both sides are numbers, so neither "abc" nor no tag is 0.
+        {"a number against a text tag", 0, true, -2, false, 4},
+        {"fallback numbers only against numbers", 99, true, 0, true, -1},
         {"fallback index -2", QStringLiteral("none"), false, -2, false, -1},
         {"fallback index 0", QStringLiteral("none"), false, 0, false, 0},
         {"fallback index beyond the rows", QStringLiteral("none"), false, 9, false, -1},

@@ -113,7 +113,13 @@ TEST_F(TextAreaUndoTest, EditCommandsWorkFromTheMenu)
     area->SetText(QStringLiteral("alpha beta"));
     QApplication::clipboard()->clear();
     EXPECT_FALSE(Enabled("EditPaste")); // nothing to paste
+    EXPECT_FALSE(Enabled("EditCopy")); // nothing selected
+    EXPECT_FALSE(Enabled("EditCut"));
     Select(0, 5);
+    area->setReadOnly(true);
+    EXPECT_FALSE(Enabled("EditCut"));
+    EXPECT_TRUE(Enabled("EditCopy"));
+    area->setReadOnly(false);
     EXPECT_TRUE(Trigger("EditCopy"));
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("alpha"));
     EXPECT_TRUE(Enabled("EditPaste"));
@@ -256,6 +262,7 @@ TEST(TextAreaUndoValidationTest, NumberAndCurrencyTexts)
         {false, true, false, true, false, "2.50", "2.5", true},
         {false, true, false, true, false, "1.005", "1", true}, // two decimals at most: 1.00
         {false, true, false, false, true, "", "", false},
+        {false, true, false, false, true, "abc", "0", true}, // only an empty text stays empty
         {true, true, false, false, false, "5", "5.00", true},
     };
     for (const Case& c : cases) {

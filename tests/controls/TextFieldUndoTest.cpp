@@ -132,6 +132,10 @@ TEST_F(TextFieldUndoTest, EditCommandsWorkFromTheMenuOnTheFocusedField)
     EXPECT_TRUE(Enabled("EditSelectAll"));
 
     field->setSelection(0, 5);
+    field->setReadOnly(true);
+    EXPECT_FALSE(Enabled("EditCut"));
+    EXPECT_TRUE(Enabled("EditCopy"));
+    field->setReadOnly(false);
     EXPECT_TRUE(Enabled("EditCopy"));
     EXPECT_TRUE(MenuModel::Main().Trigger(QStringLiteral("EditCopy"), window));
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("hello"));
@@ -247,6 +251,7 @@ TEST(TextFieldUndoKeysTest, ModesFilterTheKeys)
         {"minus at start", false, true, true, false, false, "-5", 0, 0, "-", true},
         {"minus later", false, true, true, false, false, "5", 1, 0, "-", false},
         {"plus at start", false, true, false, false, true, "5", 0, 0, "+", true},
+        {"plus later", false, true, false, false, true, "5", 1, 0, "+", false},
         {"first dot", false, true, false, true, false, "1", 1, 0, ".", true},
         {"second dot", false, true, false, true, false, "1.5", 1, 2, ".", false},
         {"currency dot", true, false, false, false, false, "12", 2, 0, ".", true},
@@ -321,6 +326,7 @@ TEST(TextFieldUndoValidationTest, NumberAndCurrencyTexts)
         {false, true, false, true, false, "2.50", "2.5"},
         {false, true, false, false, false, "12abc", "12"},
         {false, true, false, false, true, "", ""},
+        {false, true, false, false, true, "abc", "0"}, // only an empty text stays empty
         {false, true, false, false, false, "", "0"},
         {true, false, false, false, false, "12.5", "12.50"},
         {true, false, false, false, false, "abc", "0.00"},
@@ -413,6 +419,10 @@ TEST(TextFieldUndoReplaceTest, ReplacingGoesOnAfterEachReplacement)
     field.setText(QStringLiteral("aXa"));
     field.StyleReplaceAll(QStringLiteral("A"), QStringLiteral("ab"));
     EXPECT_EQ(field.text(), QStringLiteral("abXab"));
+    field.setText(QStringLiteral("aaaa")); // adjacent matches
+    field.StyleReplaceAll(QStringLiteral("aa"), QStringLiteral("b"));
+    EXPECT_EQ(field.text(), QStringLiteral("bb"));
+    field.setText(QStringLiteral("abXab"));
     field.StyleReplaceAll(QString(), QStringLiteral("z")); // would never end
     EXPECT_EQ(field.text(), QStringLiteral("abXab"));
     field.StyleReplace(QStringLiteral("AB"), QStringLiteral("c"));
