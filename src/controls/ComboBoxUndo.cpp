@@ -29,10 +29,14 @@ const QString kStopSpeaking = QStringLiteral("Stop Speaking");
 
 // The Edit menu's items and the contextual menu's commands they run.
 const std::pair<const char*, const QString*> kMenuBarCommands[] = {
-    {"EditUndo", &kUndo},        {"EditCut", &kCut},
-    {"EditCopy", &kCopy},        {"EditPaste", &kPaste},
-    {"EditClear", &kDelete},     {"EditSelectAll", &kSelectAll},
-    {"SpeechStartSpeaking", &kStartSpeaking}, {"SpeechStopSpeaking", &kStopSpeaking},
+    {"EditUndo", &kUndo},
+    {"EditCut", &kCut},
+    {"EditCopy", &kCopy},
+    {"EditPaste", &kPaste},
+    {"EditClear", &kDelete},
+    {"EditSelectAll", &kSelectAll},
+    {"SpeechStartSpeaking", &kStartSpeaking},
+    {"SpeechStopSpeaking", &kStopSpeaking},
 };
 
 bool ClipboardHasText()
