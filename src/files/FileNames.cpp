@@ -259,11 +259,11 @@ QImage IconTVL(const QString& item, int size)
     return icon.pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
-void RevealTVL(const QString& item)
+bool RevealTVL(const QString& item)
 {
     if (item.isEmpty() || !QFileInfo::exists(item)) {
         QApplication::beep();
-        return;
+        return false;
     }
     std::function<void(const QString&)> handler;
     {
@@ -272,13 +272,15 @@ void RevealTVL(const QString& item)
     }
     if (handler) {
         handler(item);
-        return;
+        return true;
     }
     const QString folder = QFileInfo(item).isDir() ? item : QFileInfo(item).absolutePath();
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder))) {
         CoreBasicUI::DebugLogTVL(QStringLiteral("Failed to show the file in the file manager: ") + item);
         QApplication::beep();
+        return false;
     }
+    return true;
 }
 
 void SetRevealHandlerForTests(std::function<void(const QString&)> handler)

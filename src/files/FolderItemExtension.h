@@ -62,7 +62,9 @@ QString RetrieveFolderItemErrMsg(int code, bool titleOnly);
 // The error code of RetrieveFolderItemErrMsg for a system error number.
 int FolderItemErrorCodeFromErrno(int err);
 QImage IconTVL(const QString& item, int size);
-void RevealTVL(const QString& item);
+// Shows the item in the file manager; false when there is nothing to show or
+// no file manager could be asked.
+bool RevealTVL(const QString& item);
 QString UNIXPathToAbsoluteTVL(const QString& path);
 QString UNIXPathToFolderItemTVL(const QString& path);
 

@@ -196,9 +196,9 @@ wndUpdateAvailable::wndUpdateAvailable(QWidget* parent)
         m_downloadProgress->setText(QStringLiteral("Authentication Required!"));
     });
     m_socket->setObjectName("sktDownload");
-    // An update may be larger than any feed; the feed's size, when given,
-    // bounds it instead (see the progress handler).
-    m_socket->SetMaxBodyBytes(0);
+    // An update is larger than any feed; the feed's size, when given, bounds
+    // it more closely (see the progress handler).
+    m_socket->SetMaxBodyBytes(kMaxDownloadBytes);
     connect(m_socket, &HTTPSocketTVL::Error, this, &wndUpdateAvailable::sktDownload_Error);
     connect(m_socket, &HTTPSocketTVL::HeadersReceived, this, &wndUpdateAvailable::sktDownload_HeadersReceived);
     connect(m_socket, &HTTPSocketTVL::ReceivingProgressed, this,
@@ -238,7 +238,24 @@ void wndUpdateAvailable::SetExpectedIntegrity(const QString& sha256, const QStri
 {
     m_expectedSHA256 = sha256.trimmed();
     m_expectedSize = size.trimmed();
-    m_verification->setVisible(m_expectedSHA256.isEmpty());
+    ShowVerificationLine();
+}
+
+void wndUpdateAvailable::ShowVerificationLine()
+{
+    // Without a size nothing but the hard cap bounds the download, and the
+    // file cannot be checked before it has arrived in full.
+    QStringList missing;
+    if (m_expectedSHA256.isEmpty())
+        missing << QStringLiteral("checksum");
+    if (m_expectedSize.isEmpty())
+        missing << QStringLiteral("size");
+    m_verification->setVisible(!missing.isEmpty());
+    if (missing.size() == 1 && missing[0] == QLatin1String("checksum"))
+        m_verification->setText(kUnverified);
+    else if (!missing.isEmpty())
+        m_verification->setText(QStringLiteral("The update feed gives no %1 for this download, so it cannot be verified.")
+                                    .arg(missing.join(QStringLiteral(" and no "))));
 }
 
 void wndUpdateAvailable::Opening()
@@ -246,7 +263,7 @@ void wndUpdateAvailable::Opening()
     m_installedVersion->setText(GlobalLocalization::LocalizeTVL(m_installedVersion->text(), {App::Version()}));
     m_message->setText(GlobalLocalization::LocalizeTVL(m_message->text(), {QStringLiteral("Zorvath II")}));
     m_installedOS->setText(GlobalMethods::GetSystemVersion(true));
-    m_verification->setVisible(m_expectedSHA256.isEmpty());
+    ShowVerificationLine();
 }
 
 void wndUpdateAvailable::chkUpdates_Opening()
@@ -336,7 +353,19 @@ void wndUpdateAvailable::CancelDownload(const QString& message)
 
 void wndUpdateAvailable::sktDownload_Error(const QString& message)
 {
-    CancelDownload(QStringLiteral("Error: ") + message);
+    switch (m_socket->ErrorCode()) {
+    case HTTPSocketTVL::kErrorBodyTooLarge:
+        RefuseDownload(QStringLiteral("is larger than %1 bytes, more than any update of this program")
+                           .arg(kMaxDownloadBytes));
+        return;
+    case HTTPSocketTVL::kErrorFileNotWritten:
+        // The connection has removed what it wrote: no half file is left.
+        CancelDownload(QStringLiteral("Error: The update could not be written to the disk.\n\n") + message
+                       + QStringLiteral("\n\nMake room on the disk, then download it again."));
+        return;
+    default:
+        CancelDownload(QStringLiteral("Error: ") + message);
+    }
 }
 
 void wndUpdateAvailable::sktDownload_HeadersReceived(const QString& url, qint64 status)
@@ -355,7 +384,7 @@ void wndUpdateAvailable::sktDownload_ReceivingProgressed(qint64 received, qint64
     bool sized = false;
     const qint64 expected = m_expectedSize.toLongLong(&sized);
     if (sized && received > expected) {
-        RefuseDownload(QStringLiteral("it is larger than the %1 bytes the feed gives").arg(expected));
+        RefuseDownload(QStringLiteral("is larger than the %1 bytes the update feed gives").arg(expected));
         return;
     }
     if (total > 0) {
@@ -374,29 +403,34 @@ QString wndUpdateAvailable::VerificationProblem(const QString& file) const
 {
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
-        return QStringLiteral("the file cannot be read: ") + f.errorString();
+        return QStringLiteral("could not be read back to check it: ") + f.errorString();
     if (!m_expectedSize.isEmpty()) {
         bool ok = false;
         const qint64 size = m_expectedSize.toLongLong(&ok);
-        if (!ok || size != f.size())
-            return QStringLiteral("its size is %1 bytes, the feed says %2").arg(f.size()).arg(m_expectedSize);
+        if (!ok)
+            return QStringLiteral("cannot be checked: the update feed gives its size as \"%1\"").arg(m_expectedSize);
+        if (size != f.size())
+            return QStringLiteral("is %1 bytes long, but the update feed gives %2").arg(f.size()).arg(size);
     }
     if (!m_expectedSHA256.isEmpty()) {
         QCryptographicHash hash(QCryptographicHash::Sha256);
         if (!hash.addData(&f))
-            return QStringLiteral("the file cannot be read: ") + f.errorString();
+            return QStringLiteral("could not be read back to check it: ") + f.errorString();
         const QString actual = QString::fromLatin1(hash.result().toHex());
         if (actual.compare(m_expectedSHA256, Qt::CaseInsensitive) != 0)
-            return QStringLiteral("its SHA-256 checksum does not match the feed");
+            return QStringLiteral("does not match the checksum that the update feed gives");
     }
     return {};
 }
 
 void wndUpdateAvailable::RefuseDownload(const QString& problem)
 {
-    CoreBasicUI::DebugLogTVL(QStringLiteral("The downloaded update was refused: ") + problem + u'.');
+    CoreBasicUI::DebugLogTVL(QStringLiteral("The downloaded update was refused: it ") + problem + u'.');
     CancelDownload(QString());
-    CoreBasicUI::MsgBoxTVL(QStringLiteral("File failed to be downloaded.\n\nPlease try again."));
+    // The same address gives the same file again: trying again does not help.
+    CoreBasicUI::MsgBoxTVL(QStringLiteral("File failed to be downloaded.\n\nIt ") + problem
+                           + QStringLiteral(". Downloading it again from the same place will not help: please get "
+                                            "the update from our web site."));
 }
 
 void wndUpdateAvailable::sktDownload_FileReceived(const QString& url, qint64 status, const QString& file)
@@ -477,7 +511,14 @@ void wndUpdateAvailable::InstallUpdate()
     DownloadedFile.clear();
     close();
     CorePreferences::Save();
-    FolderItemExtension::RevealTVL(placed);
+    const bool shown = FolderItemExtension::RevealTVL(placed);
+    // Said before the program quits: without a file manager to show the file,
+    // the player would not know where the update went.
+    QString saved = QStringLiteral("The update has been saved.\n\nIt is ") + QDir::toNativeSeparators(placed)
+                    + QStringLiteral(". Open it from there to install the new version.");
+    if (!shown)
+        saved += QStringLiteral("\n\nNo file manager could be opened to show it: please open that folder yourself.");
+    CoreBasicUI::MsgBoxTVL(saved);
     if (quitOverride())
         quitOverride()();
     else if (App* app = App::instance())

@@ -40,8 +40,8 @@ public:
     QString RequiredSystemVersionMac;
 
     // The feed's checksum (hex SHA-256) and size of the download; empty when
-    // the feed gives none. Without a checksum the window says that the
-    // download cannot be verified.
+    // the feed gives none. Without either the window says that the download
+    // cannot be verified.
     void SetExpectedIntegrity(const QString& sha256, const QString& size);
     QString ExpectedSHA256() const { return m_expectedSHA256; }
     QString ExpectedSize() const { return m_expectedSize; }
@@ -72,6 +72,9 @@ public:
     static const QString kCaptionStop;
     static const QString kCaptionInstall;
     static const QString kUnverified;
+    // No download is taken beyond this, whatever the feed says: more is no
+    // update of this program but a server that does not stop.
+    static constexpr qint64 kMaxDownloadBytes = qint64(1) << 30;
 
     // Test seam: replaces the application's quit after an install.
     static void SetQuitForTests(std::function<void()> quit);
@@ -93,8 +96,10 @@ private:
     void InstallUpdate();
     // Why the downloaded file does not match the feed, or "" when it does.
     QString VerificationProblem(const QString& file) const;
-    // Removes a download that is not the update and says that it failed.
+    // Removes a download that is not the update and says why: `problem`
+    // completes "It ..." (what did not match the feed).
     void RefuseDownload(const QString& problem);
+    void ShowVerificationLine();
     void RemoveDownloadedFile();
 
     QString m_expectedSHA256;

@@ -263,7 +263,7 @@ void HTTPSocketTVL::Send(const QByteArray& method, const QString& url, const QSt
         if (!req->file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
             const QString why = req->file->errorString();
             request_ = std::move(req);
-            Fail(QStringLiteral("Could not write the file %1: %2").arg(file, why));
+            Fail(QStringLiteral("Could not write the file %1: %2").arg(file, why), kErrorFileNotWritten);
             return;
         }
     }
@@ -308,6 +308,7 @@ void HTTPSocketTVL::StartHop()
     manager_->setProxy(ConfiguredProxy());
     req.reply = req.method == "GET" ? manager_->get(nr) : manager_->sendCustomRequest(nr, req.method, req.body);
     QNetworkReply* reply = req.reply;
+    reply->setReadBufferSize(kReadBufferBytes);
     connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] {
         if (!request_ || request_->reply != reply || request_->headersSeen)
             return;
@@ -346,13 +347,14 @@ void HTTPSocketTVL::OnReadyRead()
     if (req.skipBody || data.isEmpty())
         return;
     if (maxBodyBytes_ > 0 && req.received + data.size() > maxBodyBytes_) {
-        Fail(QStringLiteral("The reply is larger than %1 bytes.").arg(maxBodyBytes_));
+        Fail(QStringLiteral("The reply is larger than %1 bytes.").arg(maxBodyBytes_), kErrorBodyTooLarge);
         return;
     }
     req.received += data.size();
     if (req.file) {
         if (req.file->write(data) != data.size()) {
-            Fail(QStringLiteral("Could not write the file %1: %2").arg(req.filePath, req.file->errorString()));
+            Fail(QStringLiteral("Could not write the file %1: %2").arg(req.filePath, req.file->errorString()),
+                 kErrorFileNotWritten);
             return;
         }
     } else {
@@ -417,7 +419,8 @@ void HTTPSocketTVL::OnFinished()
     // The last bytes of a file may still sit in its buffer: a disk that is full
     // now would otherwise leave a short file reported as complete.
     if (req.file && !req.file->flush()) {
-        Fail(QStringLiteral("Could not write the file %1: %2").arg(req.filePath, req.file->errorString()));
+        Fail(QStringLiteral("Could not write the file %1: %2").arg(req.filePath, req.file->errorString()),
+             kErrorFileNotWritten);
         return;
     }
     responseHeaders_ = reply->rawHeaderPairs();

@@ -48,9 +48,14 @@ public:
     bool WillBeDestroyed() const { return willBeDestroyed_; }
 
     // The error number of the latest Error: the network layer's
-    // (QNetworkReply::NetworkError, a time-out is TimeoutError), or 0 for a
-    // request this class refused itself (address, file, size, redirect).
+    // (QNetworkReply::NetworkError, a time-out is TimeoutError), 0 for a
+    // request this class refused itself (address, redirect), or one of the two
+    // below, which a caller may want to explain in its own words.
     int ErrorCode() const { return errorCode_; }
+    // The body went past MaxBodyBytes.
+    static constexpr int kErrorBodyTooLarge = -1;
+    // The body's file could not be opened or written (a full disk, say).
+    static constexpr int kErrorFileNotWritten = -2;
 
     // On by default: redirects are followed by hand (https only, at most 5 hops).
     // Off: a 3xx reply arrives as it is, with its status and Location header.
@@ -66,6 +71,10 @@ public:
     // more fails the request with Error (a file written so far is removed).
     // 0 means no limit. The default is far above any feed the program reads.
     static constexpr qint64 kDefaultMaxBodyBytes = 32 * 1024 * 1024;
+    // What a reply may hold unread. The network layer reads ahead without
+    // limit otherwise: a fast server outruns the disk the body goes to, and
+    // a large download then sits in memory.
+    static constexpr qint64 kReadBufferBytes = 1024 * 1024;
     qint64 MaxBodyBytes() const { return maxBodyBytes_; }
     void SetMaxBodyBytes(qint64 bytes) { maxBodyBytes_ = qMax<qint64>(0, bytes); }
 

@@ -11,9 +11,13 @@
 
 #include <QApplication>
 #include <QCryptographicHash>
-#include <QLabel>
+#include <QDesktopServices>
 #include <QDir>
+#include <QLabel>
 #include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
 
 using CorePreferences::GetPrefsBoolValue;
 using CorePreferences::GetPrefsStrValue;
@@ -81,6 +85,19 @@ protected:
     QString downloads;
     QStringList revealed;
     int quits = 0;
+};
+
+// Stands in for the desktop's opener of file: addresses (the file manager,
+// or the application a file type belongs to).
+class DesktopOpener : public QObject {
+    Q_OBJECT
+public:
+    DesktopOpener() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
+    ~DesktopOpener() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    QStringList opened;
+
+public slots:
+    void open(const QUrl& url) { opened << url.toLocalFile(); }
 };
 
 } // namespace
@@ -194,16 +211,23 @@ TEST_F(wndUpdateAvailableTest, AFileThatIsGoneOrCannotBePlacedIsNotInstalled)
     EXPECT_TRUE(QDir(downloads).isEmpty());
 }
 
+// A download that is not what the feed publishes is removed, and the box says
+// why, and that the same address will not give a better file.
 TEST_F(wndUpdateAvailableTest, DownloadThatDoesNotMatchTheFeedIsRefusedAndRemoved)
 {
+    const QString notAgain = ". Downloading it again from the same place will not help: please get the update from "
+                             "our web site.";
     const struct {
         const char* name;
         QString sha256;
         QString size;
+        QString why;
     } cases[] = {
-        {"tampered", sha256("something else"), {}},
-        {"wrong size", sha256(kWhole), "9999"},
-        {"size not a number", {}, "big"},
+        {"tampered", sha256("something else"), {}, "It does not match the checksum that the update feed gives"},
+        {"right size, wrong checksum", sha256("something else"), QString::number(kWhole.size()),
+         "It does not match the checksum that the update feed gives"},
+        {"wrong size", sha256(kWhole), "9999", "It is 2500 bytes long, but the update feed gives 9999"},
+        {"size not a number", {}, "big", "It cannot be checked: the update feed gives its size as \"big\""},
     };
     streamFile("/dl/update.zip");
     window->DownloadURL = server.Url("/dl/update.zip");
@@ -215,7 +239,7 @@ TEST_F(wndUpdateAvailableTest, DownloadThatDoesNotMatchTheFeedIsRefusedAndRemove
         ASSERT_TRUE(waitFor([this] { return window->lblDownloadProgress()->text() == "Downloading..."; }));
         server.ResumeStreams();
         ASSERT_TRUE(waitFor([this] { return !messages.isEmpty(); }));
-        EXPECT_EQ(messages, QStringList{"File failed to be downloaded.\n\nPlease try again."});
+        EXPECT_EQ(messages, QStringList{"File failed to be downloaded.\n\n" + c.why + notAgain});
         EXPECT_EQ(caption(), "Download");
         EXPECT_TRUE(tempFiles().isEmpty());
         EXPECT_EQ(quits, 0);
@@ -230,10 +254,80 @@ TEST_F(wndUpdateAvailableTest, ADownloadGoingPastTheFeedsSizeIsStoppedAtOnce)
     window->SetExpectedIntegrity(sha256(kWhole), "999");
     press();
     ASSERT_TRUE(waitFor([this] { return !messages.isEmpty(); })) << "refused on the first 1000 bytes";
-    EXPECT_EQ(messages, QStringList{"File failed to be downloaded.\n\nPlease try again."});
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(
+        "File failed to be downloaded.\n\nIt is larger than the 999 bytes the update feed gives. Downloading it again"))
+        << messages[0].toStdString();
     EXPECT_EQ(caption(), "Download");
     EXPECT_TRUE(tempFiles().isEmpty());
     EXPECT_FALSE(window->sktDownload()->LikelyBusy());
+}
+
+// A feed without a size: the window says the download cannot be verified, and
+// a body without end stops at the hard cap (lowered here from its 1 GiB).
+TEST_F(wndUpdateAvailableTest, WithoutASizeTheDownloadStopsAtTheHardCap)
+{
+    const struct {
+        QString sha256;
+        QString size;
+        QString line; // "" : hidden
+    } lines[] = {
+        {sha256(kWhole), "2500", ""},
+        {{}, "2500", wndUpdateAvailable::kUnverified},
+        {sha256(kWhole), {}, "The update feed gives no size for this download, so it cannot be verified."},
+        {{}, {}, "The update feed gives no checksum and no size for this download, so it cannot be verified."},
+    };
+    for (const auto& l : lines) {
+        window->SetExpectedIntegrity(l.sha256, l.size);
+        EXPECT_EQ(window->lblVerification()->isVisibleTo(window), !l.line.isEmpty()) << l.line.toStdString();
+        if (!l.line.isEmpty()) {
+            EXPECT_EQ(window->lblVerification()->text(), l.line);
+        }
+    }
+
+    EXPECT_EQ(window->sktDownload()->MaxBodyBytes(), qint64(1) << 30);
+    window->sktDownload()->SetMaxBodyBytes(1500);
+    streamFile("/dl/endless.zip", false, true);
+    window->DownloadURL = server.Url("/dl/endless.zip");
+    press();
+    ASSERT_TRUE(waitFor([this] { return window->lblDownloadProgress()->text() == "Downloading..."; }));
+    server.ResumeStreams();
+    ASSERT_TRUE(waitFor([this] { return !messages.isEmpty(); }));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith("File failed to be downloaded.\n\nIt is larger than 1073741824 bytes, more "
+                                       "than any update of this program. Downloading it again"))
+        << messages[0].toStdString();
+    EXPECT_EQ(caption(), "Download");
+    EXPECT_TRUE(tempFiles().isEmpty());
+}
+
+// A disk that fills during the download (here: a file-size limit on the
+// process) stops it with a message that says so, and leaves no half file.
+TEST_F(wndUpdateAvailableTest, ADownloadThatRunsOutOfSpaceLeavesNoHalfFile)
+{
+    streamFile("/dl/update.zip");
+    window->DownloadURL = server.Url("/dl/update.zip");
+    press();
+    ASSERT_TRUE(waitFor([this] { return window->lblDownloadProgress()->text() == "Downloading..."; }));
+
+    rlimit kept {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &kept), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = kept;
+    small.rlim_cur = 1500;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    server.ResumeStreams();
+    const bool stopped = waitFor([this] { return !messages.isEmpty(); });
+    ::setrlimit(RLIMIT_FSIZE, &kept);
+    std::signal(SIGXFSZ, oldHandler);
+
+    ASSERT_TRUE(stopped);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith("Error: The update could not be written to the disk.\n\n"))
+        << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].endsWith("Make room on the disk, then download it again."));
+    EXPECT_EQ(caption(), "Download");
+    EXPECT_TRUE(tempFiles().isEmpty());
 }
 
 TEST_F(wndUpdateAvailableTest, StopInTheMiddleOfAnUnknownSizeLeavesNoFile)
@@ -343,3 +437,49 @@ TEST_F(wndUpdateAvailableTest, TheImportantLineStaysRedAndReadableInBothPalettes
     }
     QApplication::setPalette(saved);
 }
+
+// Quit & Install places the file, shows its folder and says where it is before
+// the program quits; the file itself is never opened or run. Without a file
+// manager the same box says that it could not be shown.
+TEST_F(wndUpdateAvailableTest, InstallSaysWhereTheFileWentAndNeverOpensIt)
+{
+    FolderItemExtension::SetRevealHandlerForTests({});
+    streamFile("/dl/update.zip");
+    window->DownloadURL = server.Url("/dl/update.zip");
+    auto download = [this] {
+        press();
+        if (!waitFor([this] { return window->lblDownloadProgress()->text() == "Downloading..."; }))
+            return false;
+        server.ResumeStreams();
+        return waitFor([this] { return caption() == "Quit && Install"; });
+    };
+
+    {
+        DesktopOpener opener;
+        ASSERT_TRUE(download());
+        press();
+        const QString placed = QDir(downloads).filePath("update.zip");
+        ASSERT_TRUE(QFile::exists(placed));
+        EXPECT_EQ(opener.opened.count(placed), 0) << "never opened";
+        EXPECT_EQ(opener.opened, QStringList{downloads}) << "its folder shown once";
+        EXPECT_EQ(messages, QStringList{"The update has been saved.\n\nIt is " + placed
+                                        + ". Open it from there to install the new version."});
+        EXPECT_EQ(quits, 1);
+    }
+
+    // No file manager: the offscreen desktop opens nothing.
+    messages.clear();
+    window = new wndUpdateAvailable;
+    window->show();
+    window->DownloadURL = server.Url("/dl/update.zip");
+    ASSERT_TRUE(download());
+    press();
+    const QString placed = QDir(downloads).filePath("update2.zip");
+    ASSERT_TRUE(QFile::exists(placed));
+    EXPECT_EQ(messages, QStringList{"The update has been saved.\n\nIt is " + placed
+                                    + ". Open it from there to install the new version.\n\nNo file manager could be "
+                                      "opened to show it: please open that folder yourself."});
+    EXPECT_EQ(quits, 2);
+}
+
+#include "wndUpdateAvailableTest.moc"
