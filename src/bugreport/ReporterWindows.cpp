@@ -12,6 +12,7 @@ void OpenCrashWindow(const QString& crashLog)
     window->myBugReporter()->TheCrashLog = crashLog;
     window->myBugReporter()->ReporterStyle = -1;
     window->myBugReporter()->ConfigureControls();
+    window->PlaceOverOwnerTVL();
     window->ShowModal();
 }
 
@@ -22,6 +23,7 @@ void OpenFloatingCrashReport(const QString& text, const QString& file)
     window->myBugReporter()->TheCrashLog = text;
     window->myBugReporter()->ReporterStyle = 1;
     window->myBugReporter()->ConfigureControls();
+    window->PlaceOverOwnerTVL();
     window->Show(QString(), false);
 }
 
@@ -31,6 +33,7 @@ void OpenInteractiveWindow()
     window->myBugReporter()->TheCrashLog = QString();
     window->myBugReporter()->ReporterStyle = 0;
     window->myBugReporter()->ConfigureControls();
+    window->PlaceOverOwnerTVL();
     window->Show(QString(), false);
 }
 

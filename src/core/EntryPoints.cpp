@@ -190,6 +190,7 @@ void ShowAboutWindow()
     }
     auto* about = new wndAbout;
     about->SetAnimationStyle(1);
+    about->PlaceOverOwnerTVL();
     about->Show(QString(), false);
 }
 

@@ -2,30 +2,6 @@
 
 #include "core/ccMsgBox.h"
 
-#include <QApplication>
-#include <QGuiApplication>
-#include <QScreen>
-
-namespace {
-
-// Placement "centred on the screen of its parent", the front window when the
-// box opens; the box grows downwards from there when its texts are set.
-void centreOnFrontScreen(QWidget* window)
-{
-    QScreen* screen = nullptr;
-    if (QWidget* front = QApplication::activeWindow())
-        screen = front->screen();
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect area = screen->availableGeometry();
-    window->move(area.left() + (area.width() - window->width()) / 2,
-                 area.top() + (area.height() - window->height()) / 2);
-}
-
-} // namespace
-
 wndMsgBoxBase::wndMsgBoxBase(FrameType frame, bool closeBox, QWidget* parent) : WindowTVL(parent)
 {
     SetUpFrameTVL(frame, QString(), closeBox, false, false);
@@ -33,7 +9,9 @@ wndMsgBoxBase::wndMsgBoxBase(FrameType frame, bool closeBox, QWidget* parent) : 
     setCentralWidget(m_panel);
     setFixedSize(ccMsgBox::kWidth, ccMsgBox::kHeight);
     SetResizeableTVL(false);
-    centreOnFrontScreen(this);
+    // Centred on the window that raises it at its first size; it grows
+    // downwards from there when its texts are set.
+    PlaceOverOwnerTVL(nullptr, true);
 }
 
 wndMsgBoxModal::wndMsgBoxModal(QWidget* parent) : wndMsgBoxBase(FrameType::MovableModal, false, parent) {}

@@ -344,14 +344,9 @@ void ShowPreferencesWindow()
         pane = wndPreferences::PaneGeneral;
     window->ChangeTitle(pane, false);
     window->IncludeInWindowMenu = false;
-    // Centred on the screen of the window in front; never where the last one was.
-    const QWidget* front = QApplication::activeWindow();
-    if (QScreen* screen = front ? front->screen() : QGuiApplication::primaryScreen()) {
-        window->layout()->activate();
-        QRect frame(QPoint(), window->size());
-        frame.moveCenter(screen->availableGeometry().center());
-        window->move(frame.topLeft());
-    }
+    // Over the window in front; never where the last one was.
+    window->layout()->activate();
+    window->PlaceOverOwnerTVL();
     window->Show(QString(), false);
     window->panMain()->update();
 }

@@ -10,6 +10,8 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QMenuBar>
+#include <QShowEvent>
+#include <QWindow>
 #include <QPainter>
 #include <QWindowStateChangeEvent>
 
@@ -328,6 +330,18 @@ void WindowTVL::paintEvent(QPaintEvent* event)
 
 void WindowTVL::showEvent(QShowEvent* event)
 {
+    // Placed once, at the size it opens with, before the window manager
+    // maps it; later showings keep where the user moved it.
+    if (m_placeOverPending && !event->spontaneous()) {
+        m_placeOverPending = false;
+        QWidget* owner = m_placeOver && m_placeOver->isVisible() && m_placeOver != this ? m_placeOver.data() : nullptr;
+        if (owner && windowHandle() && owner->windowHandle())
+            windowHandle()->setTransientParent(owner->windowHandle());
+        if (m_centreAtShow)
+            CentreOverTVL(this, owner);
+        else
+            KeepOnScreenTVL(this);
+    }
     EnsureOpened();
     QMainWindow::showEvent(event);
     // Opening ran before the window was visible; now it can be listed.

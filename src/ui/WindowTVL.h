@@ -163,6 +163,20 @@ public:
     // that area. A window not placed in code lands wherever the window manager
     // puts new windows.
     void CentreOnScreenTVL(const QWidget* reference = nullptr);
+    // Opens the window over the window it belongs to: `owner`, or the window
+    // in front now when there is none. When it is shown it becomes transient
+    // for that window (the window manager keeps it above and with it) and is
+    // centred on it, or on the screen when there is no owner. With `now` it is
+    // also centred at once at its present size (a box that grows downwards as
+    // its texts are set). A window that would not fit is kept on the screen
+    // with its title bar.
+    void PlaceOverOwnerTVL(QWidget* owner = nullptr, bool now = false);
+    QWidget* PlacementOwnerTVL() const { return m_placeOver; }
+    // Moves `window` so that its frame is centred on `owner`'s (the usable
+    // area of the primary screen when there is none), kept on that screen.
+    static void CentreOverTVL(QWidget* window, const QWidget* owner);
+    // Moves `window` as little as needed for its frame to be on its screen.
+    static void KeepOnScreenTVL(QWidget* window);
 
     // --- Control walks -------------------------------------------------------
     static void AdjustControlHeightForWin32TVL(QWidget* control);
@@ -247,4 +261,7 @@ private:
     TimerWindowWaitNotFullScreen* m_tmrWindowWaitNotFullScreen = nullptr;
     // Owned by the window; guarded, since a later setMenuBar() deletes it.
     QPointer<QMenuBar> m_menuBar;
+    QPointer<QWidget> m_placeOver;
+    bool m_placeOverPending = false;
+    bool m_centreAtShow = false;
 };

@@ -3,6 +3,7 @@
 
 #include "util/GlobalMethods.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
@@ -82,6 +83,86 @@ void WindowTVL::CentreOnScreenTVL(const QWidget* reference)
     QRect frame(QPoint(), size());
     frame.moveCenter(usable.center());
     move(std::max(frame.left(), usable.left()), std::max(frame.top(), usable.top()));
+}
+
+void WindowTVL::PlaceOverOwnerTVL(QWidget* owner, bool now)
+{
+    if (!owner) {
+        owner = QApplication::activeWindow();
+        // Nothing active (at start, or the program is behind another): the
+        // oldest of our own windows that shows, the game window at start.
+        if (!owner || owner == this) {
+            owner = nullptr;
+            for (WindowTVL* window : OpenWindowsTVL()) {
+                if (window != this && window->isVisible() && !window->isMinimized()) {
+                    owner = window;
+                    break;
+                }
+            }
+        }
+    }
+    m_placeOver = owner && owner != this ? owner->window() : nullptr;
+    m_placeOverPending = true;
+    m_centreAtShow = !now;
+    if (now)
+        CentreOverTVL(this, m_placeOver && m_placeOver->isVisible() ? m_placeOver.data() : nullptr);
+}
+
+namespace {
+
+// The window manager's frame is known once a window shows: the window's own,
+// else the owner's as the nearest guess.
+QMargins Decoration(const QWidget* window, const QWidget* owner)
+{
+    for (const QWidget* measured : {window, owner}) {
+        if (measured && measured->isVisible()) {
+            const QRect outer = measured->frameGeometry();
+            const QRect inner = measured->geometry();
+            return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                            outer.bottom() - inner.bottom());
+        }
+    }
+    return {};
+}
+
+// Moves the frame onto the usable area; one larger than that area keeps its
+// title bar on it.
+void MoveFrameOnto(QWidget* window, QRect frame, const QRect& usable)
+{
+    if (frame.right() > usable.right())
+        frame.moveRight(usable.right());
+    if (frame.bottom() > usable.bottom())
+        frame.moveBottom(usable.bottom());
+    if (frame.left() < usable.left())
+        frame.moveLeft(usable.left());
+    if (frame.top() < usable.top())
+        frame.moveTop(usable.top());
+    // A window's position is that of its frame.
+    window->move(frame.topLeft());
+}
+
+} // namespace
+
+void WindowTVL::CentreOverTVL(QWidget* window, const QWidget* owner)
+{
+    if (!window)
+        return;
+    QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect usable = screen->availableGeometry();
+    QRect frame(QPoint(), window->size().grownBy(Decoration(window, owner)));
+    frame.moveCenter(owner ? owner->frameGeometry().center() : usable.center());
+    MoveFrameOnto(window, frame, usable);
+}
+
+void WindowTVL::KeepOnScreenTVL(QWidget* window)
+{
+    QScreen* screen = window ? window->screen() : nullptr;
+    if (!screen)
+        return;
+    MoveFrameOnto(window, QRect(window->pos(), window->size().grownBy(Decoration(window, nullptr))),
+                  screen->availableGeometry());
 }
 
 void WindowTVL::SetWidth(qint64 value)

@@ -50,7 +50,7 @@ wndRate::wndRate(QWidget* parent)
 
     setFixedSize(500, 205);
     SetResizeableTVL(false);
-    CentreOnScreenTVL();
+    PlaceOverOwnerTVL();
 }
 
 qint64 wndRate::DaysInUse(const QDateTime& firstUse, const QDateTime& now)

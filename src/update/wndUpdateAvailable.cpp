@@ -216,8 +216,7 @@ wndUpdateAvailable::wndUpdateAvailable(QWidget* parent)
     setTabOrder(m_chkDoNotRemind, m_download);
 
     chkUpdates_Opening();
-    // The update check shows it without a parent: on the main screen.
-    CentreOnScreenTVL();
+    PlaceOverOwnerTVL();
 }
 
 wndUpdateAvailable::~wndUpdateAvailable()

@@ -12,6 +12,5 @@ wndVersionHistory::wndVersionHistory(QWidget* parent)
     m_htmlMessage->setObjectName("htmlMessage");
     // The central widget fills the content area at every size.
     setCentralWidget(m_htmlMessage);
-    // On the screen of the window in front.
-    CentreOnScreenTVL(QApplication::activeWindow());
+    PlaceOverOwnerTVL();
 }

@@ -54,7 +54,7 @@ wndWebNotice::wndWebNotice(QWidget* parent)
     connect(m_done, &QPushButton::clicked, this, &wndWebNotice::btnDone_Pressed);
     connect(m_remindLaterButton, &QPushButton::clicked, this, &wndWebNotice::btnRemindMeLater_Pressed);
     connect(m_ignore, &QPushButton::clicked, this, &wndWebNotice::btnIgnore_Pressed);
-    CentreOnScreenTVL();
+    PlaceOverOwnerTVL();
 }
 
 void wndWebNotice::Opening()

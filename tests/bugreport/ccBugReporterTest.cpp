@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "bugreport/BugReporter.h"
+#include "bugreport/ReporterWindows.h"
 #include "bugreport/ThreadSystemReport.h"
 #include "bugreport/wndBugReporter.h"
 #include "bugreport/wndBugReporterFloating.h"
@@ -10,6 +11,8 @@
 #include "core/CoreBasicUI.h"
 #include "core/CorePreferences.h"
 #include "core/DebugLog.h"
+#include "core/ccMsgBox.h"
+#include "core/wndMsgBox.h"
 #include "files/FolderDialogOptionsTVL.h"
 #include "platform/DiagnosticReports.h"
 #include "platform/PersonalData.h"
@@ -24,6 +27,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPlainTextEdit>
+#include <QScreen>
+#include <QWindow>
 #include <QDialog>
 #include <QTemporaryDir>
 #include <QTest>
@@ -681,4 +686,38 @@ TEST_F(ReporterTest, PlaceholdersReadOnALightAndADarkPalette)
             << (dark ? "dark" : "light");
     }
     QApplication::setPalette(saved);
+}
+
+// Contact Support opens over the game window, and a box it raises over it.
+TEST_F(ReporterTest, ContactSupportAndItsBoxesOpenOverTheWindowTheyBelongTo)
+{
+    const QRect usable = QGuiApplication::primaryScreen()->availableGeometry();
+    WindowTVL game;
+    game.resize(700, 500);
+    game.move(usable.topLeft() + QPoint(40, 30));
+    game.show();
+    game.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&game));
+
+    BugReporter::OpenInteractiveWindow();
+    wndBugReporterInteractive* support = nullptr;
+    for (WindowTVL* w : WindowTVL::OpenWindowsTVL())
+        if (auto* found = qobject_cast<wndBugReporterInteractive*>(w); found && found->isVisible())
+            support = found;
+    ASSERT_NE(support, nullptr);
+    EXPECT_EQ(support->windowHandle()->transientParent(), game.windowHandle());
+    EXPECT_TRUE(usable.contains(support->frameGeometry().topLeft()));
+    if (usable.contains(support->frameGeometry())) {
+        EXPECT_LE((support->frameGeometry().center() - game.frameGeometry().center()).manhattanLength(), 2);
+    }
+
+    QApplication::setActiveWindow(support);
+    ASSERT_EQ(QApplication::activeWindow(), support);
+    wndMsgBoxModal box;
+    EXPECT_EQ(box.PlacementOwnerTVL(), support);
+    EXPECT_LE(std::abs(box.frameGeometry().center().x() - support->frameGeometry().center().x()), 2);
+    box.show();
+    EXPECT_EQ(box.windowHandle()->transientParent(), support->windowHandle());
+    box.close();
+    support->close();
 }

@@ -3,9 +3,12 @@
 #include "ui/WindowTVL.h"
 #include "util/GlobalMethods.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
+#include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -168,4 +171,53 @@ TEST(WindowTVLPlacement, PositionFromTextsIgnoresTopsAboveTheAllowedArea)
     window->PositionWindowStrTVL(QString(), QString(), QStringLiteral("1e30"), QStringLiteral("-1e30"));
     EXPECT_EQ(window->Width(), Desktop().width());
     EXPECT_EQ(window->Height(), 80);
+}
+
+// A window that belongs to another opens over it: transient for it, centred
+// on it, and moved onto the screen when centring would put it off.
+TEST(WindowTVLPlacement, AWindowOpensOverTheWindowItBelongsTo)
+{
+    const QRect usable = QGuiApplication::primaryScreen()->availableGeometry();
+    const struct {
+        QRect owner;
+        QSize window;
+        const char* what;
+    } cases[] = {
+        {QRect(usable.left() + 100, usable.top() + 80, 640, 480), QSize(300, 200), "inside"},
+        {QRect(usable.right() - 200, usable.bottom() - 150, 640, 480), QSize(300, 200), "owner off the corner"},
+        {QRect(usable.left() + 100, usable.top() + 80, 640, 480), QSize(400, usable.height() + 100), "too tall"},
+    };
+    for (const auto& c : cases) {
+        auto owner = MakeWindow(c.owner.width(), c.owner.height());
+        owner->move(c.owner.topLeft());
+        owner->show();
+        owner->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(owner.get()));
+        auto window = MakeWindow(c.window.width(), c.window.height());
+        window->PlaceOverOwnerTVL(); // the window in front
+        EXPECT_EQ(window->PlacementOwnerTVL(), owner.get()) << c.what;
+        window->show();
+        EXPECT_EQ(window->windowHandle()->transientParent(), owner->windowHandle()) << c.what;
+        const QRect frame = window->frameGeometry();
+        EXPECT_TRUE(usable.contains(frame.topLeft())) << c.what;
+        if (frame.height() > usable.height()) {
+            EXPECT_EQ(frame.top(), usable.top()) << c.what;
+        } else {
+            EXPECT_TRUE(usable.contains(frame)) << c.what;
+            QRect centred(QPoint(), frame.size());
+            centred.moveCenter(owner->frameGeometry().center());
+            if (usable.contains(centred)) {
+                EXPECT_EQ(frame.center(), owner->frameGeometry().center()) << c.what;
+            }
+        }
+    }
+
+    // No window to belong to: the middle of the screen.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        w->hide();
+    auto alone = MakeWindow();
+    alone->PlaceOverOwnerTVL();
+    alone->show();
+    EXPECT_EQ(alone->windowHandle()->transientParent(), nullptr);
+    EXPECT_LE((alone->frameGeometry().center() - usable.center()).manhattanLength(), 2);
 }
