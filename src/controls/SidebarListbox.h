@@ -303,6 +303,9 @@ public:
     bool Event_PaintCellText(ListGraphicsTVL& g, qint64 row, qint64 column, qint64 x, qint64 y);
     virtual void SetProperListTextStyle(ListGraphicsTVL& g, qint64 row, qint64 column);
     void PaintCellText(ListGraphicsTVL& g, qint64 row, qint64 column, bool skipEvent);
+    // Whether the cell shows less than its whole text: the text has more than
+    // one line, or its line is wider than the cell's room and ends in an ellipsis.
+    bool CellTextIsCutTVL(qint64 row, qint64 column);
     PictureTVL GetCheckboxImage(bool checked) const;
     virtual qint64 AbsoluteCellIndentTVL(qint64 row, qint64 column);
     virtual qint64 AbsoluteCellExtrasWidthTVL(qint64 row, qint64 column);

@@ -495,6 +495,26 @@ void SidebarListbox::SetProperListTextStyle(ListGraphicsTVL& g, qint64 row, qint
     }
 }
 
+bool SidebarListbox::CellTextIsCutTVL(qint64 row, qint64 column)
+{
+    if (!CellInBounds(row, column))
+        return false;
+    const QString text = CellTextAt(row, column);
+    const QString line = FirstLine(text);
+    if (line.size() < text.size())
+        return true;
+    // Measured as PaintCellText draws it: in the cell's text style, in the room
+    // between the cell's text indents.
+    const double room = double(ColumnWidthActual(column) - AbsoluteCellTextIndentTVL(row, column)
+                               - AbsoluteCellTextRightIndentTVL(row, column));
+    QImage surface(1, 1, QImage::Format_RGB32);
+    QPainter painter(&surface);
+    ListGraphicsTVL g(painter, QRectF(0, 0, std::max(1.0, room), double(RowHeight())));
+    SetProperListTextStyle(g, row, column);
+    const QString shown = ShownPart(line, room, ColumnAlignmentAt(column));
+    return shown.size() < line.size() || g.TextWidth(shown) > room;
+}
+
 void SidebarListbox::PaintCellText(ListGraphicsTVL& g, qint64 row, qint64 column, bool skipEvent)
 {
     if (!RowInBounds(row))

@@ -157,6 +157,16 @@ void DebugLogClear()
     s.pending.clear();
 }
 
+void DebugLogClearDelivered()
+{
+    auto& s = store();
+    QMutexLocker lock(&s.mutex);
+    // The waiting lines are the newest ones, oldest first.
+    s.lines.clear();
+    for (auto line = s.pending.crbegin(); line != s.pending.crend(); ++line)
+        s.lines.append(*line);
+}
+
 QStringList TakePendingDebugLogLines()
 {
     auto& s = store();

@@ -9,6 +9,8 @@
 #include "ui/InterfacePictures.h"
 
 #include <QApplication>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace {
@@ -48,6 +50,8 @@ wndDebugLog::wndDebugLog(QWidget* parent) : WindowTVL(parent)
     m_list->CustomRowPictureColumn = -1;
     m_list->SetRowSelectionType(0);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Rows that end in an ellipsis show their whole line as a tooltip.
+    m_list->viewport()->installEventFilter(this);
     layout->addWidget(m_list, 1);
     m_list->setFocus();
 
@@ -107,11 +111,66 @@ void wndDebugLog::xToolbar_Action(const QString& identifier)
         FolderItemExtension::SaveInfoToFileTVL(file, CoreBasicUI::DebugLogLines().join(QLatin1Char('\n')), true,
                                                false);
     } else if (identifier == QLatin1String("btnClear")) {
-        CoreBasicUI::DebugLogClear();
+        // Lines logged just before the click and not shown yet stay: the timer
+        // puts them into the emptied list, and the log keeps them, so that a
+        // Save As writes what the list shows.
+        CoreBasicUI::DebugLogClearDelivered();
         m_list->RemoveAllRows();
     } else {
         QApplication::beep();
     }
+}
+
+bool wndDebugLog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip || !m_list || watched != m_list->viewport())
+        return WindowTVL::eventFilter(watched, event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const qint64 row = m_list->RowFromXY(help->pos().x(), help->pos().y());
+    if (row < 0 || !m_list->CellTextIsCutTVL(row, 0)) {
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    // The tooltip goes when the pointer leaves the row.
+    const QRect rowArea(0, int((row - m_list->ScrollPosition()) * m_list->RowHeight()), m_list->viewport()->width(),
+                        int(m_list->RowHeight()));
+    QToolTip::showText(help->globalPos(), RowTooltipText(m_list->CellTextAt(row, 0)), m_list->viewport(), rowArea);
+    return true;
+}
+
+QString wndDebugLog::RowTooltipText(const QString& line)
+{
+    QString shown = line.left(kMaxTooltipCharacters);
+    qsizetype breaks = 0;
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        if (shown.at(i) == QLatin1Char('\n') && ++breaks == kMaxTooltipLines) {
+            shown.truncate(i);
+            break;
+        }
+    }
+    if (shown.size() < line.size()) {
+        if (!shown.isEmpty() && shown.back().isHighSurrogate())
+            shown.chop(1);
+        shown += QChar(0x2026);
+    }
+    // A long run without a space (a path, a hex dump) may break anywhere: a
+    // zero-width space every so often gives the tooltip's wrapping a place to.
+    constexpr qsizetype kLongestRun = 60;
+    QString breakable;
+    breakable.reserve(shown.size() + shown.size() / kLongestRun);
+    qsizetype run = 0;
+    for (const QChar c : shown) {
+        run = c.isSpace() ? 0 : run + 1;
+        if (run > kLongestRun && !c.isLowSurrogate()) {
+            breakable += QChar(0x200B);
+            run = 1;
+        }
+        breakable += c;
+    }
+    // Always rich text, escaped: a line holding markup is shown as it is, and
+    // long lines wrap instead of running off the screen.
+    return QStringLiteral("<p style=\"white-space:pre-wrap\">") + breakable.toHtmlEscaped() + QStringLiteral("</p>");
 }
 
 namespace CoreBasicUI {

@@ -34,8 +34,16 @@ public:
 
     static constexpr qint64 kMaxRows = 1000;
 
+    // The tooltip of a row whose line the list cuts short: the line itself, up
+    // to kMaxTooltipCharacters and kMaxTooltipLines (a line can be a whole
+    // server reply); the rest is in the saved log.
+    static QString RowTooltipText(const QString& line);
+    static constexpr qsizetype kMaxTooltipCharacters = 2000;
+    static constexpr qsizetype kMaxTooltipLines = 30;
+
 protected:
     void Opening() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QPointer<SidebarListbox> m_list;

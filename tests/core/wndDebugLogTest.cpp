@@ -9,9 +9,11 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QHelpEvent>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -84,6 +86,16 @@ protected:
         for (qint64 r = 0; r < w->lstLog()->RowCount(); ++r)
             texts << w->lstLog()->CellTextAt(r, 0);
         return texts;
+    }
+    // Clicks a toolbar button as a person does.
+    static void press(wndDebugLog* w, const QString& name)
+    {
+        CrossToolbarTVL* toolbar = w->xToolbar();
+        ASSERT_TRUE(toolbar->xMacToolbar);
+        auto* button =
+            qobject_cast<QToolButton*>(toolbar->xMacToolbar->widgetForAction(toolbar->GetToolbarItemMac(name)));
+        ASSERT_TRUE(button);
+        button->click();
     }
     QString saved()
     {
@@ -163,6 +175,81 @@ TEST_F(DebugLogWindowTest, KeepsAtMostAThousandRowsOnceLinesArrive)
     w->AddLog("newer");
     EXPECT_EQ(w->lstLog()->RowCount(), 1000);
     EXPECT_EQ(w->lstLog()->CellTextAt(999, 0), "old 9003");
+}
+
+TEST_F(DebugLogWindowTest, SaveAsWritesEveryLineAlsoOnceTheListIsCutToAThousand)
+{
+    LogQuietly(10001, "old ");
+    wndDebugLog* w = open();
+    ASSERT_TRUE(w);
+    DebugLogTVL("new");
+    ASSERT_TRUE(waitFor([&] { return w->lstLog()->RowCount() == wndDebugLog::kMaxRows; }));
+    ASSERT_EQ(w->lstLog()->CellTextAt(0, 0), "new");
+
+    answer = dir.filePath("log.txt");
+    press(w, "btnExport");
+    const QStringList lines = saved().split('\n');
+    ASSERT_EQ(lines.size(), 10001) << "the log keeps 10000 lines and the new one";
+    EXPECT_EQ(lines.first(), "new");
+    EXPECT_EQ(lines.at(1), "old 10000");
+    EXPECT_EQ(lines.last(), "old 1");
+}
+
+// A line logged just before Clear Log and not shown yet is not lost: it comes
+// into the emptied list, and a Save As writes what the list shows.
+TEST_F(DebugLogWindowTest, ClearLogKeepsALineStillWaitingToBeShown)
+{
+    DebugLogTVL("shown");
+    wndDebugLog* w = open();
+    ASSERT_TRUE(w);
+    ASSERT_EQ(rows(w), QStringList{"shown"});
+    DebugLogTVL("waiting");
+    press(w, "btnClear");
+    EXPECT_EQ(w->lstLog()->RowCount(), 0);
+    EXPECT_EQ(DebugLogLines(), QStringList{"waiting"});
+    ASSERT_TRUE(waitFor([&] { return w->lstLog()->RowCount() == 1; }));
+    EXPECT_EQ(rows(w), QStringList{"waiting"});
+    DebugLogTVL("after");
+    ASSERT_TRUE(waitFor([&] { return w->lstLog()->RowCount() == 2; }));
+
+    answer = dir.filePath("log.txt");
+    press(w, "btnExport");
+    EXPECT_EQ(saved(), "after\nwaiting");
+}
+
+// A line that ends in an ellipsis in the list shows whole as the row's tooltip;
+// a line that fits has none. A line holding markup shows as typed, and a huge
+// one is shortened.
+TEST_F(DebugLogWindowTest, ACutLineShowsWholeAsTheRowsTooltip)
+{
+    wndDebugLog* w = open();
+    ASSERT_TRUE(w);
+    QString longLine;
+    for (int i = 0; i < 60; ++i)
+        longLine += QStringLiteral("word%1 ").arg(i);
+    const QString markup = QStringLiteral("<b>not bold</b> ").repeated(40);
+    for (const QString& line : {QStringLiteral("short"), longLine, QStringLiteral("first\nsecond"), markup,
+                                QString(1 << 20, QLatin1Char('x'))})
+        w->AddLog(line);
+    QApplication::processEvents();
+    SidebarListbox* list = w->lstLog();
+    auto hover = [&](qint64 row) {
+        const QPoint at(40, int(row * list->RowHeight() + list->RowHeight() / 2));
+        QHelpEvent help(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list->viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    // Rows newest first: the huge line, the markup, two lines, the long line, short.
+    // (Hidden tooltips fade out, so the rows without one come first.)
+    EXPECT_EQ(hover(4), "");
+    EXPECT_EQ(hover(7), "") << "below the last row";
+    QString huge = hover(0);
+    huge.remove(QChar(0x200B)); // where an unbroken run may wrap
+    EXPECT_TRUE(huge.contains(QString(wndDebugLog::kMaxTooltipCharacters, QLatin1Char('x')) + QChar(0x2026)));
+    EXPECT_LT(huge.size(), wndDebugLog::kMaxTooltipCharacters + 100);
+    EXPECT_TRUE(hover(1).contains(markup.toHtmlEscaped()));
+    EXPECT_TRUE(hover(2).contains("first\nsecond"));
+    EXPECT_TRUE(hover(3).contains(longLine.toHtmlEscaped()));
 }
 
 TEST_F(DebugLogWindowTest, SaveAsWritesTheWholeLogAndClearEmptiesIt)
