@@ -78,8 +78,13 @@ App::App(QObject* parent)
 App::~App()
 {
     Startup::xTimerCheckGlobalWeb.reset();
-    // Its network objects must go while the application object still exists.
+    // The checkers' network objects must go while Qt's application object
+    // still exists: each takes its connection thread with it, and a TLS
+    // connection that thread closes after the application object has gone
+    // makes Qt connect to nothing (a warning at every quit after a failed
+    // certificate check, when the update checker went with the application).
     CoreWhiteLabel::xWebNoticeChecker.reset();
+    delete CoreBasicUI::xUpdateChecker.data();
     if (closingHandled)
         WindowTVL::SetApplicationQuitting(false);
     if (theApp == this)

@@ -269,3 +269,17 @@ TEST_F(AppTest, AFloodOfHandedOverFilesOpensOneBoxAtATime)
     EXPECT_TRUE(lines.contains("1 handed-over files were dropped, 64 already wait to open: /nowhere/not-a-game-99.txt"));
     EXPECT_EQ(openWindows<wndMain>().size(), 1);
 }
+
+// The update checker's connection thread must end while Qt's application
+// object still exists: left to go with it, a TLS connection closed on that
+// thread made Qt warn at every quit after a failed certificate check.
+TEST_F(AppTest, TheCheckersGoWithTheApplicationObject)
+{
+    app->Event_Opening();
+    const QPointer<QObject> checker = CoreBasicUI::xUpdateChecker;
+    ASSERT_TRUE(checker);
+    ASSERT_TRUE(CoreWhiteLabel::xWebNoticeChecker);
+    app.reset();
+    EXPECT_FALSE(checker);
+    EXPECT_FALSE(CoreWhiteLabel::xWebNoticeChecker);
+}
