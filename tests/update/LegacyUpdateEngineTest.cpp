@@ -109,6 +109,7 @@ TEST_F(LegacyUpdateEngineTest, EachAnswerGivesItsOutcome)
         bool storesTime;
     } cases[] = {
         {"newer", 200, feed("3.4.0"), "An update to version 3.4.0 is available.", {}, true},
+        {"newer in the third number", 200, feed("3.3.1"), "An update to version 3.3.1 is available.", {}, true},
         {"same", 200, feed("3.3"), "No new software updates were available.",
          {checked + "No new software updates were available."}, true},
         {"only three parts count", 200, feed("3.3.0.9"), "No new software updates were available.",

@@ -152,18 +152,48 @@ TEST_F(wndRateTest, DontAskAgainAndTheWaysThatWriteNothing)
     }
 }
 
+// The prompt comes 14 days after the first use, then 14 days after the last
+// time it asked, and never after the player rated or said not to ask again.
 TEST_F(wndRateTest, AskToRateOpensThePromptWhenDue)
 {
     delete window.data();
-    CorePreferences::SetPrefsValue("FirstUseDate", QDateTime::currentDateTime().addDays(-15));
-    CoreBasicUI::AskToRate();
-    QList<wndRate*> prompts;
-    for (WindowTVL* w : WindowTVL::OpenWindowsTVL()) {
-        if (auto* r = qobject_cast<wndRate*>(w))
-            prompts << r;
+    const QDateTime now = QDateTime::currentDateTime();
+    const struct {
+        const char* name;
+        const char* flag; // set True, or nullptr
+        QDateTime firstUse;
+        QDateTime lastAsk;
+        bool prompts;
+    } cases[] = {
+        {"first use 15 days ago", nullptr, now.addDays(-15), {}, true},
+        {"first use 13 days ago", nullptr, now.addDays(-13), {}, false},
+        {"asked 15 days ago", nullptr, now.addDays(-100), now.addDays(-15), true},
+        {"asked 13 days ago", nullptr, now.addDays(-100), now.addDays(-13), false},
+        {"rated", "HasRated", now.addDays(-100), now.addDays(-15), false},
+        {"don't ask again", "AppStoreRateDontAskAgain", now.addDays(-100), now.addDays(-15), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* key : {"HasRated", "AppStoreRateDontAskAgain"})
+            CorePreferences::SetPrefsValue(key, QVariant());
+        if (c.flag)
+            CorePreferences::SetPrefsValue(c.flag, true);
+        CorePreferences::SetPrefsValue("FirstUseDate", c.firstUse);
+        CorePreferences::SetPrefsValue("AppStoreRateLastAsk", c.lastAsk.isValid() ? QVariant(c.lastAsk) : QVariant());
+
+        CoreBasicUI::AskToRate();
+        QList<wndRate*> prompts;
+        for (WindowTVL* w : WindowTVL::OpenWindowsTVL()) {
+            if (auto* r = qobject_cast<wndRate*>(w); r && r->isVisible())
+                prompts << r;
+        }
+        ASSERT_EQ(prompts.size(), c.prompts ? 1 : 0);
+        const QDateTime lastAsk = CorePreferences::GetPrefsDateValue("AppStoreRateLastAsk");
+        if (c.prompts) {
+            EXPECT_GE(lastAsk, now.addSecs(-1)) << "the time of asking is kept";
+            delete prompts[0];
+        } else {
+            EXPECT_EQ(lastAsk.isValid(), c.lastAsk.isValid());
+        }
     }
-    ASSERT_EQ(prompts.size(), 1);
-    window = prompts[0];
-    EXPECT_TRUE(window->isVisible());
-    EXPECT_TRUE(stored("AppStoreRateLastAsk"));
 }

@@ -365,9 +365,15 @@ TEST_F(wndUpdateAvailableTest, AnAnswerOtherThan200IsNotOfferedForInstalling)
     locked.body = "who are you?";
     locked.headers << qMakePair(QByteArray("WWW-Authenticate"), QByteArray("Basic realm=\"updates\""));
     server.Route("/dl/locked.zip", locked);
+    // Only 200 is the whole file: a part of it, even with the right bytes, is not.
+    TlsFixtureServer::Reply partial;
+    partial.status = 206;
+    partial.body = kPiece1;
+    partial.headers << qMakePair(QByteArray("Content-Range"), QByteArray("bytes 0-999/2500"));
+    server.Route("/dl/partial.zip", partial);
 
     // The server that asks for credentials gets none; the request ends as it answered.
-    for (const QString path : {"/dl/gone.zip", "/dl/locked.zip"}) {
+    for (const QString path : {"/dl/gone.zip", "/dl/locked.zip", "/dl/partial.zip"}) {
         SCOPED_TRACE(path.toStdString());
         window->DownloadURL = server.Url(path);
         press();
@@ -379,6 +385,20 @@ TEST_F(wndUpdateAvailableTest, AnAnswerOtherThan200IsNotOfferedForInstalling)
         EXPECT_TRUE(messages.isEmpty());
         EXPECT_TRUE(tempFiles().isEmpty()) << "the error page is not kept";
     }
+}
+
+// A download that stalls halfway ends with the time-out (lowered here from
+// its 60 seconds) and leaves no file.
+TEST_F(wndUpdateAvailableTest, AStalledDownloadTimesOut)
+{
+    streamFile("/dl/stalls.zip", true, true);
+    window->sktDownload()->SetTimeout(std::chrono::milliseconds(300));
+    window->DownloadURL = server.Url("/dl/stalls.zip");
+    press();
+    ASSERT_TRUE(waitFor([this] { return !messages.isEmpty(); }));
+    EXPECT_EQ(messages, QStringList{"Error: The request timed out."});
+    EXPECT_EQ(caption(), "Download");
+    EXPECT_TRUE(tempFiles().isEmpty());
 }
 
 TEST_F(wndUpdateAvailableTest, RefusedAddressesAndAMissingAddress)

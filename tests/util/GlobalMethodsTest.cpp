@@ -50,6 +50,8 @@ TEST(GlobalMethods, CompareVersionsByTheirFirstThreeNumbers)
         qint64 expected;
     } cases[] = {
         {"3.10", "3.9", 1},
+        {"3.3.1", "3.3.0", 1},
+        {"3.3.0", "3.3.1", -1},
         {"3.3", "3.3.0", 0},
         {"1.2.3.4", "1.2.3.9", 0},
         {"", "0.0.0", 0},
