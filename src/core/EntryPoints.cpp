@@ -4,6 +4,7 @@
 #include "core/wndAbout.h"
 #include "ui/WindowTVL.h"
 #include "ui/SystemColorsTVL.h"
+#include "ui/WindowTurns.h"
 
 #include <QApplication>
 #include <QNetworkInformation>
@@ -127,7 +128,7 @@ void AskToRate()
         return;
     }
     if (QWidget* window = Services().newRateWindow()) {
-        showInFront(window);
+        WindowTurns::ShowInTurnTVL(window, [window] { showInFront(window); });
         CorePreferences::SetPrefsValue(CorePreferences::kRateLastAskKey, QDateTime::currentDateTime());
     }
 }

@@ -334,6 +334,10 @@ void WindowTVL::showEvent(QShowEvent* event)
     // maps it; later showings keep where the user moved it.
     if (m_placeOverPending && !event->spontaneous()) {
         m_placeOverPending = false;
+        if (m_placeOverFront && m_centreAtShow) {
+            QWidget* front = FrontOwnerTVL();
+            m_placeOver = front ? front->window() : nullptr;
+        }
         QWidget* owner = m_placeOver && m_placeOver->isVisible() && m_placeOver != this ? m_placeOver.data() : nullptr;
         if (owner && windowHandle() && owner->windowHandle())
             windowHandle()->setTransientParent(owner->windowHandle());

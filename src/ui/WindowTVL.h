@@ -177,6 +177,8 @@ public:
     static void CentreOverTVL(QWidget* window, const QWidget* owner);
     // Moves `window` as little as needed for its frame to be on its screen.
     static void KeepOnScreenTVL(QWidget* window);
+    // The window in front, else the first of ours that shows; never this one.
+    QWidget* FrontOwnerTVL() const;
 
     // --- Control walks -------------------------------------------------------
     static void AdjustControlHeightForWin32TVL(QWidget* control);
@@ -264,4 +266,5 @@ private:
     QPointer<QWidget> m_placeOver;
     bool m_placeOverPending = false;
     bool m_centreAtShow = false;
+    bool m_placeOverFront = false;
 };

@@ -85,22 +85,28 @@ void WindowTVL::CentreOnScreenTVL(const QWidget* reference)
     move(std::max(frame.left(), usable.left()), std::max(frame.top(), usable.top()));
 }
 
+QWidget* WindowTVL::FrontOwnerTVL() const
+{
+    QWidget* owner = QApplication::activeWindow();
+    if (owner && owner != this && owner->isVisible())
+        return owner;
+    // Nothing active (at start, or the program is behind another): the
+    // oldest of our own windows that shows, the game window at start.
+    for (WindowTVL* window : OpenWindowsTVL()) {
+        if (window != this && window->isVisible() && !window->isMinimized())
+            return window;
+    }
+    return nullptr;
+}
+
 void WindowTVL::PlaceOverOwnerTVL(QWidget* owner, bool now)
 {
-    if (!owner) {
-        owner = QApplication::activeWindow();
-        // Nothing active (at start, or the program is behind another): the
-        // oldest of our own windows that shows, the game window at start.
-        if (!owner || owner == this) {
-            owner = nullptr;
-            for (WindowTVL* window : OpenWindowsTVL()) {
-                if (window != this && window->isVisible() && !window->isMinimized()) {
-                    owner = window;
-                    break;
-                }
-            }
-        }
-    }
+    // Without an owner of its own, the window belongs to the one in front
+    // when it shows, which for a window that waits its turn is not the one in
+    // front now.
+    m_placeOverFront = !owner;
+    if (!owner)
+        owner = FrontOwnerTVL();
     m_placeOver = owner && owner != this ? owner->window() : nullptr;
     m_placeOverPending = true;
     m_centreAtShow = !now;

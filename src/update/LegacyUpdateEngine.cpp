@@ -4,6 +4,7 @@
 #include "core/CorePreferences.h"
 #include "core/DebugLog.h"
 #include "files/XMLData.h"
+#include "ui/WindowTurns.h"
 #include "update/SoftwareUpdate.h"
 #include "update/wndUpdateAvailable.h"
 #include "util/GlobalLocalization.h"
@@ -172,6 +173,6 @@ QString LegacyUpdateEngine::ParsePage(const QString& text)
     window->assigning_values = wasAssigning;
 
     window->htmlReleaseNotes()->LoadTemporaryPageTVL(releaseNotesPage(feed.releaseNotes));
-    window->Show(QString(), false);
+    WindowTurns::ShowInTurnTVL(window, [window] { window->Show(QString(), false); });
     return outcome;
 }

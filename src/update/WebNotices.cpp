@@ -6,6 +6,7 @@
 #include "core/DebugLog.h"
 #include "files/XMLData.h"
 #include "platform/SystemInfo.h"
+#include "ui/WindowTurns.h"
 #include "update/SoftwareUpdate.h"
 #include "update/wndWebNotice.h"
 #include "util/GlobalMethods.h"
@@ -116,7 +117,7 @@ void WebNotices::PageReceived(const QString& content)
     auto* window = new wndWebNotice;
     window->ThisUUID = id;
     window->htmlMessage()->LoadTemporaryPageTVL(feed.message);
-    window->Show(QString(), false);
+    WindowTurns::ShowInTurnTVL(window, [window] { window->Show(QString(), false); });
 }
 
 namespace CoreWhiteLabel {

@@ -7,7 +7,10 @@
 #include "update/LegacyUpdateEngine.h"
 #include "update/SoftwareUpdate.h"
 #include "update/TimerCheckWebGlobal.h"
+#include "ui/WindowTurns.h"
 #include "update/wndRate.h"
+#include "update/wndUpdateAvailable.h"
+#include "update/wndWebNotice.h"
 #include "support/TlsFixtureServer.h"
 
 #include <QDir>
@@ -328,4 +331,74 @@ TEST_F(StartupTest, TheLaunchChecksForUpdatesAndAsksForARatingWhenDue)
         }
     }
     EXPECT_EQ(server.RequestsTo(checkPath).size(), 0) << "no check when it is turned off";
+}
+
+// When the server has news and the rating prompt is due, the update window,
+// the announcement and the rating prompt open one at a time after the game
+// window's first frame: the next one when the one before it closes.
+TEST_F(StartupTest, TheMakersWindowsAtStartComeOneAtATime)
+{
+    TlsFixtureServer server;
+    ASSERT_TRUE(server.Start()) << server.ErrorString().toStdString();
+    auto xml = [&server](const QString& path, const QByteArray& body) {
+        TlsFixtureServer::Reply r;
+        r.body = body;
+        r.contentType = "text/xml";
+        server.Route(path, r);
+    };
+    xml("/postback/versioncheck.php",
+        "<?xml version=\"1.0\"?><updates><zorvathii><version>9.0</version>"
+        "<macpath>https://127.0.0.1/dl/Zorvath.zip</macpath><releasenotes>New</releasenotes>"
+        "<requirements_mac>Debian 12</requirements_mac></zorvathii></updates>");
+    xml("/postback/checkannouncements.php",
+        "<?xml version=\"1.0\"?><notices><latestnotice><UUID>7</UUID><message>Sale</message></latestnotice>"
+        "</notices>");
+    resetStartup();
+    forgetUpdateChecker();
+    CorePreferences::SetPrefsValue(CoreWhiteLabel::kServerBaseURLKey, server.BaseUrl());
+    CorePreferences::SetPrefsValue(QStringLiteral("CheckUpdatesAtStartup"), true);
+    CorePreferences::SetPrefsValue(QStringLiteral("FirstUseDate"), QDateTime::currentDateTime().addDays(-20));
+    CorePreferences::SetPrefsValue(CorePreferences::kWebNoticesCheckDisabledKey, false);
+    CorePreferences::ResetForTests();
+    CoreBasicUI::SetInternetConnectionForTests(true);
+
+    app->Event_Opening();
+    QWidget* game = openWindows<wndMain>().value(0);
+    ASSERT_TRUE(game);
+    auto makers = [this] {
+        QList<WindowTVL*> open;
+        for (WindowTVL* w : openWindows<wndRate>())
+            open << w;
+        for (WindowTVL* w : openWindows<wndWebNotice>())
+            open << w;
+        for (WindowTVL* w : openWindows<wndUpdateAvailable>())
+            open << w;
+        return open;
+    };
+    // Both answers are in once two windows wait their turn.
+    ASSERT_TRUE(QTest::qWaitFor([] { return WindowTurns::WaitingTVL() == 2; }, 10000))
+        << server.RequestsTo("/postback/checkannouncements.php").size();
+    QTest::qWait(100);
+    QStringList seen;
+    for (int turn = 0; turn < 3; ++turn) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return makers().size() == 1; }, 5000)) << "turn " << turn;
+        QTest::qWait(50);
+        const QList<WindowTVL*> open = makers();
+        ASSERT_EQ(open.size(), 1) << "turn " << turn;
+        seen << open.first()->metaObject()->className();
+        // Each opens over the game window.
+        EXPECT_EQ(open.first()->PlacementOwnerTVL(), game);
+        open.first()->close();
+    }
+    EXPECT_EQ(seen.size(), 3);
+    EXPECT_TRUE(seen.contains("wndRate") && seen.contains("wndWebNotice") && seen.contains("wndUpdateAvailable"))
+        << seen.join(' ').toStdString();
+    QTest::qWait(50);
+    EXPECT_TRUE(makers().isEmpty());
+    EXPECT_EQ(WindowTurns::WaitingTVL(), 0);
+    CoreBasicUI::SetInternetConnectionForTests(std::nullopt);
+    for (wndMain* w : openWindows<wndMain>()) {
+        w->ClosingForRespawn = true;
+        w->close();
+    }
 }

@@ -1,0 +1,108 @@
+#include "ui/WindowTurns.h"
+
+#include <QEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <deque>
+#include <utility>
+
+namespace WindowTurns {
+
+namespace {
+
+struct Waiting {
+    QPointer<QWidget> window;
+    std::function<void()> show;
+};
+
+void ShowNext();
+
+// Watches the window whose turn it is, for the moment it closes (is hidden,
+// not minimised) or goes away.
+class TurnWatcher : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_window && event->type() == QEvent::Hide && !m_window->isVisible())
+            Finish();
+        return false;
+    }
+
+    void Watch(QWidget* window)
+    {
+        m_window = window;
+        window->installEventFilter(this);
+        connect(window, &QObject::destroyed, this, [this] { Finish(); });
+    }
+
+    bool Busy() const { return !m_window.isNull(); }
+
+    // Ends the turn without waking the next window (the caller goes on).
+    void Release()
+    {
+        if (m_window) {
+            m_window->removeEventFilter(this);
+            disconnect(m_window, nullptr, this, nullptr);
+        }
+        m_window = nullptr;
+    }
+
+private:
+    void Finish()
+    {
+        Release();
+        // From the event loop: never inside the closing window's own handling.
+        QTimer::singleShot(0, this, [] { ShowNext(); });
+    }
+
+    QPointer<QWidget> m_window;
+};
+
+TurnWatcher& Watcher()
+{
+    static TurnWatcher* watcher = new TurnWatcher; // lives as long as the program
+    return *watcher;
+}
+
+std::deque<Waiting>& Queue()
+{
+    static std::deque<Waiting> queue;
+    return queue;
+}
+
+void ShowNext()
+{
+    while (!Watcher().Busy() && !Queue().empty()) {
+        Waiting next = std::move(Queue().front());
+        Queue().pop_front();
+        if (!next.window)
+            continue;
+        Watcher().Watch(next.window);
+        next.show();
+        // A window that did not open ends its turn at once.
+        if (!next.window || !next.window->isVisible())
+            Watcher().Release();
+    }
+}
+
+} // namespace
+
+void ShowInTurnTVL(QWidget* window, std::function<void()> show)
+{
+    if (!window || !show)
+        return;
+    Queue().push_back({window, std::move(show)});
+    ShowNext();
+}
+
+int WaitingTVL()
+{
+    int count = 0;
+    for (const Waiting& waiting : Queue())
+        count += waiting.window ? 1 : 0;
+    return count;
+}
+
+} // namespace WindowTurns
