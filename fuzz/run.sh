@@ -28,5 +28,7 @@ case "$target" in
   saved_game|preferences|plist_value|xml_query|xml_dictionary) set -- -dict="$ROOT/fuzz/xml.dict" "$@" ;;
 esac
 export QT_QPA_PLATFORM=offscreen
+# What the system font library keeps for good is no leak of ours (see lsan.supp).
+export LSAN_OPTIONS="suppressions=$ROOT/fuzz/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 exec "$BUILD/bin/fuzz_$target" -max_total_time="$seconds" -timeout=1 -rss_limit_mb=2048 \
   -max_len="${ZV_FUZZ_MAX_LEN:-131072}" -artifact_prefix="$findings/" -print_final_stats=1 "$@" "${inputs[@]}"
