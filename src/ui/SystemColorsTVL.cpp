@@ -167,4 +167,11 @@ void FollowPaletteTVL(QWidget* widget, QPalette::ColorRole role, std::function<Q
         new PaletteFollower(widget, role, std::move(derive));
 }
 
+void ReadableTextColourTVL(QWidget* widget, const QColor& colour)
+{
+    FollowPaletteTVL(widget, QPalette::WindowText, [colour](const QPalette& palette) {
+        return ReadableOnTVL(colour, palette.color(QPalette::Window));
+    });
+}
+
 } // namespace SystemColorsTVL

@@ -75,4 +75,8 @@ QColor PlaceholderColourTVL(const QPalette& palette);
 // chosen for one appearance never stays on the other.
 void FollowPaletteTVL(QWidget* widget, QPalette::ColorRole role, std::function<QColor(const QPalette&)> derive);
 
+// The widget's text in `colour`, made readable on its window background and
+// kept so through a switch between light and dark (a warning line in red).
+void ReadableTextColourTVL(QWidget* widget, const QColor& colour);
+
 } // namespace SystemColorsTVL

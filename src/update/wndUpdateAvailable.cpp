@@ -67,15 +67,6 @@ void setSmallFont(QWidget* control)
     control->setFont(ExtensionGraphics::SmallFontTVL(control->font()));
 }
 
-// The layout's pure red reads on neither a white nor a dark grey window:
-// the nearest red that does is taken for the window's own background.
-void setWarningColour(QWidget* control)
-{
-    SystemColorsTVL::FollowPaletteTVL(control, QPalette::WindowText, [](const QPalette& palette) {
-        return SystemColorsTVL::ReadableOnTVL(QColor(0xFF, 0x00, 0x00), palette.color(QPalette::Window));
-    });
-}
-
 } // namespace
 
 wndUpdateAvailable::wndUpdateAvailable(QWidget* parent)
@@ -107,7 +98,9 @@ wndUpdateAvailable::wndUpdateAvailable(QWidget* parent)
                                            "version."),
                             QRect(104, 40, 526, 28), true);
     setSmallFont(m_details);
-    setWarningColour(m_details);
+    // The layout's pure red reads on neither a white nor a dark grey window:
+    // the nearest red that does is taken for the window's own background.
+    SystemColorsTVL::ReadableTextColourTVL(m_details, QColor(0xFF, 0x00, 0x00));
     area->Lock(m_details, E::Left | E::Right | E::Top);
 
     m_installedVersion = PlacedLabel(area, "lblThixVersionName", QStringLiteral("Installed Version: ^0"),

@@ -3,6 +3,7 @@
 #include "core/CorePreferences.h"
 #include "update/LockedArea.h"
 #include "update/PlacedControls.h"
+#include "ui/SystemColorsTVL.h"
 #include "util/UniversalExtension.h"
 
 const QString wndWebNotice::kAcknowledgedKey = QStringLiteral("WebNoticesAcknowledged");
@@ -34,9 +35,8 @@ wndWebNotice::wndWebNotice(QWidget* parent)
     QFont bold = m_headline->font();
     bold.setBold(true);
     m_headline->setFont(bold);
-    QPalette red = m_headline->palette();
-    red.setColor(QPalette::WindowText, QColor(0xFF, 0x00, 0x00));
-    m_headline->setPalette(red);
+    // Pure red is too faint on both a white and a dark grey window.
+    SystemColorsTVL::ReadableTextColourTVL(m_headline, QColor(0xFF, 0x00, 0x00));
     area->Lock(m_headline, E::Left | E::Top | E::Right);
 
     m_frame = new QFrame(area);

@@ -107,9 +107,7 @@ TEST(SystemColorsTVL, AFollowedColourIsDerivedAgainWhenThePaletteTurnsDark)
     QCoreApplication::processEvents(); // the change reaches widgets through the event loop
     QWidget window;
     auto* label = new QLabel("IMPORTANT", &window);
-    SystemColorsTVL::FollowPaletteTVL(label, QPalette::WindowText, [](const QPalette& p) {
-        return SystemColorsTVL::ReadableOnTVL(Qt::red, p.color(QPalette::Window));
-    });
+    SystemColorsTVL::ReadableTextColourTVL(label, Qt::red);
     auto contrast = [&] {
         return SystemColorsTVL::ContrastRatioTVL(label->palette().color(QPalette::WindowText),
                                                  label->palette().color(QPalette::Window));
