@@ -283,3 +283,20 @@ TEST_F(AppTest, TheCheckersGoWithTheApplicationObject)
     EXPECT_FALSE(checker);
     EXPECT_FALSE(CoreWhiteLabel::xWebNoticeChecker);
 }
+
+// Files handed over while start-up still runs wait for it, and then open
+// after the documents named at launch, in the order they came.
+TEST_F(AppTest, FilesHandedOverDuringStartUpOpenAfterIt)
+{
+    QStringList opened;
+    app->loadSavedGame = [&](const QString& file) { opened << file; };
+    app->OpenCommandLineDocuments({"/saves/launch.zv2"});
+    app->OpenHandedOverDocuments({"/saves/one.zv2", "/saves/two.zv2"});
+    QTest::qWait(20);
+    EXPECT_TRUE(opened.isEmpty());
+
+    app->Event_Opening();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opened.size() == 3; }, 2000)) << opened.join(", ").toStdString();
+    EXPECT_EQ(opened, (QStringList{"/saves/launch.zv2", "/saves/one.zv2", "/saves/two.zv2"}));
+    EXPECT_EQ(app->HandedOverDocumentsWaiting(), 0);
+}
