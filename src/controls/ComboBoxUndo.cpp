@@ -292,17 +292,8 @@ void ComboBoxUndo::keyPressEvent(QKeyEvent* event)
     // The box hands its keys to the line edit itself, past any event filter.
     if (OnKeyDown && OnKeyDown(DrawnControlLook::KeyTextTVL(event)))
         return;
-    // The line edit would undo with a history of its own; the box has one, and no
-    // redo.
-    if (event->matches(QKeySequence::Undo)) {
-        UndoAction();
-        event->accept();
+    if (TextControlSupport::TakeUndoKeys(event, [this] { UndoAction(); }))
         return;
-    }
-    if (event->matches(QKeySequence::Redo)) {
-        event->accept();
-        return;
-    }
     QComboBox::keyPressEvent(event);
 }
 

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QDesktopServices>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 
 #include <cmath>
 
@@ -94,6 +95,16 @@ void ReplaceOccurrences(const std::function<QString()>& text, const QString& fin
         replaceAt(position, find.size());
         from = position + replacement.size();
     } while (all);
+}
+
+bool TakeUndoKeys(QKeyEvent* event, const std::function<void()>& undo)
+{
+    if (event->matches(QKeySequence::Undo))
+        undo();
+    else if (!event->matches(QKeySequence::Redo))
+        return false;
+    event->accept();
+    return true;
 }
 
 void Speak(const QString& text)

@@ -9,6 +9,7 @@
 
 class MenuModel;
 class QAction;
+class QKeyEvent;
 class SpeechEngine;
 
 // What the undo text field, the undo text area and the undo combo box share: the
@@ -79,6 +80,11 @@ bool CanSelectAll(const QString& text, qsizetype selectedLength);
 // never end.
 void ReplaceOccurrences(const std::function<QString()>& text, const QString& find, const QString& replacement,
                         bool all, const std::function<void(qsizetype position, qsizetype length)>& replaceAt);
+
+// The undo keys of a control with one history of its own and no redo: Undo runs
+// `undo`, Redo does nothing, and both are accepted, so that Qt's line edit never
+// undoes with a second history of its own. False for any other key.
+bool TakeUndoKeys(QKeyEvent* event, const std::function<void()>& undo);
 
 // Speaks the text through the shared engine, dropping what is still waiting.
 void Speak(const QString& text);

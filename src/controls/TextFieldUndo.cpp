@@ -219,16 +219,8 @@ void TextFieldUndo::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    // Qt's line edit would undo with its own history; this field has no redo.
-    if (event->matches(QKeySequence::Undo)) {
-        UndoAction();
-        event->accept();
+    if (TextControlSupport::TakeUndoKeys(event, [this] { UndoAction(); }))
         return;
-    }
-    if (event->matches(QKeySequence::Redo)) {
-        event->accept();
-        return;
-    }
     QLineEdit::keyPressEvent(event);
 }
 

@@ -5,9 +5,11 @@
 #include "support/PrivatePreferencesTest.h"
 #include "support/TlsFixtureServer.h"
 #include "ui/WindowTVL.h"
+#include "ui/SystemColorsTVL.h"
 #include "update/SoftwareUpdate.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QWidget>
 
 // Every test gets its own loaded, empty preference store; message boxes are
@@ -73,4 +75,23 @@ QList<W*> OpenWindowsOf()
             out << window;
     }
     return out;
+}
+
+// A red warning line stays red and readable (4.5:1) on each window background,
+// light or dark, that the application's palette switches to.
+inline void ExpectRedReadableOnEachBackground(QLabel* label, std::initializer_list<QColor> backgrounds)
+{
+    const QPalette saved = QApplication::palette();
+    for (const QColor& background : backgrounds) {
+        QPalette p = saved;
+        p.setColor(QPalette::Window, background);
+        p.setColor(QPalette::WindowText, background.lightness() > 128 ? QColor(Qt::black) : QColor(0xEE, 0xEE, 0xEE));
+        QApplication::setPalette(p);
+        QCoreApplication::processEvents(); // the change reaches widgets through the event loop
+        const QColor red = label->palette().color(QPalette::WindowText);
+        EXPECT_EQ(label->palette().color(QPalette::Window), background);
+        EXPECT_GE(SystemColorsTVL::ContrastRatioTVL(red, background), 4.5) << background.name().toStdString();
+        EXPECT_EQ(red.hslHue(), 0);
+    }
+    QApplication::setPalette(saved);
 }

@@ -4,12 +4,9 @@
 
 #include "core/DebugLog.h"
 #include "support/PrivateConfigFolder.h"
-#include "ui/SystemColorsTVL.h"
 #include "update/WebNotices.h"
 #include "update/wndWebNotice.h"
 
-#include <QApplication>
-#include <QLabel>
 #include <QNetworkReply>
 #include <QTest>
 #include <QUrlQuery>
@@ -229,19 +226,8 @@ TEST(WebNoticeList, AddsAnIdOnlyOnce)
 
 TEST_F(WebNoticesTest, TheRedHeadlineStaysReadableInBothPalettes)
 {
-    const QPalette saved = QApplication::palette();
     wndWebNotice window;
     auto* headline = window.findChild<QLabel*>("lblBigInfo");
     ASSERT_NE(headline, nullptr);
-    for (const QColor& background : {QColor(Qt::white), QColor(0x32, 0x32, 0x32)}) {
-        QPalette p = saved;
-        p.setColor(QPalette::Window, background);
-        p.setColor(QPalette::WindowText, background.lightness() > 128 ? QColor(Qt::black) : QColor(0xEE, 0xEE, 0xEE));
-        QApplication::setPalette(p);
-        QCoreApplication::processEvents(); // the change reaches widgets through the event loop
-        const QColor red = headline->palette().color(QPalette::WindowText);
-        EXPECT_GE(SystemColorsTVL::ContrastRatioTVL(red, background), 4.5) << background.name().toStdString();
-        EXPECT_EQ(red.hslHue(), 0);
-    }
-    QApplication::setPalette(saved);
+    ExpectRedReadableOnEachBackground(headline, {QColor(Qt::white), QColor(0x32, 0x32, 0x32)});
 }

@@ -79,6 +79,15 @@ protected:
     void press() { window->btnDownload()->click(); }
     bool waitFor(const std::function<bool()>& done) { return QTest::qWaitFor(done, 10000); }
     QString caption() const { return window->btnDownload()->text(); }
+    // Presses Download and lets a file from streamFile arrive whole.
+    bool downloadToTheEnd()
+    {
+        press();
+        if (!waitFor([this] { return window->lblDownloadProgress()->text() == "Downloading..."; }))
+            return false;
+        server.ResumeStreams();
+        return waitFor([this] { return caption() == "Quit && Install"; });
+    }
 
     TlsFixtureServer server;
     QPointer<wndUpdateAvailable> window;
@@ -180,16 +189,8 @@ TEST_F(wndUpdateAvailableTest, AFileThatIsGoneOrCannotBePlacedIsNotInstalled)
 {
     streamFile("/dl/update.zip");
     window->DownloadURL = server.Url("/dl/update.zip");
-    auto download = [this] {
-        press();
-        if (!waitFor([this] { return window->lblDownloadProgress()->text() == "Downloading..."; }))
-            return false;
-        server.ResumeStreams();
-        return waitFor([this] { return caption() == "Quit && Install"; });
-    };
-
     // Removed behind the window's back.
-    ASSERT_TRUE(download());
+    ASSERT_TRUE(downloadToTheEnd());
     QFile::remove(window->DownloadedFile);
     press();
     EXPECT_EQ(messages, QStringList({"Missing File", "File failed to be downloaded.\n\nPlease try again."}));
@@ -197,7 +198,7 @@ TEST_F(wndUpdateAvailableTest, AFileThatIsGoneOrCannotBePlacedIsNotInstalled)
 
     // A move that fails: a message, nothing placed, and the program goes on.
     messages.clear();
-    ASSERT_TRUE(download());
+    ASSERT_TRUE(downloadToTheEnd());
     const QString temp = window->DownloadedFile;
     ASSERT_TRUE(QFile::remove(temp));
     ASSERT_TRUE(QDir().mkdir(temp)) << "something that exists but is no file";
@@ -441,21 +442,9 @@ TEST_F(wndUpdateAvailableTest, RefusedAddressesAndAMissingAddress)
 
 TEST_F(wndUpdateAvailableTest, TheImportantLineStaysRedAndReadableInBothPalettes)
 {
-    const QPalette saved = QApplication::palette();
     auto* details = window->findChild<QLabel*>("lblDetails");
     ASSERT_NE(details, nullptr);
-    for (const QColor& background : {QColor(Qt::white), QColor(0xEC, 0xEC, 0xEC), QColor(0x32, 0x32, 0x32)}) {
-        QPalette p = saved;
-        p.setColor(QPalette::Window, background);
-        p.setColor(QPalette::WindowText, background.lightness() > 128 ? QColor(Qt::black) : QColor(0xEE, 0xEE, 0xEE));
-        QApplication::setPalette(p);
-        QCoreApplication::processEvents(); // the change reaches widgets through the event loop
-        const QColor red = details->palette().color(QPalette::WindowText);
-        EXPECT_EQ(details->palette().color(QPalette::Window), background);
-        EXPECT_GE(SystemColorsTVL::ContrastRatioTVL(red, background), 4.5) << background.name().toStdString();
-        EXPECT_EQ(red.hslHue(), 0);
-    }
-    QApplication::setPalette(saved);
+    ExpectRedReadableOnEachBackground(details, {QColor(Qt::white), QColor(0xEC, 0xEC, 0xEC), QColor(0x32, 0x32, 0x32)});
 }
 
 // Quit & Install places the file, shows its folder and says where it is before
@@ -466,17 +455,9 @@ TEST_F(wndUpdateAvailableTest, InstallSaysWhereTheFileWentAndNeverOpensIt)
     FolderItemExtension::SetRevealHandlerForTests({});
     streamFile("/dl/update.zip");
     window->DownloadURL = server.Url("/dl/update.zip");
-    auto download = [this] {
-        press();
-        if (!waitFor([this] { return window->lblDownloadProgress()->text() == "Downloading..."; }))
-            return false;
-        server.ResumeStreams();
-        return waitFor([this] { return caption() == "Quit && Install"; });
-    };
-
     {
         DesktopOpener opener;
-        ASSERT_TRUE(download());
+        ASSERT_TRUE(downloadToTheEnd());
         press();
         const QString placed = QDir(downloads).filePath("update.zip");
         ASSERT_TRUE(QFile::exists(placed));
@@ -492,7 +473,7 @@ TEST_F(wndUpdateAvailableTest, InstallSaysWhereTheFileWentAndNeverOpensIt)
     window = new wndUpdateAvailable;
     window->show();
     window->DownloadURL = server.Url("/dl/update.zip");
-    ASSERT_TRUE(download());
+    ASSERT_TRUE(downloadToTheEnd());
     press();
     const QString placed = QDir(downloads).filePath("update2.zip");
     ASSERT_TRUE(QFile::exists(placed));
