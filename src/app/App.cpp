@@ -269,6 +269,13 @@ void App::OpenNextHandedOverDocument()
     if (!Startup::ApplicationStartupHandled || openingHandedOver)
         return;
     if (!handedOver.isEmpty()) {
+        // Another box is open (a document named at launch, a question): the
+        // next document waits until it has gone, so that boxes never pile up.
+        if (QApplication::activeModalWidget()) {
+            handedOverScheduled = true;
+            QTimer::singleShot(kWaitForBoxMs, this, &App::OpenNextHandedOverDocument);
+            return;
+        }
         const QString file = handedOver.takeFirst();
         {
             openingHandedOver = true;

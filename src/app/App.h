@@ -144,6 +144,8 @@ private:
     QStringList handedOver;
     bool handedOverScheduled = false;
     bool openingHandedOver = false;
+    // How often a waiting handed-over document looks whether a box has closed.
+    static constexpr int kWaitForBoxMs = 200;
 };
 
 // The build time stamp, 2025-12-10 11:25:55 UTC, as a new local date-time.

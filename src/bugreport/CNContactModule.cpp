@@ -1,5 +1,7 @@
 #include "bugreport/CNContactModule.h"
 
+#include "platform/CrashSignalHandler.h"
+
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QListWidget>
@@ -66,7 +68,11 @@ CNContactPickerTVL::~CNContactPickerTVL()
 void CNContactPickerTVL::StartLoading()
 {
     auto result = std::make_shared<QList<VCardContacts::Contact>>();
-    QThread* reader = QThread::create([result] { *result = VCardContacts::LoadAll(); });
+    QThread* reader = QThread::create([result] {
+        // A crash on this thread leaves a crash file as it does on the others.
+        const CrashSignalHandler::ThreadSignalStack signalStack;
+        *result = VCardContacts::LoadAll();
+    });
     connect(reader, &QThread::finished, reader, &QObject::deleteLater);
     // Delivered on this dialog's thread, and not at all once the dialog is gone.
     connect(reader, &QThread::finished, this, [this, result] { ShowContacts(*result); });

@@ -1,5 +1,7 @@
 #include "platform/FileNameQuery.h"
 
+#include "platform/CrashSignalHandler.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -116,7 +118,11 @@ bool FileNameQuery::Execute()
     if (!scope.isDir() || !scope.isReadable())
         return false;
     Search* search = search_.get();
-    search_->thread.reset(QThread::create([search] { search->Walk(); }));
+    search_->thread.reset(QThread::create([search] {
+        // A crash on this thread leaves a crash file as it does on the others.
+        const CrashSignalHandler::ThreadSignalStack signalStack;
+        search->Walk();
+    }));
     search_->thread->start();
     return true;
 }

@@ -87,13 +87,17 @@ QString Scrub(const QString& text, const QStringList& homes, const QStringList& 
 
 QString ScrubAddresses(const QString& text)
 {
+    constexpr qsizetype kLongestAddressText = 100;
     const QString omitted = QString::fromLatin1(kOmitted);
     // A MAC address first: six hexadecimal pairs with ":" also look like the
     // start of an IPv6 address.
     static const QRegularExpression mac(
-        QStringLiteral("(?<![\\w:.-])[0-9A-Fa-f]{2}([:-])[0-9A-Fa-f]{2}(?:\\1[0-9A-Fa-f]{2}){4}(?![\\w:-])"));
-    // /etc/machine-id and the boot id: 32 hexadecimal digits standing alone.
-    static const QRegularExpression id(QStringLiteral("(?<![\\w-])[0-9A-Fa-f]{32}(?![\\w-])"));
+        QStringLiteral("(?<![\\w:.-])[0-9A-Fa-f]{2}([:-])[0-9A-Fa-f]{2}(?:\\1[0-9A-Fa-f]{2}){4}"
+                       "(?![\\w-]|:[0-9A-Fa-f])"));
+    // /etc/machine-id: 32 hexadecimal digits standing alone; the boot id: the
+    // same digits grouped 8-4-4-4-12.
+    static const QRegularExpression id(
+        QStringLiteral("(?<![\\w-])(?:[0-9A-Fa-f]{32}|[0-9A-Fa-f]{8}(?:-[0-9A-Fa-f]{4}){3}-[0-9A-Fa-f]{12})(?![\\w-])"));
     static const QRegularExpression ipv4(
         QStringLiteral("(?<![\\w.])(?:(?:25[0-5]|2[0-4]\\d|1\\d\\d|[1-9]?\\d)\\.){3}"
                        "(?:25[0-5]|2[0-4]\\d|1\\d\\d|[1-9]?\\d)(?![\\w]|\\.\\d)"));
@@ -103,7 +107,8 @@ QString ScrubAddresses(const QString& text)
     static const QRegularExpression ipv6Candidate(
         QStringLiteral("(?<![\\w:.])[0-9A-Fa-f:.]*:[0-9A-Fa-f.]*:[0-9A-Fa-f:.]*(?:%[\\w.-]+)?(?![\\w:])"));
 
-    static const QRegularExpression hexDigit(QStringLiteral("[0-9A-Fa-f]"));
+    // Every real address has a decimal digit somewhere; "Face::Add" has none.
+    static const QRegularExpression decimalDigit(QStringLiteral("\\d"));
 
     QString result = text;
     result.replace(mac, omitted);
@@ -113,16 +118,25 @@ QString ScrubAddresses(const QString& text)
     auto matches = ipv6Candidate.globalMatch(result);
     while (matches.hasNext()) {
         const QRegularExpressionMatch match = matches.next();
-        QString candidate = match.captured();
-        // A sentence may end right after an address.
+        const QString candidate = match.captured();
+        // No address with its zone is this long; trying each shorter form of a
+        // long run of colons would take time in the square of its length.
+        if (candidate.size() > kLongestAddressText)
+            continue;
+        // A sentence may end right after an address, and a log line may put
+        // ": error" after it; "fe80::" itself ends in a colon, so the whole
+        // candidate is tried first.
+        auto isAddress = [](const QString& text) {
+            QHostAddress parsed;
+            const QString address = text.section(u'%', 0, 0);
+            return address.contains(decimalDigit) && parsed.setAddress(address)
+                && parsed.protocol() == QAbstractSocket::IPv6Protocol;
+        };
         qsizetype length = candidate.size();
-        while (length > 0 && candidate[length - 1] == u'.')
+        while (length > 0 && !isAddress(candidate.left(length))
+               && (candidate[length - 1] == u'.' || candidate[length - 1] == u':'))
             --length;
-        candidate.truncate(length);
-        const QString address = candidate.section(u'%', 0, 0);
-        QHostAddress parsed;
-        if (!address.contains(hexDigit) || !parsed.setAddress(address)
-            || parsed.protocol() != QAbstractSocket::IPv6Protocol)
+        if (length == 0 || !isAddress(candidate.left(length)))
             continue;
         scrubbed += QStringView(result).mid(done, match.capturedStart() - done);
         scrubbed += omitted;

@@ -300,3 +300,21 @@ TEST_F(AppTest, FilesHandedOverDuringStartUpOpenAfterIt)
     EXPECT_EQ(opened, (QStringList{"/saves/launch.zv2", "/saves/one.zv2", "/saves/two.zv2"}));
     EXPECT_EQ(app->HandedOverDocumentsWaiting(), 0);
 }
+
+// A box that is already open, whoever opened it, holds a handed-over file
+// back until it has gone.
+TEST_F(AppTest, AHandedOverFileWaitsForAnOpenBox)
+{
+    QStringList opened;
+    app->loadSavedGame = [&](const QString& file) { opened << file; };
+    app->Event_Opening();
+    auto box = std::make_unique<QWidget>();
+    box->setWindowModality(Qt::ApplicationModal);
+    box->show();
+    app->OpenHandedOverDocuments({"/saves/one.zv2"});
+    QTest::qWait(500);
+    EXPECT_TRUE(opened.isEmpty());
+    box.reset();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opened.size() == 1; }, 2000));
+    EXPECT_EQ(opened, QStringList{"/saves/one.zv2"});
+}

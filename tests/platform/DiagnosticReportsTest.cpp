@@ -105,7 +105,8 @@ TEST(DiagnosticReports, ALinkedOrForeignFolderIsNeverUsed)
         expectRefused(temp.path() + "/b/com.tavrelsw.ZorvathII/DiagnosticReports",
                       temp.path() + "/target2/DiagnosticReports");
     }
-    {
+    // Only root can give a folder to another user.
+    if (::geteuid() == 0) {
         SCOPED_TRACE("another user's folder");
         const QString foreign = temp.path() + "/c/com.tavrelsw.ZorvathII/DiagnosticReports";
         elsewhere(foreign);

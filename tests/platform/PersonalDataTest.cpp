@@ -38,10 +38,15 @@ TEST(PersonalData, ScrubTakesOutAddressesAndMachineIdsButNotVersionsOrTimes)
         {"2001:0db8:0000:0000:0000:ff00:0042:8329", "(omitted)"},
         {"ether 52:54:00:12:34:56 or 52-54-00-AB-CD-EF", "ether (omitted) or (omitted)"},
         {"machine-id 0123456789abcdef0123456789ABCDEF", "machine-id (omitted)"},
+        {"boot 6f1b2c3d-1a2b-4c5d-8e9f-0123456789ab.", "boot (omitted)."},
+        // Followed by a colon, as in "address: error".
+        {"connect to fe80::1: refused, 2001:db8::5: timeout", "connect to (omitted): refused, (omitted): timeout"},
+        {"ether AA:BB:CC:DD:EE:FF: up, net fe80::", "ether (omitted): up, net (omitted)"},
         // Not addresses: versions with a fifth part or fewer parts, times,
         // C++ names, hex numbers of another length, a 64-digit checksum.
         {"Qt 6.4.2, build 1.2.3.4.5, at 12:30:05", "Qt 6.4.2, build 1.2.3.4.5, at 12:30:05"},
         {"999.1.1.1 QObject::deleteLater std::abs", "999.1.1.1 QObject::deleteLater std::abs"},
+        {"Face::Add Bad::Feed a::b", "Face::Add Bad::Feed a::b"},
         {"[0x7f3a12bc] aa:bb:cc", "[0x7f3a12bc] aa:bb:cc"},
         {"sha256 0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef",
          "sha256 0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef"},
