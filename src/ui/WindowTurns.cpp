@@ -97,6 +97,14 @@ void ShowInTurnTVL(QWidget* window, std::function<void()> show)
     ShowNext();
 }
 
+void ShowNowTVL(QWidget* window, std::function<void()> show)
+{
+    if (!window || !show)
+        return;
+    std::erase_if(Queue(), [window](const Waiting& waiting) { return waiting.window == window; });
+    show();
+}
+
 int WaitingTVL()
 {
     int count = 0;

@@ -14,6 +14,10 @@ namespace WindowTurns {
 // waits is passed over.
 void ShowInTurnTVL(QWidget* window, std::function<void()> show);
 
+// Shows `window` with `show` at once, out of turn, taking it out of the queue
+// if it waits there: for a window the person asked for.
+void ShowNowTVL(QWidget* window, std::function<void()> show);
+
 // How many windows wait for their turn (for tests).
 int WaitingTVL();
 

@@ -152,8 +152,12 @@ QString LegacyUpdateEngine::ParsePage(const QString& text)
         auto* open = qobject_cast<wndUpdateAvailable*>(windows.at(i));
         if (!open || open->ClosedForSureTVL)
             continue;
-        if (open->foundVersion == version)
+        if (open->foundVersion == version) {
+            // Asked for, it comes forward even while it waits for its turn.
+            if (showAllNotices)
+                WindowTurns::ShowNowTVL(open, [open] { open->Show(QString(), false); });
             return outcome;
+        }
         open->close();
     }
 
@@ -173,6 +177,12 @@ QString LegacyUpdateEngine::ParsePage(const QString& text)
     window->assigning_values = wasAssigning;
 
     window->htmlReleaseNotes()->LoadTemporaryPageTVL(releaseNotesPage(feed.releaseNotes));
-    WindowTurns::ShowInTurnTVL(window, [window] { window->Show(QString(), false); });
+    // A check the person asked for answers at once; one of the program's own
+    // waits for the windows it opened before.
+    auto show = [window] { window->Show(QString(), false); };
+    if (showAllNotices)
+        WindowTurns::ShowNowTVL(window, show);
+    else
+        WindowTurns::ShowInTurnTVL(window, show);
     return outcome;
 }

@@ -359,6 +359,10 @@ TEST_F(StartupTest, TheMakersWindowsAtStartComeOneAtATime)
     CorePreferences::SetPrefsValue(QStringLiteral("CheckUpdatesAtStartup"), true);
     CorePreferences::SetPrefsValue(QStringLiteral("FirstUseDate"), QDateTime::currentDateTime().addDays(-20));
     CorePreferences::SetPrefsValue(CorePreferences::kWebNoticesCheckDisabledKey, false);
+    // An earlier test may have asked for a rating or answered one.
+    for (const QString& key :
+         {CorePreferences::kRateLastAskKey, CorePreferences::kHasRatedKey, CorePreferences::kRateDontAskAgainKey})
+        CorePreferences::AppRemoveKeyTVL(CorePreferences::kOwnDomainId, key);
     CorePreferences::ResetForTests();
     CoreBasicUI::SetInternetConnectionForTests(true);
 

@@ -3,6 +3,7 @@
 #include "update/LegacyUpdateEngine.h"
 #include "update/ccSoftwareUpdate.h"
 #include "update/wndUpdateAvailable.h"
+#include "ui/WindowTurns.h"
 #include "util/ExtensionDate.h"
 
 #include <QTest>
@@ -262,4 +263,26 @@ TEST_F(LegacyUpdateEngineTest, SkippedVersionOpensOnlyWhenAsked)
     EXPECT_TRUE(windows[0]->chkDoNotRemind()->Value());
     EXPECT_FALSE(windows[0]->assigning_values);
     EXPECT_EQ(GetPrefsStrValue("SoftwareUpdateIgnoreVersion"), "3.4.0");
+}
+
+// The program's own windows take turns, but a check the person asked for
+// shows its window at once, also when the same window already waits.
+TEST_F(LegacyUpdateEngineTest, AnAskedForCheckShowsItsWindowAtOnce)
+{
+    QWidget earlier;
+    WindowTurns::ShowInTurnTVL(&earlier, [&earlier] { earlier.show(); });
+    ASSERT_TRUE(earlier.isVisible());
+    reply(200, feed("3.4.0"));
+
+    check(true);
+    ASSERT_EQ(updateWindows().size(), 1);
+    wndUpdateAvailable* waiting = updateWindows().first();
+    EXPECT_FALSE(waiting->isVisible()) << "waits for its turn";
+    EXPECT_EQ(WindowTurns::WaitingTVL(), 1);
+
+    check(false);
+    ASSERT_EQ(updateWindows(), QList<wndUpdateAvailable*>{waiting});
+    EXPECT_TRUE(waiting->isVisible());
+    EXPECT_EQ(WindowTurns::WaitingTVL(), 0);
+    earlier.hide();
 }
