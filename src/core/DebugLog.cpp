@@ -161,10 +161,7 @@ void DebugLogClearDelivered()
 {
     auto& s = store();
     QMutexLocker lock(&s.mutex);
-    // The waiting lines are the newest ones, oldest first.
     s.lines.clear();
-    for (auto line = s.pending.crbegin(); line != s.pending.crend(); ++line)
-        s.lines.append(*line);
 }
 
 QStringList TakePendingDebugLogLines()

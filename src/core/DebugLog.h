@@ -19,8 +19,8 @@ QStringList DebugLogLines();
 // either in the load or still queued for it, never lost and never shown twice.
 QStringList DebugLogLinesTakingPending();
 void DebugLogClear();
-// Empties the log but for the lines still waiting for delivery to the debug log
-// window (Clear Log): they stay queued and stay in the log.
+// Empties the log and leaves the lines still waiting for delivery to the debug
+// log window queued (Clear Log): they still reach the emptied list.
 void DebugLogClearDelivered();
 
 // Lines queued since the last call (oldest first), for the debug log timer.

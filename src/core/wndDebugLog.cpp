@@ -111,9 +111,8 @@ void wndDebugLog::xToolbar_Action(const QString& identifier)
         FolderItemExtension::SaveInfoToFileTVL(file, CoreBasicUI::DebugLogLines().join(QLatin1Char('\n')), true,
                                                false);
     } else if (identifier == QLatin1String("btnClear")) {
-        // Lines logged just before the click and not shown yet stay: the timer
-        // puts them into the emptied list, and the log keeps them, so that a
-        // Save As writes what the list shows.
+        // Lines logged just before the click and not shown yet are not lost:
+        // the timer still puts them into the emptied list.
         CoreBasicUI::DebugLogClearDelivered();
         m_list->RemoveAllRows();
     } else {
