@@ -104,6 +104,8 @@ void Save()
     SetPrefsValue(QStringLiteral("LastVersion"), QStringLiteral(ZV_APP_VERSION));
     SetPrefsValue(QStringLiteral("LastSKU"), QStringLiteral("Zorvath II"));
     LocalPreferences::SaveLocalPreferences();
+    // The program quits after this write: nothing would retry it later.
+    PlistDomain::EndBusyBackoff(kOwnDomainId);
     Synchronize();
 }
 

@@ -504,6 +504,16 @@ bool LockWasBusy(const QString& domainId)
     return it != domains().cend() && it->lockBusy;
 }
 
+void EndBusyBackoff(const QString& domainId)
+{
+    const QString path = DomainFilePath(domainId);
+    if (path.isEmpty())
+        return;
+    const auto it = domains().find(path);
+    if (it != domains().end())
+        it->busyBackoff = QDeadlineTimer();
+}
+
 PlistValue::Dictionary Contents(const QString& domainId)
 {
     const QString path = DomainFilePath(domainId);

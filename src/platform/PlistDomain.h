@@ -46,6 +46,11 @@ bool Synchronize(const QString& domainId);
 // lock for the whole wait (a write tried again at once would only wait again).
 bool LockWasBusy(const QString& domainId);
 
+// Lets the domain's next write wait the full time for a busy lock again, where
+// after a busy lock it only tries it and leaves the retry to the event loop:
+// for the last write before the program quits, after which no retry runs.
+void EndBusyBackoff(const QString& domainId);
+
 // The whole domain as a dictionary.
 PlistValue::Dictionary Contents(const QString& domainId);
 

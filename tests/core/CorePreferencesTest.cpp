@@ -177,6 +177,10 @@ TEST_F(PrefsTest, ABurstOfChangesWhileTheLockIsHeldElsewhereWaitsOnceAndLogsOnce
     burst.start();
     for (int i = 0; i < 10; ++i)
         SetPrefsValue("MusicVolume", QString::number(i));
+    EXPECT_GE(burst.elapsed(), wait);
+    EXPECT_LT(burst.elapsed(), 2 * wait);
+    // The write at quit, which nothing retries, waits once more.
+    burst.restart();
     Save();
     EXPECT_GE(burst.elapsed(), wait);
     EXPECT_LT(burst.elapsed(), 2 * wait);

@@ -10,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <functional>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -215,6 +217,37 @@ TEST(PlistDomain, AWriteDoesNotWaitForeverForTheLock)
     EXPECT_TRUE(PlistDomain::Synchronize("test.domain"));
     PlistDomain::ResetForTests();
     EXPECT_EQ(PlistDomain::Value("test.domain", "k"), PlistValue(1));
+
+    PlistDomain::SetLockWaitForTests(5000);
+    PlistDomain::ResetForTests();
+}
+
+// After a busy lock, writes only try it for a while; the last write before
+// quitting, which nothing retries, waits the full time again.
+TEST(PlistDomain, TheLastWriteWaitsForABusyLockAgain)
+{
+    const PrivateConfigFolder dir;
+    PlistDomain::ResetForTests();
+    ASSERT_TRUE(QDir().mkpath(PlistDomain::DomainFolder()));
+    const QByteArray lock = QFile::encodeName(PlistDomain::DomainFilePath("test.domain") + ".lock");
+    const int holder = ::open(lock.constData(), O_RDWR | O_CREAT, 0600);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    PlistDomain::SetLockWaitForTests(1000);
+
+    ASSERT_TRUE(PlistDomain::SetValue("test.domain", "k", PlistValue(1)));
+    EXPECT_FALSE(PlistDomain::Synchronize("test.domain")) << "the whole wait";
+    // The other program lets go a moment after the last write has begun.
+    std::thread release([holder] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        ::close(holder);
+    });
+    ASSERT_TRUE(PlistDomain::SetValue("test.domain", "k", PlistValue(2)));
+    PlistDomain::EndBusyBackoff("test.domain");
+    EXPECT_TRUE(PlistDomain::Synchronize("test.domain"));
+    release.join();
+    PlistDomain::ResetForTests();
+    EXPECT_EQ(PlistDomain::Value("test.domain", "k"), PlistValue(2));
 
     PlistDomain::SetLockWaitForTests(5000);
     PlistDomain::ResetForTests();
