@@ -296,6 +296,10 @@ void HTTPSocketTVL::StartHop()
     QNetworkRequest nr(req.url);
     // Redirects are never followed by the network layer: this class decides.
     nr.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    // Qt's HTTP/2 reads a stream ahead past the reply's read-buffer bound (an
+    // update download held hundreds of MB in memory that way); over HTTP/1.1
+    // the bound holds.
+    nr.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     for (const auto& [k, v] : requestHeaders_)
         nr.setRawHeader(k, v);
     if (req.method == "POST" && !contentType_.isEmpty() && nr.rawHeader("Content-Type").isEmpty())
