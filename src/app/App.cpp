@@ -1,10 +1,10 @@
 #include "app/App.h"
 
-#include "app/CoreFileTypes.h"
+#include "base/CoreFileTypes.h"
 #include "app/CoreWhiteLabel.h"
-#include "app/LocalPreferences.h"
+#include "core/LocalPreferences.h"
 #include "app/MenuAccessors.h"
-#include "app/ProductText.h"
+#include "base/ProductText.h"
 #include "app/Startup.h"
 #include "bugreport/BugReporter.h"
 #include "core/CoreBasicUI.h"

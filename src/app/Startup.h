@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/StartupOptionsTVL.h"
-#include "app/StartupState.h"
+#include "base/StartupOptionsTVL.h"
+#include "base/StartupState.h"
 
 #include <QByteArray>
 #include <QDateTime>

@@ -2,7 +2,7 @@
 
 #include "app/App.h"
 #include "bugreport/ReporterWindows.h"
-#include "core/DebugLog.h"
+#include "base/DebugLog.h"
 #include "files/FolderItemExtension.h"
 #include "platform/CrashSignalHandler.h"
 #include "platform/DiagnosticReports.h"

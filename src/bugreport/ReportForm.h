@@ -1,6 +1,6 @@
 #pragma once
 
-#include "util/HTTPSocketTVL.h"
+#include "core/HTTPSocketTVL.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "bugreport/BugReporter.h"
 
 #include "app/App.h"
-#include "core/DebugLog.h"
+#include "base/DebugLog.h"
 #include "files/FolderItemExtension.h"
 #include "platform/ExecutableLocation.h"
 #include "platform/MemoryInfo.h"

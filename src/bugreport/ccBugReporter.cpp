@@ -12,7 +12,7 @@
 #include "platform/PersonalData.h"
 #include "update/SoftwareUpdate.h"
 #include "util/GlobalLocalization.h"
-#include "util/HTTPSocketTVL.h"
+#include "core/HTTPSocketTVL.h"
 
 #include <QApplication>
 #include <QClipboard>

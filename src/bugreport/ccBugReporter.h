@@ -19,7 +19,7 @@
 
 #include <memory>
 
-#include "util/HTTPSocketTVL.h"
+#include "core/HTTPSocketTVL.h"
 class ThreadSystemReport;
 
 // The reporter panel: the form in which the player writes a support request or

@@ -6,7 +6,7 @@
 #include "ui/InterfacePictures.h"
 #include "ui/SystemColorsTVL.h"
 #include "util/GlobalLocalization.h"
-#include "util/HTTPSocketTVL.h"
+#include "core/HTTPSocketTVL.h"
 
 namespace {
 

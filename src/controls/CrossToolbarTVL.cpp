@@ -3,7 +3,7 @@
 #include "controls/EventQueryTVL.h"
 #include "controls/FWToolbarTVL.h"
 #include "controls/NSToolbarTVL.h"
-#include "core/DebugLog.h"
+#include "base/DebugLog.h"
 
 #include <QCursor>
 #include <QEvent>

@@ -1,6 +1,6 @@
 #include "controls/TextControlSupport.h"
 
-#include "core/DebugLog.h"
+#include "base/DebugLog.h"
 #include "game/GameServices.h"
 #include "platform/SpeechSynthesizerTVL.h"
 #include "util/UniversalExtension.h"

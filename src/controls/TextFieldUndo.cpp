@@ -1,7 +1,7 @@
 #include "controls/TextFieldUndo.h"
 
 #include "controls/TextControlSupport.h"
-#include "core/DebugLog.h"
+#include "base/DebugLog.h"
 #include "ui/MenuModel.h"
 
 #include <QClipboard>

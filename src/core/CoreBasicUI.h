@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/DebugLog.h"
+#include "base/DebugLog.h"
 #include "ui/PictureTVL.h"
 #include "ui/WindowPrefs.h"
 

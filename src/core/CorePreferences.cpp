@@ -1,9 +1,9 @@
 #include "core/CorePreferences.h"
 
-#include "app/LocalPreferences.h"
-#include "core/DebugLog.h"
+#include "core/LocalPreferences.h"
+#include "base/DebugLog.h"
 #include "platform/PlistDomain.h"
-#include "util/CoreFoundationExtension.h"
+#include "core/CoreFoundationExtension.h"
 
 namespace CorePreferences {
 namespace {

@@ -1,8 +1,8 @@
 // The typed reads and writes of single preference keys.
 #include "core/CorePreferences.h"
 
-#include "core/DebugLog.h"
-#include "util/CoreFoundationExtension.h"
+#include "base/DebugLog.h"
+#include "core/CoreFoundationExtension.h"
 #include "util/ExtensionDate.h"
 
 namespace CorePreferences {

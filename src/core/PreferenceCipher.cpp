@@ -2,7 +2,7 @@
 // random IV stored in front of the bytes and PKCS#7 filling of the last block.
 #include "core/CorePreferences.h"
 
-#include "core/DebugLog.h"
+#include "base/DebugLog.h"
 
 #include <gcrypt.h>
 

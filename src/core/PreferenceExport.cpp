@@ -2,7 +2,7 @@
 // export of the own domain that a bug report may carry.
 #include "core/CorePreferences.h"
 
-#include "util/CoreFoundationExtension.h"
+#include "core/CoreFoundationExtension.h"
 #include "platform/PlistDomain.h"
 
 namespace CorePreferences {

@@ -1,7 +1,7 @@
 #include "files/FileReport.h"
 #include "files/FolderItemExtension.h"
 
-#include "core/DebugLog.h"
+#include "base/DebugLog.h"
 #include "util/GlobalMethods.h"
 #include "util/UniversalExtension.h"
 

@@ -1,7 +1,7 @@
 #include "files/FileReport.h"
 
 #include "core/CoreBasicUI.h"
-#include "core/DebugLog.h"
+#include "base/DebugLog.h"
 
 namespace FolderItemExtension {
 

@@ -3,7 +3,7 @@
 // Open and save dialogs. The dialogs are QFileDialog; everything they are asked
 // goes through one request record, so tests can answer it without a window.
 
-#include "app/CoreFileTypes.h"
+#include "base/CoreFileTypes.h"
 
 #include <QList>
 #include <QString>

@@ -5,7 +5,7 @@
 #include "files/XMLExtension.h"
 #include "files/XMLValueText.h"
 
-#include "core/DebugLog.h"
+#include "base/DebugLog.h"
 #include "platform/SecurityScopedBookmark.h"
 
 #include <QDir>

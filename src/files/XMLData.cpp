@@ -9,7 +9,7 @@
 #include "util/UniversalExtension.h"
 #include "platform/XmlInputBounds.h"
 
-#include "core/DebugLog.h"
+#include "base/DebugLog.h"
 
 #include <QDomDocument>
 #include <QFile>

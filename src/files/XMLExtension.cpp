@@ -4,7 +4,7 @@
 #include "files/FolderItemExtension.h"
 #include "files/XMLValueText.h"
 
-#include "core/DebugLog.h"
+#include "base/DebugLog.h"
 
 #include <QFileInfo>
 

@@ -1,6 +1,6 @@
 #include "game/GameServices.h"
 
-#include "core/DebugLog.h"
+#include "base/DebugLog.h"
 #include "platform/SpeechSynthesizerTVL.h"
 
 #include <QAudioOutput>

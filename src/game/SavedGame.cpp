@@ -7,7 +7,7 @@
 #include "files/FolderItemExtension.h"
 #include "game/wndMain.h"
 
-#include "app/CoreFileTypes.h"
+#include "base/CoreFileTypes.h"
 #include "files/FolderDialogOptionsTVL.h"
 #include "files/XMLData.h"
 #include "files/XMLExtension.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/GameState.h"
+#include "game/scenes/GameState.h"
 
 #include <QDomDocument>
 #include <QString>

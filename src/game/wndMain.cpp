@@ -4,7 +4,7 @@
 #include "core/CoreBasicUI.h"
 #include "core/CorePreferences.h"
 #include "files/FolderItemExtension.h"
-#include "game/scenes/SceneDispatch.h"
+#include "game/SceneDispatch.h"
 #include "ui/InterfacePictures.h"
 #include "ui/MenuModel.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/GameServices.h"
-#include "game/GameState.h"
+#include "game/scenes/GameState.h"
 
 #include "ui/CanvasTVL.h"
 #include "ui/PictureTVL.h"

@@ -1,6 +1,6 @@
 #include "platform/PlistDomain.h"
 
-#include "core/DebugLog.h"
+#include "base/DebugLog.h"
 #include "platform/UserFolders.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "platform/SpeechSynthesizerTVL.h"
 
-#include "core/DebugLog.h"
+#include "base/DebugLog.h"
 
 #include <QCoreApplication>
 #include <QTextToSpeech>

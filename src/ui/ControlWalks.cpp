@@ -2,7 +2,7 @@
 // reset over its controls.
 #include "ui/WindowTVL.h"
 
-#include "core/DebugLog.h"
+#include "base/DebugLog.h"
 #include "ui/CanvasTVL.h"
 #include "ui/ExtensionRectControl.h"
 

@@ -1,7 +1,7 @@
 #include "ui/HTMLViewerTVL.h"
 
 #include "core/CoreBasicUI.h"
-#include "core/DebugLog.h"
+#include "base/DebugLog.h"
 #include "ui/MenuModel.h"
 
 #include <QDesktopServices>

@@ -1,7 +1,7 @@
 #include "ui/WindowTVL.h"
 
 #include "core/CoreBasicUI.h"
-#include "core/DebugLog.h"
+#include "base/DebugLog.h"
 #include "ui/ExtensionRectControl.h"
 #include "ui/MenuModel.h"
 

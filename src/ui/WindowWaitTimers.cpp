@@ -1,6 +1,6 @@
 #include "ui/WindowWaitTimers.h"
 
-#include "core/DebugLog.h"
+#include "base/DebugLog.h"
 #include "util/GlobalMethods.h"
 
 TimerWindowResizeWait::TimerWindowResizeWait(QObject* parent)

@@ -2,7 +2,7 @@
 
 #include "app/App.h"
 #include "core/CorePreferences.h"
-#include "core/DebugLog.h"
+#include "base/DebugLog.h"
 #include "files/XMLData.h"
 #include "ui/WindowTurns.h"
 #include "update/SoftwareUpdate.h"

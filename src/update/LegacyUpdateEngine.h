@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/CoreBasicUI.h"
-#include "util/HTTPSocketTVL.h"
+#include "core/HTTPSocketTVL.h"
 
 #include <QString>
 

@@ -7,7 +7,7 @@
 #include "ui/WindowTVL.h"
 #include "update/ccSoftwareUpdate.h"
 #include "update/wndRate.h"
-#include "util/HTTPSocketTVL.h"
+#include "core/HTTPSocketTVL.h"
 #include "platform/SystemInfo.h"
 #include "util/GlobalMethods.h"
 

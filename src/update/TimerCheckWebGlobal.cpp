@@ -1,6 +1,6 @@
 #include "update/TimerCheckWebGlobal.h"
 
-#include "app/StartupState.h"
+#include "base/StartupState.h"
 #include "core/CoreBasicUI.h"
 #include "core/CorePreferences.h"
 #include "update/WebNotices.h"

@@ -3,7 +3,7 @@
 #include "app/App.h"
 #include "core/CoreBasicUI.h"
 #include "core/CorePreferences.h"
-#include "core/DebugLog.h"
+#include "base/DebugLog.h"
 #include "files/FolderItemExtension.h"
 #include "platform/UserFolders.h"
 #include "ui/ExtensionGraphics.h"

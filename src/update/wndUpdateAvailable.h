@@ -4,7 +4,7 @@
 #include "ui/CheckboxTVL.h"
 #include "ui/HTMLViewerTVL.h"
 #include "ui/WindowTVL.h"
-#include "util/HTTPSocketTVL.h"
+#include "core/HTTPSocketTVL.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -2,8 +2,8 @@
 
 #include "core/CorePreferences.h"
 
-#include "app/StartupState.h"
-#include "core/DebugLog.h"
+#include "base/StartupState.h"
+#include "base/DebugLog.h"
 #include "files/FolderItemExtension.h"
 #include "platform/SystemInfo.h"
 #include "util/ThreadTVL.h"

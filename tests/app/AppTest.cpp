@@ -1,8 +1,8 @@
 #include "AppTestSupport.h"
 
 #include "game/SavedGame.h"
-#include "core/ccMsgBox.h"
-#include "core/wndMsgBox.h"
+#include "ui/ccMsgBox.h"
+#include "ui/wndMsgBox.h"
 #include "game/wndMain.h"
 #include "platform/SingleInstance.h"
 #include "ui/WindowTVL.h"

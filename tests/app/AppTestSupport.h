@@ -6,7 +6,7 @@
 #include "bugreport/BugReporter.h"
 #include "core/CoreBasicUI.h"
 #include "core/CorePreferences.h"
-#include "core/DebugLog.h"
+#include "base/DebugLog.h"
 #include "support/QStringPrinter.h"
 #include "update/SoftwareUpdate.h"
 #include "update/WebNotices.h"

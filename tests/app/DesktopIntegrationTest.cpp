@@ -1,5 +1,5 @@
-#include "app/CoreFileTypes.h"
-#include "app/ProductText.h"
+#include "base/CoreFileTypes.h"
+#include "base/ProductText.h"
 #include "platform/DesktopApplications.h"
 
 #include <QDomDocument>

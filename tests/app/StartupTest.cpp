@@ -1,6 +1,6 @@
 #include "AppTestSupport.h"
 
-#include "app/ProductText.h"
+#include "base/ProductText.h"
 #include "bugreport/BugReporter.h"
 #include "game/wndMain.h"
 #include "platform/SecurityScopedBookmark.h"

@@ -1,7 +1,7 @@
 #include "bugreport/BugReporter.h"
 #include "bugreport/wndBugReporterFloating.h"
 
-#include "core/DebugLog.h"
+#include "base/DebugLog.h"
 #include "platform/DiagnosticReports.h"
 
 #include <QApplication>

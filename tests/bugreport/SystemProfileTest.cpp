@@ -1,6 +1,6 @@
 #include "bugreport/BugReporter.h"
 
-#include "core/DebugLog.h"
+#include "base/DebugLog.h"
 #include "platform/PersonalData.h"
 #include "platform/SystemInfo.h"
 

@@ -1,7 +1,7 @@
 #include "DrawnControlTestSupport.h"
 
 #include "controls/TexturedButtonTVL.h"
-#include "core/DebugLog.h"
+#include "base/DebugLog.h"
 #include "ui/WindowTVL.h"
 
 #include <QApplication>

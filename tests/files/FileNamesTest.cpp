@@ -1,6 +1,6 @@
 #include "files/FolderItemExtension.h"
 
-#include "core/DebugLog.h"
+#include "base/DebugLog.h"
 #include "util/GlobalMethods.h"
 
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "files/XMLData.h"
 #include "files/XMLValueText.h"
 
-#include "core/DebugLog.h"
+#include "base/DebugLog.h"
 
 #include <QFile>
 #include <QTemporaryDir>

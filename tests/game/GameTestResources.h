@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/CoreFileTypes.h"
+#include "base/CoreFileTypes.h"
 #include "core/CoreBasicUI.h"
 #include "core/CorePreferences.h"
 #include "files/FolderItemExtension.h"

@@ -1,6 +1,6 @@
 #include "platform/DiagnosticReports.h"
 
-#include "core/DebugLog.h"
+#include "base/DebugLog.h"
 
 #include <QDir>
 #include <QFile>

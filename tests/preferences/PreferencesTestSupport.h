@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/StartupState.h"
+#include "base/StartupState.h"
 #include "core/CoreBasicUI.h"
 #include "core/CorePreferences.h"
 #include "preferences/wndPreferences.h"

@@ -1,4 +1,4 @@
-#include "core/DebugLog.h"
+#include "base/DebugLog.h"
 #include "files/FolderItemExtension.h"
 #include "game/data/SceneLayout.h"
 #include "game/data/VoiceScript.h"

@@ -1,6 +1,6 @@
 #include "support/QStringPrinter.h"
 
-#include "core/DebugLog.h"
+#include "base/DebugLog.h"
 #include "ui/CanvasTVL.h"
 #include "ui/ContainerTVL.h"
 #include "ui/ControlInterfacesTVL.h"

@@ -2,7 +2,7 @@
 #include "ui/MenuModel.h"
 #include "ui/WindowTVL.h"
 
-#include "core/DebugLog.h"
+#include "base/DebugLog.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 #include "UpdateTestSupport.h"
 
-#include "app/StartupState.h"
+#include "base/StartupState.h"
 #include "update/TimerCheckWebGlobal.h"
 #include "update/WebNotices.h"
 

@@ -1,8 +1,8 @@
 #include "UpdateTestSupport.h"
 
-#include "app/StartupState.h"
+#include "base/StartupState.h"
 
-#include "core/DebugLog.h"
+#include "base/DebugLog.h"
 #include "support/PrivateConfigFolder.h"
 #include "update/WebNotices.h"
 #include "update/wndWebNotice.h"

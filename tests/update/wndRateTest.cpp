@@ -1,7 +1,7 @@
 #include "UpdateTestSupport.h"
 
 #include "app/App.h"
-#include "core/DebugLog.h"
+#include "base/DebugLog.h"
 #include "ui/MenuModel.h"
 #include "update/wndRate.h"
 

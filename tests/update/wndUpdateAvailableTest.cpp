@@ -1,7 +1,7 @@
 #include "UpdateTestSupport.h"
 
 #include "app/App.h"
-#include "core/DebugLog.h"
+#include "base/DebugLog.h"
 #include "files/FolderItemExtension.h"
 #include "support/TlsFixtureServer.h"
 #include "ui/MenuModel.h"

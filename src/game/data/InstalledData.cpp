@@ -2,7 +2,7 @@
 // folder. Kept apart from the readers so that the generator tools, which read
 // the data files by path, need neither the files area nor the debug log.
 
-#include "core/DebugLog.h"
+#include "base/DebugLog.h"
 #include "game/data/SceneLayout.h"
 #include "game/data/VoiceScript.h"
 

@@ -1,6 +1,6 @@
 #include "SceneTestWindow.h"
 
-#include "core/DebugLog.h"
+#include "base/DebugLog.h"
 
 using namespace Scenes;
 using Q = QStringList;

@@ -3,7 +3,7 @@
 #include "core/CoreBasicUI.h"
 #include "files/FolderItemExtension.h"
 #include "game/CoreEngine.h"
-#include "game/scenes/SceneDispatch.h"
+#include "game/SceneDispatch.h"
 
 #include <QDir>
 

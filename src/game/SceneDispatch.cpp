@@ -1,8 +1,8 @@
-#include "game/scenes/SceneDispatch.h"
+#include "game/SceneDispatch.h"
 
 #include "game/scenes/InventoryHotspots.h"
 #include "game/scenes/SceneEngine.h"
-#include "game/scenes/WndMainHost.h"
+#include "game/WndMainHost.h"
 #include "game/wndMain.h"
 
 using Scenes::WndMainHost;

@@ -1,6 +1,6 @@
-#include "core/wndMsgBox.h"
+#include "ui/wndMsgBox.h"
 
-#include "core/ccMsgBox.h"
+#include "ui/ccMsgBox.h"
 
 wndMsgBoxBase::wndMsgBoxBase(FrameType frame, bool closeBox, QWidget* parent) : WindowTVL(parent)
 {

@@ -1,9 +1,9 @@
 #include "controls/NSToolbarTVL.h"
 #include "controls/SidebarListbox.h"
 #include "core/CoreBasicUI.h"
-#include "core/DebugLog.h"
-#include "core/TimerUpdateDebugLog.h"
-#include "core/wndDebugLog.h"
+#include "base/DebugLog.h"
+#include "base/TimerUpdateDebugLog.h"
+#include "preferences/wndDebugLog.h"
 #include "files/FolderDialogOptionsTVL.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/StartupOptionsTVL.h"
+#include "base/StartupOptionsTVL.h"
 
 #include <QStringList>
 

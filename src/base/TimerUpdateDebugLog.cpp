@@ -1,7 +1,7 @@
-#include "core/TimerUpdateDebugLog.h"
+#include "base/TimerUpdateDebugLog.h"
 
 #include "core/CoreBasicUI.h"
-#include "core/DebugLogInternal.h"
+#include "base/DebugLogInternal.h"
 
 #include <QApplication>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "app/CoreFileTypes.h"
+#include "base/CoreFileTypes.h"
 
 #include <QFileInfo>
 

@@ -1,7 +1,7 @@
-#include "util/CoreFoundationExtension.h"
+#include "core/CoreFoundationExtension.h"
 
 #include "core/CoreBasicUI.h"
-#include "core/DebugLog.h"
+#include "base/DebugLog.h"
 #include "core/PreferenceConversion.h"
 #include "util/ExtensionDate.h"
 #include "util/UniversalExtension.h"

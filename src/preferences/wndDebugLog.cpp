@@ -1,8 +1,8 @@
-#include "core/wndDebugLog.h"
+#include "preferences/wndDebugLog.h"
 
-#include "app/ProductText.h"
+#include "base/ProductText.h"
 #include "controls/SidebarListbox.h"
-#include "core/DebugLog.h"
+#include "base/DebugLog.h"
 #include "files/FolderDialogOptionsTVL.h"
 #include "files/FolderItemExtension.h"
 #include "controls/NSToolbarTVL.h"

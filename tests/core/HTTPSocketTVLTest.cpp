@@ -1,4 +1,4 @@
-#include "util/HTTPSocketTVL.h"
+#include "core/HTTPSocketTVL.h"
 
 #include "core/CorePreferences.h"
 #include "support/ConnectProxy.h"

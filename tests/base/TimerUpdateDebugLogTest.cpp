@@ -1,5 +1,5 @@
 #include "core/CoreBasicUI.h"
-#include "core/TimerUpdateDebugLog.h"
+#include "base/TimerUpdateDebugLog.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -1,4 +1,4 @@
-#include "core/ccMsgBox.h"
+#include "ui/ccMsgBox.h"
 
 #include "ui/ApplicationIconCanvas.h"
 #include "ui/ExtensionGraphics.h"

@@ -1,4 +1,4 @@
-#include "game/scenes/WndMainHost.h"
+#include "game/WndMainHost.h"
 
 #include "core/CoreBasicUI.h"
 #include "game/CoreEngine.h"

@@ -1,7 +1,7 @@
-#include "core/DebugLog.h"
+#include "base/DebugLog.h"
 
-#include "core/DebugLogInternal.h"
-#include "core/TimerUpdateDebugLog.h"
+#include "base/DebugLogInternal.h"
+#include "base/TimerUpdateDebugLog.h"
 
 #include <QDebug>
 #include <QMutex>

@@ -1,4 +1,4 @@
-#include "core/MsgBoxLayout.h"
+#include "ui/MsgBoxLayout.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "core/CoreBasicUI.h"
-#include "core/ccMsgBox.h"
-#include "core/wndMsgBox.h"
+#include "ui/ccMsgBox.h"
+#include "ui/wndMsgBox.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "app/LocalPreferences.h"
+#include "core/LocalPreferences.h"
 #include "core/CorePreferences.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "core/CoreBasicUI.h"
 
-#include "core/MsgBoxLayout.h"
-#include "core/ccMsgBox.h"
-#include "core/wndMsgBox.h"
+#include "ui/MsgBoxLayout.h"
+#include "ui/ccMsgBox.h"
+#include "ui/wndMsgBox.h"
 #include "ui/ExtensionRectControl.h"
 #include "util/UniversalExtension.h"
 
