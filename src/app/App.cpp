@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include "base/ApplicationHooks.h"
 #include "base/CoreFileTypes.h"
 #include "app/CoreWhiteLabel.h"
 #include "core/LocalPreferences.h"
@@ -36,9 +37,6 @@ namespace {
 
 App* theApp = nullptr;
 
-// 2025-12-10 11:25:55 UTC.
-constexpr qint64 kBuildTimeStamp = 1765365955;
-
 const QString& kMusicVolumeKey = LocalPreferences::kMusicVolume;
 
 // Each track of the Music menu is the file of the same name.
@@ -72,6 +70,25 @@ App::App(QObject* parent)
                                                    {CoreFileTypes::GameFile()});
     };
     loadSavedGame = [](const QString& file) { SavedGame::OpenDocument(file); };
+    // What the rooms below reach only through the application object.
+    ApplicationHooks& hooks = AppHooks();
+    hooks.quit = [this] { Quit(); };
+    hooks.openURL = [this](const QUrl& url) {
+        if (!openURL)
+            return false;
+        openURL(url);
+        return true;
+    };
+    hooks.exitProcess = [this](int code) {
+        if (!exitProcess)
+            return false;
+        exitProcess(code);
+        return true;
+    };
+    hooks.crash = [](const QString& typeName, const QString& description, const QString& extraDetails) {
+        BugReporter::HandleCrash(typeName, description, QString(), extraDetails);
+        BugReporter::EndProcessAfterCrash();
+    };
     MenuBarMain();
 }
 
@@ -87,8 +104,10 @@ App::~App()
     delete CoreBasicUI::xUpdateChecker.data();
     if (closingHandled)
         WindowTVL::SetApplicationQuitting(false);
-    if (theApp == this)
+    if (theApp == this) {
         theApp = nullptr;
+        AppHooks() = {};
+    }
 }
 
 App* App::instance()
@@ -98,22 +117,22 @@ App* App::instance()
 
 QString App::Version()
 {
-    return QStringLiteral(ZV_APP_VERSION);
+    return ProductFacts::Version();
 }
 
 QString App::Description()
 {
-    return ProductText::kTitle;
+    return ProductFacts::Description();
 }
 
 QString App::Copyright()
 {
-    return QStringLiteral("Copyright \u00A9 2025 ") + ProductText::kCompany + QStringLiteral(" All rights reserved.");
+    return ProductFacts::Copyright();
 }
 
 QString App::ExecutableFile()
 {
-    return QCoreApplication::applicationFilePath();
+    return ProductFacts::ExecutableFile();
 }
 
 MenuModel* App::MenuBar() const
@@ -511,9 +530,4 @@ bool App::_HelpDebugLog_Action()
 {
     CoreBasicUI::DebugLogShow();
     return true;
-}
-
-QDateTime BuildDateTime()
-{
-    return QDateTime::fromSecsSinceEpoch(kBuildTimeStamp, Qt::UTC).toLocalTime();
 }

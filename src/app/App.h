@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/ProductFacts.h"
+
 #include <QDateTime>
 #include <QObject>
 #include <QString>
@@ -28,11 +30,11 @@ public:
     static App* instance();
 
     // Version data, fixed for this release.
-    static constexpr int MajorVersion = 3;
-    static constexpr int MinorVersion = 3;
-    static constexpr int BugVersion = 0;
-    static constexpr int NonReleaseVersion = 0;
-    static constexpr int StageCode = 3;
+    static constexpr int MajorVersion = ProductFacts::MajorVersion;
+    static constexpr int MinorVersion = ProductFacts::MinorVersion;
+    static constexpr int BugVersion = ProductFacts::BugVersion;
+    static constexpr int NonReleaseVersion = ProductFacts::NonReleaseVersion;
+    static constexpr int StageCode = ProductFacts::StageCode;
     static QString Version();     // "3.3"
     static QString Description(); // "Zorvath II"
     static QString Copyright();
@@ -147,6 +149,3 @@ private:
     // How often a waiting handed-over document looks whether a box has closed.
     static constexpr int kWaitForBoxMs = 200;
 };
-
-// The build time stamp, 2025-12-10 11:25:55 UTC, as a new local date-time.
-QDateTime BuildDateTime();

@@ -1,6 +1,7 @@
 #include "bugreport/BugReporter.h"
 
-#include "app/App.h"
+#include "base/ProductFacts.h"
+#include "base/ApplicationHooks.h"
 #include "bugreport/ReporterWindows.h"
 #include "base/DebugLog.h"
 #include "files/FolderItemExtension.h"
@@ -91,7 +92,7 @@ void Initialize()
         Log(QStringLiteral("The crash report folder cannot be made or used: ") + DiagnosticReports::FolderPath());
         return;
     }
-    const QByteArray firstLine = (QStringLiteral("Version: ") + App::Version() + QStringLiteral(" (zorvath2)")).toUtf8();
+    const QByteArray firstLine = (QStringLiteral("Version: ") + ProductFacts::Version() + QStringLiteral(" (zorvath2)")).toUtf8();
     handlerInstalled = CrashSignalHandler::Install(folder, firstLine.constData());
 }
 
@@ -191,10 +192,8 @@ void HandleCrash(const QString& typeName, const std::optional<ExceptionInfo>& ex
 
 void EndProcessAfterCrash()
 {
-    if (App* app = App::instance(); app && app->exitProcess) {
-        app->exitProcess(1);
+    if (AppHooks().exitProcess && AppHooks().exitProcess(1))
         return;
-    }
     std::fflush(nullptr);
     std::_Exit(1);
 }
@@ -241,7 +240,7 @@ void CrashLogCheck()
         return;
     }
     if (text.contains(QStringLiteral("Version: "))
-        && ReportVersion(text).compare(App::Version(), Qt::CaseInsensitive) != 0) {
+        && ReportVersion(text).compare(ProductFacts::Version(), Qt::CaseInsensitive) != 0) {
         DeleteLoggingFailure(newest.path, QStringLiteral("Error Deleting Most Recent Log"));
         return;
     }

@@ -1,6 +1,6 @@
 #include "bugreport/ReportForm.h"
 
-#include "app/App.h"
+#include "base/ProductFacts.h"
 #include "core/CorePreferences.h"
 #include "update/SoftwareUpdate.h"
 #include "util/GlobalMethods.h"
@@ -20,7 +20,7 @@ HTTPSocketTVL::FormFields Build(const Input& input)
     HTTPSocketTVL::FormFields fields;
     fields.append({QStringLiteral("reporttype"), QStringLiteral("bugreport")});
     fields.append({QStringLiteral("appname"), QStringLiteral("Zorvath II")});
-    fields.append({QStringLiteral("appversion"), App::Version()});
+    fields.append({QStringLiteral("appversion"), ProductFacts::Version()});
     fields.append({QStringLiteral("sysversion"), GlobalMethods::GetSystemVersion(false)});
     fields.append({QStringLiteral("systemprofile"), input.includeSystemInformation ? input.systemProfile : QString()});
     fields.append({QStringLiteral("name"), input.name});

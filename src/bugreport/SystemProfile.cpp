@@ -1,6 +1,6 @@
 #include "bugreport/BugReporter.h"
 
-#include "app/App.h"
+#include "base/ProductFacts.h"
 #include "base/DebugLog.h"
 #include "files/FolderItemExtension.h"
 #include "platform/ExecutableLocation.h"
@@ -114,10 +114,10 @@ QString GetSystemProfile(bool detailed, bool quiet)
     lines << QStringLiteral("==> Basic Information <==");
     lines << QStringLiteral("Current date: ") + ExtensionDate::ISO8601TimeStampTVL(QDateTime::currentDateTime());
     lines << QStringLiteral("Version: %1.%2.%3.%4")
-                 .arg(App::MajorVersion)
-                 .arg(App::MinorVersion)
-                 .arg(App::BugVersion)
-                 .arg(App::NonReleaseVersion);
+                 .arg(ProductFacts::MajorVersion)
+                 .arg(ProductFacts::MinorVersion)
+                 .arg(ProductFacts::BugVersion)
+                 .arg(ProductFacts::NonReleaseVersion);
     lines << QStringLiteral("Retail Build: ") + UniversalExtension::ToEnglishTVL(true);
     lines << QStringLiteral("SetApp Build: ") + UniversalExtension::ToEnglishTVL(false);
     lines << QStringLiteral("Sandboxed: ") + UniversalExtension::ToEnglishTVL(GlobalMethods::IsSandboxed());
@@ -131,9 +131,9 @@ QString GetSystemProfile(bool detailed, bool quiet)
     lines << QString();
 
     lines << QStringLiteral("==> Version Information <==");
-    lines << QStringLiteral("Description: ") + App::Description();
-    lines << QStringLiteral("Version: ") + App::Version();
-    lines << QStringLiteral("Copyright: ") + App::Copyright();
+    lines << QStringLiteral("Description: ") + ProductFacts::Description();
+    lines << QStringLiteral("Version: ") + ProductFacts::Version();
+    lines << QStringLiteral("Copyright: ") + ProductFacts::Copyright();
     lines << QStringLiteral("Build Date: ") + ExtensionDate::ISO8601TimeStampTVL(BuildDateTime());
     lines << QString();
 
@@ -149,8 +149,8 @@ QString GetSystemProfile(bool detailed, bool quiet)
     lines << QString();
 
     lines << QStringLiteral("==> Executable Information <==");
-    const QFileInfo executable(App::ExecutableFile());
-    if (!App::ExecutableFile().isEmpty() && executable.exists()) {
+    const QFileInfo executable(ProductFacts::ExecutableFile());
+    if (!ProductFacts::ExecutableFile().isEmpty() && executable.exists()) {
         lines << QStringLiteral("Executable Name: ") + executable.fileName();
         lines << QStringLiteral("Executable Path: ")
                      + PersonalData::Scrub(FolderItemExtension::PathTVL(executable.absoluteFilePath(), false));

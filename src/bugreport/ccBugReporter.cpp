@@ -2,7 +2,8 @@
 // and the contacts.
 #include "bugreport/ccBugReporter.h"
 
-#include "app/App.h"
+#include "base/ProductFacts.h"
+#include "base/ApplicationHooks.h"
 #include "bugreport/BugReporter.h"
 #include "bugreport/ReportForm.h"
 #include "bugreport/ThreadSystemReport.h"
@@ -174,7 +175,7 @@ void ccBugReporter::btnCloseQuitLastPage_Pressed()
 QString ccBugReporter::SaveReportFileName()
 {
     return GlobalLocalization::LocalizeTVL(QStringLiteral("Crash log for ^0"),
-                                           {QStringLiteral("Zorvath II (") + App::Version() + u')'})
+                                           {QStringLiteral("Zorvath II (") + ProductFacts::Version() + u')'})
            + QStringLiteral(".txt");
 }
 
@@ -193,9 +194,7 @@ void ccBugReporter::btnViewReport_Pressed()
     if (!ReportForm::IsViewableLink(m_supportTicketLink, CoreWhiteLabel::ServerBaseURL()))
         return;
     const QUrl url(m_supportTicketLink.trimmed());
-    if (App* app = App::instance(); app && app->openURL)
-        app->openURL(url);
-    else
+    if (!AppHooks().openURL || !AppHooks().openURL(url))
         QDesktopServices::openUrl(url);
 }
 

@@ -1,6 +1,6 @@
 #include "core/wndAbout.h"
 
-#include "app/App.h"
+#include "base/ProductFacts.h"
 #include "ui/ApplicationIconCanvas.h"
 #include "ui/ExtensionGraphics.h"
 #include "util/GlobalLocalization.h"
@@ -75,9 +75,9 @@ void wndAbout::Opening()
 {
     const QDate today = todayOverride().isValid() ? todayOverride() : QDate::currentDate();
     IncludeInWindowMenu = false;
-    m_version->setText(GlobalLocalization::LocalizeTVL(kLocal_Version(), {App::Version()}));
+    m_version->setText(GlobalLocalization::LocalizeTVL(kLocal_Version(), {ProductFacts::Version()}));
     m_name->setText(QStringLiteral("Zorvath II"));
-    m_copyright->setText(CopyrightForYear(App::Copyright(), today.year()));
+    m_copyright->setText(CopyrightForYear(ProductFacts::Copyright(), today.year()));
     m_info->setText(QStringLiteral("Save the human race from an alien invasion!"));
 }
 

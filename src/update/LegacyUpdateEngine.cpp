@@ -1,6 +1,6 @@
 #include "update/LegacyUpdateEngine.h"
 
-#include "app/App.h"
+#include "base/ProductFacts.h"
 #include "core/CorePreferences.h"
 #include "base/DebugLog.h"
 #include "files/XMLData.h"
@@ -129,7 +129,7 @@ QString LegacyUpdateEngine::ParsePage(const QString& text)
         return kOutcomeNoProduct;
     }
 
-    const QString running = QStringLiteral("%1.%2.%3").arg(App::MajorVersion).arg(App::MinorVersion).arg(App::BugVersion);
+    const QString running = QStringLiteral("%1.%2.%3").arg(ProductFacts::MajorVersion).arg(ProductFacts::MinorVersion).arg(ProductFacts::BugVersion);
     const QString& version = feed.version;
     switch (GlobalMethods::CompareVersions(version, running)) {
     case 0:

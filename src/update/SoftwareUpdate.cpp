@@ -1,6 +1,7 @@
 #include "update/SoftwareUpdate.h"
 
-#include "app/App.h"
+#include "base/ProductFacts.h"
+#include "base/ApplicationHooks.h"
 #include "core/CoreBasicUI.h"
 #include "core/CorePreferences.h"
 #include "ui/CheckboxTVL.h"
@@ -58,7 +59,7 @@ QString UpdateCheckURL()
 {
     return ServerRequestURL(QStringLiteral("/postback/versioncheck.php"),
                             {{QStringLiteral("fullappname"), QStringLiteral("Zorvath II")},
-                             {QStringLiteral("appversion"), App::Version()},
+                             {QStringLiteral("appversion"), ProductFacts::Version()},
                              {QStringLiteral("sysplatform"), SystemInfo::OSName()},
                              {QStringLiteral("sysversion"), GlobalMethods::GetSystemVersion(true)},
                              {QStringLiteral("type"), QStringLiteral("normal")}});
@@ -104,9 +105,7 @@ void OpenURLTVL(const QUrl& url)
         }
         target = QUrl(secure);
     }
-    if (App* app = App::instance(); app && app->openURL)
-        app->openURL(target);
-    else
+    if (!AppHooks().openURL || !AppHooks().openURL(target))
         QDesktopServices::openUrl(target);
 }
 

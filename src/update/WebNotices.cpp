@@ -1,6 +1,6 @@
 #include "update/WebNotices.h"
 
-#include "app/App.h"
+#include "base/ProductFacts.h"
 #include "core/CoreBasicUI.h"
 #include "core/CorePreferences.h"
 #include "base/DebugLog.h"
@@ -126,7 +126,7 @@ QString WebNoticesURL()
 {
     return ServerRequestURL(QStringLiteral("/postback/checkannouncements.php"),
                             {{QStringLiteral("productsku"), QStringLiteral("Zorvath II")},
-                             {QStringLiteral("shortversion"), App::Version()},
+                             {QStringLiteral("shortversion"), ProductFacts::Version()},
                              {QStringLiteral("osname"), SystemInfo::OSName()},
                              {QStringLiteral("osversion"), GlobalMethods::GetSystemVersion(true)},
                              {QStringLiteral("appstore"), QStringLiteral("False")},

@@ -1,6 +1,7 @@
 #include "update/wndUpdateAvailable.h"
 
-#include "app/App.h"
+#include "base/ProductFacts.h"
+#include "base/ApplicationHooks.h"
 #include "core/CoreBasicUI.h"
 #include "core/CorePreferences.h"
 #include "base/DebugLog.h"
@@ -252,7 +253,7 @@ void wndUpdateAvailable::ShowVerificationLine()
 
 void wndUpdateAvailable::Opening()
 {
-    m_installedVersion->setText(GlobalLocalization::LocalizeTVL(m_installedVersion->text(), {App::Version()}));
+    m_installedVersion->setText(GlobalLocalization::LocalizeTVL(m_installedVersion->text(), {ProductFacts::Version()}));
     m_message->setText(GlobalLocalization::LocalizeTVL(m_message->text(), {QStringLiteral("Zorvath II")}));
     m_installedOS->setText(GlobalMethods::GetSystemVersion(true));
     ShowVerificationLine();
@@ -513,8 +514,8 @@ void wndUpdateAvailable::InstallUpdate()
     CoreBasicUI::MsgBoxTVL(saved);
     if (quitOverride())
         quitOverride()();
-    else if (App* app = App::instance())
-        app->Quit();
+    else if (AppHooks().quit)
+        AppHooks().quit();
     else
         QCoreApplication::quit();
 }

@@ -1,6 +1,6 @@
 #include "util/ThreadTVL.h"
 
-#include "bugreport/BugReporter.h"
+#include "base/ApplicationHooks.h"
 #include "platform/CrashSignalHandler.h"
 #include "platform/FileNameQuery.h"
 
@@ -9,6 +9,7 @@
 #include <QMetaObject>
 
 #include <chrono>
+#include <cstdio>
 #include <cxxabi.h>
 #include <cstdlib>
 #include <memory>
@@ -226,11 +227,14 @@ void ThreadTVL::run()
             }
             if (handler)
                 handler(ep, description);
-            else {
+            else if (AppHooks().crash) {
                 // As on the main thread: the program never goes on after a crash.
-                BugReporter::HandleCrash(typeName, description, QString(),
-                                         QStringLiteral("Raised in the worker thread ") + worker + u'.');
-                BugReporter::EndProcessAfterCrash();
+                AppHooks().crash(typeName, description, QStringLiteral("Raised in the worker thread ") + worker + u'.');
+            } else {
+                // No application object (a tool or a test without one): no crash
+                // report, but the process still ends.
+                std::fflush(nullptr);
+                std::_Exit(1);
             }
         };
         if (QCoreApplication::instance())

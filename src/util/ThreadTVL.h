@@ -91,8 +91,9 @@ public:
     static ThreadTVL* Current();
 
     // Where an exception that escapes a worker's Run() is reported, on the main
-    // thread. Without a handler it goes to the crash path (BugReporter::HandleCrash),
-    // which ends the program with exit code 1 after the crash window.
+    // thread. Without a handler it goes to the crash path that the application
+    // object hooks in (AppHooks().crash: the bug reporter's crash window, then
+    // exit code 1); without an application object the process just ends (code 1).
     using UnhandledExceptionHandler = std::function<void(std::exception_ptr, const QString& description)>;
     static void SetUnhandledExceptionHandler(UnhandledExceptionHandler handler);
 

@@ -1,0 +1,7 @@
+#include "base/ApplicationHooks.h"
+
+ApplicationHooks& AppHooks()
+{
+    static ApplicationHooks hooks;
+    return hooks;
+}
