@@ -41,5 +41,16 @@ constexpr int kDebugLogMaxLines = 10000;
 void InstallTerminalFilter();
 void SetTerminalEcho(bool on);
 
+// What the debug log needs of its window; the debug log window implements it.
+class DebugLogWindowInterface {
+public:
+    virtual ~DebugLogWindowInterface() = default;
+    // Fills the window's list with the whole log, newest first, from
+    // DebugLogLinesTakingPending, so that no waiting line arrives again.
+    virtual void ConfigureControls() = 0;
+    // Puts one new line on top of the list.
+    virtual void AddLog(const QString& line) = 0;
+};
+
 } // namespace CoreBasicUI
 

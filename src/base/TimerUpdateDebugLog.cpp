@@ -1,6 +1,6 @@
 #include "base/TimerUpdateDebugLog.h"
 
-#include "core/CoreBasicUI.h"
+#include "base/DebugLog.h"
 #include "base/DebugLogInternal.h"
 
 #include <QApplication>

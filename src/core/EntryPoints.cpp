@@ -133,23 +133,6 @@ void AskToRate()
     }
 }
 
-void ActivateApplication()
-{
-    QWidget* front = QApplication::activeWindow();
-    if (!front) {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (w->isVisible() && w->isWindow()) {
-                front = w;
-                break;
-            }
-        }
-    }
-    if (front) {
-        front->raise();
-        front->activateWindow();
-    }
-}
-
 QColor DarkHighlightColor()
 {
     return SystemColorsTVL::SystemColorTVL(SystemColorsTVL::SystemColor::alternateSelectedControlColor);

@@ -1,6 +1,6 @@
 #include "files/FileReport.h"
 
-#include "core/CoreBasicUI.h"
+#include "ui/MsgBox.h"
 #include "base/DebugLog.h"
 
 namespace FolderItemExtension {

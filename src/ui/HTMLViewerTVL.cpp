@@ -1,6 +1,6 @@
 #include "ui/HTMLViewerTVL.h"
 
-#include "core/CoreBasicUI.h"
+#include "ui/MsgBox.h"
 #include "base/DebugLog.h"
 #include "ui/MenuModel.h"
 

@@ -1,6 +1,7 @@
-#include "core/CoreBasicUI.h"
+#include "ui/MsgBox.h"
 
 #include "ui/MsgBoxLayout.h"
+#include "ui/WindowHelpers.h"
 #include "ui/ccMsgBox.h"
 #include "ui/wndMsgBox.h"
 #include "ui/ExtensionRectControl.h"

@@ -1,5 +1,6 @@
-#include "core/CoreBasicUI.h"
+#include "ui/WindowHelpers.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -34,6 +35,23 @@ bool ParentsEnabledTVL(const QWidget* control)
             return true;
     }
     return true;
+}
+
+void ActivateApplication()
+{
+    QWidget* front = QApplication::activeWindow();
+    if (!front) {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->isVisible() && w->isWindow()) {
+                front = w;
+                break;
+            }
+        }
+    }
+    if (front) {
+        front->raise();
+        front->activateWindow();
+    }
 }
 
 } // namespace CoreBasicUI

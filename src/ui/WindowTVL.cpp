@@ -1,6 +1,6 @@
 #include "ui/WindowTVL.h"
 
-#include "core/CoreBasicUI.h"
+#include "ui/WindowHelpers.h"
 #include "base/DebugLog.h"
 #include "ui/ExtensionRectControl.h"
 #include "ui/MenuModel.h"

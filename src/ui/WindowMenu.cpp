@@ -1,13 +1,11 @@
 // The Window menu's list of open windows and the small menu helpers.
-#include "core/CoreBasicUI.h"
+#include "ui/WindowHelpers.h"
 
-#include "files/FolderItemExtension.h"
 #include "ui/MenuItem_Window.h"
 #include "ui/MenuModel.h"
 #include "ui/WindowTVL.h"
 
 #include <QApplication>
-#include <QFileInfo>
 
 namespace CoreBasicUI {
 namespace {
@@ -135,23 +133,6 @@ void RemoveMenuItemTVL(MenuModelItem* menu, MenuModelItem* target)
     for (int i = menu->ChildCount() - 1; i >= 0; --i)
         if (menu->ChildAt(i) == target)
             menu->RemoveChild(target);
-}
-
-std::optional<PictureTVL> IconRetinaTVL(const QString& file, int size, const std::optional<PictureTVL>& fallback)
-{
-    if (file.isEmpty() || !QFileInfo::exists(file))
-        return fallback;
-    QImage pic = FolderItemExtension::IconTVL(file, size);
-    QImage pic2x = FolderItemExtension::IconTVL(file, size * 2);
-    if (fallback) {
-        if (pic.isNull())
-            pic = fallback->Pic.copy();
-        if (pic2x.isNull())
-            pic2x = fallback->Pic2x.copy();
-    }
-    if (pic.isNull())
-        return fallback;
-    return PictureTVL(pic, pic2x);
 }
 
 } // namespace CoreBasicUI

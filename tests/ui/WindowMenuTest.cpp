@@ -1,4 +1,4 @@
-#include "core/CoreBasicUI.h"
+#include "ui/WindowHelpers.h"
 #include "ui/MenuItem_Window.h"
 #include "ui/MenuModel.h"
 #include "ui/WindowTVL.h"
@@ -124,13 +124,4 @@ TEST_F(WindowMenuTest, RemoveMenuItemRemovesOnlyThatItem)
     EXPECT_NE(MenuModel::Main().Find("HelpExtraTwin"), nullptr);
     RemoveMenuItemTVL(help, MenuModel::Main().Find("EditPreferences")); // not a child: nothing happens
     EXPECT_NE(MenuModel::Main().Find("EditPreferences"), nullptr);
-}
-
-TEST(IconRetinaTVL, MissingFileGivesTheFallback)
-{
-    EXPECT_FALSE(IconRetinaTVL("/nonexistent/file", 16).has_value());
-    const PictureTVL fallback(QImage(16, 16, QImage::Format_ARGB32), QImage(32, 32, QImage::Format_ARGB32));
-    const auto pic = IconRetinaTVL("/nonexistent/file", 16, fallback);
-    ASSERT_TRUE(pic.has_value());
-    EXPECT_EQ(pic->Pic.size(), QSize(16, 16));
 }
