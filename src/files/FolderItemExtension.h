@@ -4,6 +4,8 @@
 // (QString); an empty text stands for "none". An item may name a file that does
 // not exist yet: callers test existence themselves.
 
+#include "platform/ResourceLookup.h"
+
 #include <QImage>
 #include <QString>
 #include <QStringConverter>
@@ -15,33 +17,6 @@
 class QIODevice;
 
 namespace FolderItemExtension {
-
-// ---------------------------------------------------------------------------
-// Resource lookup
-
-// Walks down from `base`, one child per name. None when the base is none, when
-// a name is not usable as one path part (empty, ".", "..", or holding "/"), or
-// when the folder that would hold the last item does not exist. The last item
-// itself need not exist. Nothing is created.
-QString GetSubFolderItemTVL(const QString& base, const QStringList& names);
-
-// Finds a resource by its path parts. With appSupport false: the item in the
-// resources folder when it exists there, else the item at the same parts beside
-// the executable (which may not exist; none when a folder on the way is
-// missing). With appSupport true: the item below the application's data folder.
-QString GetLocalSupportFileTVL(bool appSupport, const QStringList& parts);
-
-// The resources folder (<exe dir>/../share/zorvath2) and the executable's folder,
-// as the lookup uses them.
-QString ResourcesFolderTVL();
-QString ExecutableFolderTVL();
-// The application's own data folder (may not exist).
-QString ApplicationDataFolderTVL();
-
-// Test seams: point the lookup at other folders; an empty text restores the
-// real location.
-void SetResourcesFolderForTests(const QString& folder);
-void SetExecutableFolderForTests(const QString& folder);
 
 // ---------------------------------------------------------------------------
 // Names, paths, sizes, error texts

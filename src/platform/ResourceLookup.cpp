@@ -1,4 +1,4 @@
-#include "files/FolderItemExtension.h"
+#include "platform/ResourceLookup.h"
 
 #include "platform/ExecutableLocation.h"
 

@@ -4,7 +4,7 @@
 #include <QHash>
 #include <QImageReader>
 
-#include "files/FolderItemExtension.h"
+#include "platform/ResourceLookup.h"
 #include "ui/DecodeAhead.h"
 
 namespace InterfacePictures {

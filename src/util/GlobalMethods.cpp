@@ -1,10 +1,8 @@
 #include "util/GlobalMethods.h"
 
-#include "core/CorePreferences.h"
-
 #include "base/StartupState.h"
 #include "base/DebugLog.h"
-#include "files/FolderItemExtension.h"
+#include "platform/ResourceLookup.h"
 #include "platform/SystemInfo.h"
 #include "util/ThreadTVL.h"
 #include "util/UniversalExtension.h"
@@ -85,8 +83,7 @@ QString GetSystemVersion(bool numbersOnly)
 
 bool DebuggingEnabledTVL()
 {
-    // Callers may ask before the store is loaded; the defaults must exist by then.
-    CorePreferences::EnsureDefaultsDictionary();
+    // Start-up reads the preference once; asking never touches the store.
     return Startup::CachedDebugMode;
 }
 
