@@ -1,7 +1,6 @@
 #include "controls/TextControlSupport.h"
 
 #include "base/DebugLog.h"
-#include "game/GameServices.h"
 #include "platform/SpeechSynthesizerTVL.h"
 #include "util/UniversalExtension.h"
 

@@ -227,20 +227,6 @@ GameServices& CurrentStorage()
 
 } // namespace
 
-bool AudioOutputPresent(const QString& messageWhenMissing)
-{
-    static QMutex mutex;
-    static QSet<QString> logged;
-    if (!QMediaDevices::audioOutputs().isEmpty())
-        return true;
-    const QMutexLocker lock(&mutex);
-    if (!logged.contains(messageWhenMissing)) {
-        logged.insert(messageWhenMissing);
-        CoreBasicUI::DebugLogTVL(messageWhenMissing);
-    }
-    return false;
-}
-
 GameServices GameServices::Qt()
 {
     GameServices s;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/SpeechEngine.h"
+
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -11,7 +13,8 @@ class QWidget;
 
 // The game window's timers, media players and speech go through these small
 // interfaces so that a test can drive the window offscreen with fakes. The
-// real ones (GameServices::Qt) are QTimer, QMediaPlayer and QTextToSpeech.
+// real ones (GameServices::Qt) are QTimer, QMediaPlayer and QTextToSpeech (the
+// speech interfaces are in platform/, shared with the text controls).
 
 // A window-owned timer: a period in milliseconds and a run mode.
 class GameTimer {
@@ -69,27 +72,6 @@ public:
     std::function<void(const QString& reason)> MediaFailed;
 };
 
-// One synthesizer speaking with one chosen voice.
-class SpeechVoice {
-public:
-    virtual ~SpeechVoice() = default;
-    // True when speaking started.
-    virtual bool StartSpeakingString(const QString& text) = 0;
-    virtual void StopSpeaking() = 0;
-};
-
-// The text-to-speech service: installed voices, per-voice synthesizers and the
-// system speech call (default voice, interrupting what is being said).
-class SpeechEngine {
-public:
-    virtual ~SpeechEngine() = default;
-    virtual QStringList AvailableVoices() = 0;
-    virtual std::unique_ptr<SpeechVoice> MakeSynthesizer(const QString& voiceId) = 0;
-    virtual void SystemSpeak(const QString& text) = 0;
-    // Stops every line being spoken by any synthesizer of this engine.
-    virtual void StopAll() = 0;
-};
-
 enum class PlayerKind { VoiceActing, Music, Movie };
 
 struct GameServices {
@@ -116,7 +98,3 @@ public:
 private:
     GameServices saved_;
 };
-
-// True when the system has an audio output device. Without one,
-// `messageWhenMissing` goes to the debug log, once for each distinct message.
-bool AudioOutputPresent(const QString& messageWhenMissing);

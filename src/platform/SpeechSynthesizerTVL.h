@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/GameServices.h"
+#include "platform/SpeechEngine.h"
 
 #include <memory>
 
