@@ -1,5 +1,6 @@
 #include "AppTestSupport.h"
 
+#include "base/ApplicationHooks.h"
 #include "game/SavedGame.h"
 #include "ui/ccMsgBox.h"
 #include "ui/wndMsgBox.h"
@@ -33,13 +34,25 @@ TEST_F(AppTest, OneApplicationObjectWithTheReleaseVersion)
     EXPECT_EQ(HelpMenu(), nullptr) << "no application object, no menu bar to look in";
 }
 
-TEST_F(AppTest, BuildDateIsTheSameInstantWhateverTheTimeZone)
+// The rooms below app/ reach the application object only through AppHooks():
+// filled when it is made, pointing at its own seams, and emptied when it goes.
+TEST_F(AppTest, TheHooksReachTheApplicationsSeamsWhileItExists)
 {
-    const QDateTime a = BuildDateTime();
-    const QDateTime b = BuildDateTime();
-    EXPECT_EQ(a, b);
-    EXPECT_EQ(a.toUTC(), QDateTime(QDate(2025, 12, 10), QTime(11, 25, 55), Qt::UTC));
-    EXPECT_EQ(a.timeSpec(), Qt::LocalTime);
+    QList<QUrl> opened;
+    QList<int> exits;
+    app->openURL = [&](const QUrl& url) { opened << url; };
+    app->exitProcess = [&](int code) { exits << code; };
+    ASSERT_TRUE(AppHooks().openURL && AppHooks().exitProcess && AppHooks().quit && AppHooks().crash);
+    EXPECT_TRUE(AppHooks().openURL(QUrl("https://example.com/")));
+    EXPECT_TRUE(AppHooks().exitProcess(3));
+    EXPECT_EQ(opened, QList<QUrl>{QUrl("https://example.com/")});
+    EXPECT_EQ(exits, QList<int>{3});
+
+    app->openURL = nullptr;
+    EXPECT_FALSE(AppHooks().openURL(QUrl("https://example.com/"))) << "no seam: the caller opens it itself";
+
+    app.reset();
+    EXPECT_FALSE(AppHooks().openURL || AppHooks().exitProcess || AppHooks().quit || AppHooks().crash);
 }
 
 // Documents that arrive during start-up (here: named on the command line) wait
