@@ -1,7 +1,7 @@
 #include "FuzzSupport.h"
 
-#include "core/CoreBasicUI.h"
 #include "base/DebugLog.h"
+#include "core/CoreBasicUI.h"
 #include "files/FolderItemExtension.h"
 
 #include <QApplication>

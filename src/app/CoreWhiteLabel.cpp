@@ -2,9 +2,9 @@
 
 #include "app/App.h"
 #include "app/MenuAccessors.h"
+#include "base/DebugLog.h"
 #include "base/ProductText.h"
 #include "core/CoreBasicUI.h"
-#include "base/DebugLog.h"
 #include "files/FolderItemExtension.h"
 #include "platform/DesktopApplications.h"
 #include "update/wndVersionHistory.h"

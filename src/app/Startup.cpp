@@ -1,11 +1,11 @@
 #include "app/Startup.h"
 
 #include "app/App.h"
+#include "base/DebugLog.h"
+#include "base/TimerUpdateDebugLog.h"
 #include "bugreport/BugReporter.h"
 #include "core/CoreBasicUI.h"
 #include "core/CorePreferences.h"
-#include "base/DebugLog.h"
-#include "base/TimerUpdateDebugLog.h"
 #include "update/TimerCheckWebGlobal.h"
 #include "update/WebNotices.h"
 #include "util/GlobalMethods.h"

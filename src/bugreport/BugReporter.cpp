@@ -1,9 +1,9 @@
 #include "bugreport/BugReporter.h"
 
-#include "base/ProductFacts.h"
 #include "base/ApplicationHooks.h"
-#include "bugreport/ReporterWindows.h"
 #include "base/DebugLog.h"
+#include "base/ProductFacts.h"
+#include "bugreport/ReporterWindows.h"
 #include "files/FolderItemExtension.h"
 #include "platform/CrashSignalHandler.h"
 #include "platform/DiagnosticReports.h"

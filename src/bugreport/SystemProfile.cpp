@@ -1,7 +1,7 @@
 #include "bugreport/BugReporter.h"
 
-#include "base/ProductFacts.h"
 #include "base/DebugLog.h"
+#include "base/ProductFacts.h"
 #include "files/FolderItemExtension.h"
 #include "platform/ExecutableLocation.h"
 #include "platform/MemoryInfo.h"

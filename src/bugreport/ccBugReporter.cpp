@@ -2,18 +2,18 @@
 // and the contacts.
 #include "bugreport/ccBugReporter.h"
 
-#include "base/ProductFacts.h"
 #include "base/ApplicationHooks.h"
+#include "base/ProductFacts.h"
 #include "bugreport/BugReporter.h"
 #include "bugreport/ReportForm.h"
 #include "bugreport/ThreadSystemReport.h"
 #include "core/CoreBasicUI.h"
+#include "core/HTTPSocketTVL.h"
 #include "files/FolderDialogOptionsTVL.h"
 #include "files/FolderItemExtension.h"
 #include "platform/PersonalData.h"
 #include "update/SoftwareUpdate.h"
 #include "util/GlobalLocalization.h"
-#include "core/HTTPSocketTVL.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -2,11 +2,11 @@
 #include "bugreport/ccBugReporter.h"
 
 #include "bugreport/ThreadSystemReport.h"
+#include "core/HTTPSocketTVL.h"
 #include "ui/ExtensionGraphics.h"
 #include "ui/InterfacePictures.h"
 #include "ui/SystemColorsTVL.h"
 #include "util/GlobalLocalization.h"
-#include "core/HTTPSocketTVL.h"
 
 namespace {
 

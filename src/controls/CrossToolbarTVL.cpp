@@ -1,9 +1,9 @@
 #include "controls/CrossToolbarTVL.h"
 
+#include "base/DebugLog.h"
 #include "controls/EventQueryTVL.h"
 #include "controls/FWToolbarTVL.h"
 #include "controls/NSToolbarTVL.h"
-#include "base/DebugLog.h"
 
 #include <QCursor>
 #include <QEvent>

@@ -1,7 +1,7 @@
 #include "controls/TextFieldUndo.h"
 
-#include "controls/TextControlSupport.h"
 #include "base/DebugLog.h"
+#include "controls/TextControlSupport.h"
 #include "ui/MenuModel.h"
 
 #include <QClipboard>

@@ -1,9 +1,9 @@
 #include "core/CorePreferences.h"
 
-#include "core/LocalPreferences.h"
 #include "base/DebugLog.h"
-#include "platform/PlistDomain.h"
 #include "core/CoreFoundationExtension.h"
+#include "core/LocalPreferences.h"
+#include "platform/PlistDomain.h"
 
 namespace CorePreferences {
 namespace {

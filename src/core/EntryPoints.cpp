@@ -2,8 +2,8 @@
 #include "core/CorePreferences.h"
 #include "core/NetworkReachability.h"
 #include "core/wndAbout.h"
-#include "ui/WindowTVL.h"
 #include "ui/SystemColorsTVL.h"
+#include "ui/WindowTVL.h"
 #include "ui/WindowTurns.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "files/FileReport.h"
 
-#include "ui/MsgBox.h"
 #include "base/DebugLog.h"
+#include "ui/MsgBox.h"
 
 namespace FolderItemExtension {
 

@@ -5,9 +5,9 @@
 #include "files/SmartFolderItemTVL.h"
 #include "files/XMLQuery.h"
 #include "files/XMLValueText.h"
+#include "platform/XmlInputBounds.h"
 #include "util/GlobalMethods.h"
 #include "util/UniversalExtension.h"
-#include "platform/XmlInputBounds.h"
 
 #include "base/DebugLog.h"
 

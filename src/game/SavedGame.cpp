@@ -1,10 +1,10 @@
 #include "game/SavedGame.h"
 
-#include "game/CoreEngine.h"
-#include "game/data/SceneLayout.h"
 #include "core/CoreBasicUI.h"
 #include "core/CorePreferences.h"
 #include "files/FolderItemExtension.h"
+#include "game/CoreEngine.h"
+#include "game/data/SceneLayout.h"
 #include "game/wndMain.h"
 
 #include "base/CoreFileTypes.h"

@@ -1,8 +1,8 @@
 #include "game/SceneDispatch.h"
 
+#include "game/WndMainHost.h"
 #include "game/scenes/InventoryHotspots.h"
 #include "game/scenes/SceneEngine.h"
-#include "game/WndMainHost.h"
 #include "game/wndMain.h"
 
 using Scenes::WndMainHost;

@@ -1,9 +1,9 @@
 #include "game/wndMain.h"
 
-#include "game/CoreEngine.h"
 #include "core/CoreBasicUI.h"
 #include "core/CorePreferences.h"
 #include "files/FolderItemExtension.h"
+#include "game/CoreEngine.h"
 #include "game/SceneDispatch.h"
 #include "ui/InterfacePictures.h"
 #include "ui/MenuModel.h"

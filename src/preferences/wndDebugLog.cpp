@@ -1,11 +1,11 @@
 #include "preferences/wndDebugLog.h"
 
-#include "base/ProductText.h"
-#include "controls/SidebarListbox.h"
 #include "base/DebugLog.h"
+#include "base/ProductText.h"
+#include "controls/NSToolbarTVL.h"
+#include "controls/SidebarListbox.h"
 #include "files/FolderDialogOptionsTVL.h"
 #include "files/FolderItemExtension.h"
-#include "controls/NSToolbarTVL.h"
 #include "ui/InterfacePictures.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 #include "ui/HTMLViewerTVL.h"
 
-#include "ui/MsgBox.h"
 #include "base/DebugLog.h"
 #include "ui/MenuModel.h"
+#include "ui/MsgBox.h"
 
 #include <QDesktopServices>
 #include <QDir>

@@ -1,10 +1,10 @@
 #include "ui/MsgBox.h"
 
+#include "ui/ExtensionRectControl.h"
 #include "ui/MsgBoxLayout.h"
 #include "ui/WindowHelpers.h"
 #include "ui/ccMsgBox.h"
 #include "ui/wndMsgBox.h"
-#include "ui/ExtensionRectControl.h"
 #include "util/UniversalExtension.h"
 
 #include <QLabel>

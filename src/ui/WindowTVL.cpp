@@ -1,9 +1,9 @@
 #include "ui/WindowTVL.h"
 
-#include "ui/WindowHelpers.h"
 #include "base/DebugLog.h"
 #include "ui/ExtensionRectControl.h"
 #include "ui/MenuModel.h"
+#include "ui/WindowHelpers.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,8 +1,8 @@
 #include "update/LegacyUpdateEngine.h"
 
+#include "base/DebugLog.h"
 #include "base/ProductFacts.h"
 #include "core/CorePreferences.h"
-#include "base/DebugLog.h"
 #include "files/XMLData.h"
 #include "ui/WindowTurns.h"
 #include "update/SoftwareUpdate.h"

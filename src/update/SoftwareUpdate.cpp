@@ -1,15 +1,15 @@
 #include "update/SoftwareUpdate.h"
 
-#include "base/ProductFacts.h"
 #include "base/ApplicationHooks.h"
+#include "base/ProductFacts.h"
 #include "core/CoreBasicUI.h"
 #include "core/CorePreferences.h"
+#include "core/HTTPSocketTVL.h"
+#include "platform/SystemInfo.h"
 #include "ui/CheckboxTVL.h"
 #include "ui/WindowTVL.h"
 #include "update/ccSoftwareUpdate.h"
 #include "update/wndRate.h"
-#include "core/HTTPSocketTVL.h"
-#include "platform/SystemInfo.h"
 #include "util/GlobalMethods.h"
 
 #include <QDesktopServices>

@@ -1,9 +1,9 @@
 #include "update/WebNotices.h"
 
+#include "base/DebugLog.h"
 #include "base/ProductFacts.h"
 #include "core/CoreBasicUI.h"
 #include "core/CorePreferences.h"
-#include "base/DebugLog.h"
 #include "files/XMLData.h"
 #include "platform/SystemInfo.h"
 #include "ui/WindowTurns.h"

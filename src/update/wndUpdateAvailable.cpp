@@ -1,10 +1,10 @@
 #include "update/wndUpdateAvailable.h"
 
-#include "base/ProductFacts.h"
 #include "base/ApplicationHooks.h"
+#include "base/DebugLog.h"
+#include "base/ProductFacts.h"
 #include "core/CoreBasicUI.h"
 #include "core/CorePreferences.h"
-#include "base/DebugLog.h"
 #include "files/FolderItemExtension.h"
 #include "platform/UserFolders.h"
 #include "ui/ExtensionGraphics.h"

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "core/HTTPSocketTVL.h"
 #include "ui/ApplicationIconCanvas.h"
 #include "ui/CheckboxTVL.h"
 #include "ui/HTMLViewerTVL.h"
 #include "ui/WindowTVL.h"
-#include "core/HTTPSocketTVL.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -2,11 +2,11 @@
 
 #include "base/ApplicationHooks.h"
 #include "game/SavedGame.h"
-#include "ui/ccMsgBox.h"
-#include "ui/wndMsgBox.h"
 #include "game/wndMain.h"
 #include "platform/SingleInstance.h"
 #include "ui/WindowTVL.h"
+#include "ui/ccMsgBox.h"
+#include "ui/wndMsgBox.h"
 
 #include <QCloseEvent>
 #include <QDir>

@@ -4,14 +4,14 @@
 #include "bugreport/BugReporter.h"
 #include "game/wndMain.h"
 #include "platform/SecurityScopedBookmark.h"
+#include "support/TlsFixtureServer.h"
+#include "ui/WindowTurns.h"
 #include "update/LegacyUpdateEngine.h"
 #include "update/SoftwareUpdate.h"
 #include "update/TimerCheckWebGlobal.h"
-#include "ui/WindowTurns.h"
 #include "update/wndRate.h"
 #include "update/wndUpdateAvailable.h"
 #include "update/wndWebNotice.h"
-#include "support/TlsFixtureServer.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "core/CoreBasicUI.h"
 #include "base/TimerUpdateDebugLog.h"
+#include "core/CoreBasicUI.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

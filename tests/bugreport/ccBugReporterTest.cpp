@@ -1,6 +1,7 @@
 #include "bugreport/ccBugReporter.h"
 
 #include "app/App.h"
+#include "base/DebugLog.h"
 #include "bugreport/BugReporter.h"
 #include "bugreport/ReporterWindows.h"
 #include "bugreport/ThreadSystemReport.h"
@@ -10,9 +11,6 @@
 #include "controls/TextFieldUndo.h"
 #include "core/CoreBasicUI.h"
 #include "core/CorePreferences.h"
-#include "base/DebugLog.h"
-#include "ui/ccMsgBox.h"
-#include "ui/wndMsgBox.h"
 #include "files/FolderDialogOptionsTVL.h"
 #include "platform/DiagnosticReports.h"
 #include "platform/PersonalData.h"
@@ -20,6 +18,8 @@
 #include "support/TlsFixtureServer.h"
 #include "ui/MenuModel.h"
 #include "ui/SystemColorsTVL.h"
+#include "ui/ccMsgBox.h"
+#include "ui/wndMsgBox.h"
 #include "update/SoftwareUpdate.h"
 
 #include <QApplication>

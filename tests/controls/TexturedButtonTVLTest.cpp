@@ -1,7 +1,7 @@
 #include "DrawnControlTestSupport.h"
 
-#include "controls/TexturedButtonTVL.h"
 #include "base/DebugLog.h"
+#include "controls/TexturedButtonTVL.h"
 #include "ui/WindowTVL.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "core/CoreFoundationExtension.h"
 
-#include "core/CoreBasicUI.h"
 #include "base/DebugLog.h"
+#include "core/CoreBasicUI.h"
 #include "util/UniversalExtension.h"
 
 #include <QColor>

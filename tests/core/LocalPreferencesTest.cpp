@@ -1,5 +1,5 @@
-#include "core/LocalPreferences.h"
 #include "core/CorePreferences.h"
+#include "core/LocalPreferences.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
+#include "base/DebugLog.h"
+#include "base/TimerUpdateDebugLog.h"
 #include "controls/NSToolbarTVL.h"
 #include "controls/SidebarListbox.h"
 #include "core/CoreBasicUI.h"
-#include "base/DebugLog.h"
-#include "base/TimerUpdateDebugLog.h"
-#include "preferences/wndDebugLog.h"
 #include "files/FolderDialogOptionsTVL.h"
+#include "preferences/wndDebugLog.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>

@@ -1,7 +1,7 @@
 #include "support/QStringPrinter.h"
 
-#include "core/CoreBasicUI.h"
 #include "base/DebugLog.h"
+#include "core/CoreBasicUI.h"
 #include "ui/HTMLViewerTVL.h"
 
 #include <QDir>

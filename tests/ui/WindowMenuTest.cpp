@@ -1,6 +1,6 @@
-#include "ui/WindowHelpers.h"
 #include "ui/MenuItem_Window.h"
 #include "ui/MenuModel.h"
+#include "ui/WindowHelpers.h"
 #include "ui/WindowTVL.h"
 
 #include <QApplication>

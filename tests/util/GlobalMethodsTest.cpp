@@ -1,7 +1,7 @@
 #include "util/GlobalMethods.h"
 
-#include "base/StartupState.h"
 #include "base/DebugLog.h"
+#include "base/StartupState.h"
 #include "platform/SystemInfo.h"
 
 #include <QDir>
