@@ -20,6 +20,37 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace {
+
+// The domain's lock held as another program holds it: a lock of its own open
+// file, until Release or the end of the scope.
+class HeldLock {
+public:
+    explicit HeldLock(const QString& domainId)
+        : fd_(::open(QFile::encodeName(PlistDomain::DomainFilePath(domainId) + ".lock").constData(),
+                     O_RDWR | O_CREAT, 0600))
+    {
+        if (fd_ >= 0 && ::flock(fd_, LOCK_EX) != 0)
+            Release();
+    }
+    ~HeldLock() { Release(); }
+    HeldLock(const HeldLock&) = delete;
+    HeldLock& operator=(const HeldLock&) = delete;
+
+    bool Held() const { return fd_ >= 0; }
+    void Release()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    int fd_;
+};
+
+} // namespace
+
 TEST(PlistDomain, DomainIdsBecomeFileNamesOnlyWhenSafe)
 {
     const struct {
@@ -201,11 +232,8 @@ TEST(PlistDomain, AWriteDoesNotWaitForeverForTheLock)
     const PrivateConfigFolder dir;
     PlistDomain::ResetForTests();
     ASSERT_TRUE(QDir().mkpath(PlistDomain::DomainFolder()));
-    const QByteArray lock = QFile::encodeName(PlistDomain::DomainFilePath("test.domain") + ".lock");
-    // A lock of its own open file, as another program's would be.
-    const int holder = ::open(lock.constData(), O_RDWR | O_CREAT, 0600);
-    ASSERT_GE(holder, 0);
-    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    HeldLock other("test.domain");
+    ASSERT_TRUE(other.Held());
     PlistDomain::SetLockWaitForTests(50);
 
     ASSERT_TRUE(PlistDomain::SetValue("test.domain", "k", PlistValue(1)));
@@ -213,7 +241,7 @@ TEST(PlistDomain, AWriteDoesNotWaitForeverForTheLock)
     EXPECT_EQ(PlistDomain::Value("test.domain", "k"), PlistValue(1));
     EXPECT_FALSE(QFile::exists(PlistDomain::DomainFilePath("test.domain")));
 
-    ::close(holder);
+    other.Release();
     EXPECT_TRUE(PlistDomain::Synchronize("test.domain"));
     PlistDomain::ResetForTests();
     EXPECT_EQ(PlistDomain::Value("test.domain", "k"), PlistValue(1));
@@ -229,18 +257,16 @@ TEST(PlistDomain, TheLastWriteWaitsForABusyLockAgain)
     const PrivateConfigFolder dir;
     PlistDomain::ResetForTests();
     ASSERT_TRUE(QDir().mkpath(PlistDomain::DomainFolder()));
-    const QByteArray lock = QFile::encodeName(PlistDomain::DomainFilePath("test.domain") + ".lock");
-    const int holder = ::open(lock.constData(), O_RDWR | O_CREAT, 0600);
-    ASSERT_GE(holder, 0);
-    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    HeldLock other("test.domain");
+    ASSERT_TRUE(other.Held());
     PlistDomain::SetLockWaitForTests(1000);
 
     ASSERT_TRUE(PlistDomain::SetValue("test.domain", "k", PlistValue(1)));
     EXPECT_FALSE(PlistDomain::Synchronize("test.domain")) << "the whole wait";
     // The other program lets go a moment after the last write has begun.
-    std::thread release([holder] {
+    std::thread release([&other] {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        ::close(holder);
+        other.Release();
     });
     ASSERT_TRUE(PlistDomain::SetValue("test.domain", "k", PlistValue(2)));
     PlistDomain::EndBusyBackoff("test.domain");
@@ -333,12 +359,11 @@ TEST(PlistDomain, AStandardFileReadsAndTemporariesLeftByKilledWritesGo)
 
     // While another program writes (holds the lock), nothing is removed.
     write("test.domain.plist.tmp-Ab12Cd", "<plist>", 120);
-    const int holder = ::open(QFile::encodeName(folder.filePath("test.domain.plist.lock")).constData(), O_RDWR);
-    ASSERT_GE(holder, 0);
-    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    HeldLock other("test.domain");
+    ASSERT_TRUE(other.Held());
     PlistDomain::ResetForTests();
     EXPECT_EQ(PlistDomain::Value("test.domain", "k"), PlistValue("v"));
     EXPECT_TRUE(folder.exists("test.domain.plist.tmp-Ab12Cd"));
-    ::close(holder);
+    other.Release();
     PlistDomain::ResetForTests();
 }
