@@ -44,6 +44,27 @@ utsname Uname()
     return u;
 }
 
+struct IdFiles {
+    QString machineId;
+    QString bootId;
+};
+
+IdFiles& idFilesOverride()
+{
+    static IdFiles files;
+    return files;
+}
+
+// The file's id as 32 lowercase hexadecimal digits, whether it is written
+// plain (machine-id) or grouped 8-4-4-4-12 (boot_id).
+QString ReadId(const QString& path)
+{
+    static const QRegularExpression idForm(
+        QStringLiteral("^(?:[0-9a-f]{32}|[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12})$"));
+    const QString id = ReadSmallFile(path).trimmed().toLower();
+    return idForm.match(id).hasMatch() ? QString(id).remove(u'-') : QString();
+}
+
 } // namespace
 
 OSVersion ParseVersionNumbers(const QString& text)
@@ -143,6 +164,25 @@ QString KernelDescription()
     return QStringLiteral("%1 %2 %3")
         .arg(QString::fromLocal8Bit(u.sysname), QString::fromLocal8Bit(u.release),
              QString::fromLocal8Bit(u.machine));
+}
+
+QString MachineId()
+{
+    if (!idFilesOverride().machineId.isEmpty())
+        return ReadId(idFilesOverride().machineId);
+    const QString id = ReadId(QStringLiteral("/etc/machine-id"));
+    return id.isEmpty() ? ReadId(QStringLiteral("/var/lib/dbus/machine-id")) : id;
+}
+
+QString BootId()
+{
+    return ReadId(idFilesOverride().bootId.isEmpty() ? QStringLiteral("/proc/sys/kernel/random/boot_id")
+                                                     : idFilesOverride().bootId);
+}
+
+void SetIdFilesForTests(const QString& machineIdFile, const QString& bootIdFile)
+{
+    idFilesOverride() = {machineIdFile, bootIdFile};
 }
 
 } // namespace SystemInfo

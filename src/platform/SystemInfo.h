@@ -42,4 +42,14 @@ int CPUCount();
 // The kernel's name, release and machine, as uname gives them.
 QString KernelDescription();
 
+// The id this installation keeps for good (/etc/machine-id, else D-Bus's copy
+// in /var/lib/dbus/machine-id) and the id of the running boot
+// (/proc/sys/kernel/random/boot_id), each as 32 lowercase hexadecimal digits;
+// "" when the file is missing or holds no such id ("uninitialized").
+QString MachineId();
+QString BootId();
+
+// Test seam: read the two ids from these files instead (empty: the system's own).
+void SetIdFilesForTests(const QString& machineIdFile, const QString& bootIdFile);
+
 } // namespace SystemInfo

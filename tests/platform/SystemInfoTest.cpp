@@ -1,5 +1,8 @@
 #include "platform/SystemInfo.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -44,6 +47,41 @@ TEST(SystemInfo, LiveValuesAreThere)
     EXPECT_FALSE(SystemInfo::ShortUsername().isEmpty());
     EXPECT_GT(SystemInfo::PhysicalMemoryBytes(), 0);
     EXPECT_GT(SystemInfo::CPUCount(), 0);
+}
+
+TEST(SystemInfo, MachineAndBootIdsAreReadInOneForm)
+{
+    QTemporaryDir folder;
+    const struct {
+        const char* file;
+        const char* id;
+    } cases[] = {
+        {"0123456789ABCDEF0123456789abcdef\n", "0123456789abcdef0123456789abcdef"},
+        {"6f1b2c3d-1a2b-4c5d-8e9f-0123456789ab\n", "6f1b2c3d1a2b4c5d8e9f0123456789ab"},
+        // What an image keeps before its first boot, and damaged files.
+        {"uninitialized\n", ""},
+        {"", ""},
+        {"0123456789abcdef0123456789abcde\n", ""},
+        {"6f1b2c3d1a2b-4c5d-8e9f-0123-456789ab\n", ""},
+        {"0123456789abcdef0123456789abcdef\n0123456789abcdef0123456789abcdef\n", ""},
+    };
+    const QString path = folder.filePath("id");
+    for (const auto& c : cases) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.file);
+        file.close();
+        SystemInfo::SetIdFilesForTests(path, path);
+        EXPECT_EQ(SystemInfo::MachineId(), c.id) << c.file;
+        EXPECT_EQ(SystemInfo::BootId(), c.id) << c.file;
+    }
+    SystemInfo::SetIdFilesForTests(folder.filePath("missing"), folder.filePath("missing"));
+    EXPECT_EQ(SystemInfo::MachineId(), "");
+    EXPECT_EQ(SystemInfo::BootId(), "");
+    SystemInfo::SetIdFilesForTests({}, {});
+
+    // Every Linux kernel gives a boot id.
+    EXPECT_EQ(SystemInfo::BootId().size(), 32);
 }
 
 } // namespace
