@@ -85,19 +85,47 @@ QString Scrub(const QString& text, const QStringList& homes, const QStringList& 
     return ScrubAddresses(ScrubHomesAndNames(text, homes, names));
 }
 
+QStringList MachineIds()
+{
+    QStringList ids;
+    for (const QString& id : {SystemInfo::MachineId(), SystemInfo::BootId()}) {
+        if (!id.isEmpty() && !ids.contains(id))
+            ids.append(id);
+    }
+    return ids;
+}
+
+namespace {
+
+// A C++ name such as Face::Add2 is spelled in hexadecimal letters and digits
+// too, but no tool writes one group of an address in both cases.
+bool HasMixedCaseGroup(QStringView address)
+{
+    for (const QStringView group : address.split(u':')) {
+        bool lower = false;
+        bool upper = false;
+        for (const QChar c : group) {
+            lower = lower || (c >= u'a' && c <= u'f');
+            upper = upper || (c >= u'A' && c <= u'F');
+        }
+        if (lower && upper)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 QString ScrubAddresses(const QString& text)
 {
     constexpr qsizetype kLongestAddressText = 100;
     const QString omitted = QString::fromLatin1(kOmitted);
     // A MAC address first: six hexadecimal pairs with ":" also look like the
-    // start of an IPv6 address.
+    // start of an IPv6 address. Switches write it as three dotted groups of four.
     static const QRegularExpression mac(
         QStringLiteral("(?<![\\w:.-])[0-9A-Fa-f]{2}([:-])[0-9A-Fa-f]{2}(?:\\1[0-9A-Fa-f]{2}){4}"
-                       "(?![\\w-]|:[0-9A-Fa-f])"));
-    // /etc/machine-id: 32 hexadecimal digits standing alone; the boot id: the
-    // same digits grouped 8-4-4-4-12.
-    static const QRegularExpression id(
-        QStringLiteral("(?<![\\w-])(?:[0-9A-Fa-f]{32}|[0-9A-Fa-f]{8}(?:-[0-9A-Fa-f]{4}){3}-[0-9A-Fa-f]{12})(?![\\w-])"));
+                       "(?![\\w-]|:[0-9A-Fa-f])"
+                       "|(?<![\\w:.-])[0-9A-Fa-f]{4}\\.[0-9A-Fa-f]{4}\\.[0-9A-Fa-f]{4}(?![\\w-]|\\.\\w)"));
     static const QRegularExpression ipv4(
         QStringLiteral("(?<![\\w.])(?:(?:25[0-5]|2[0-4]\\d|1\\d\\d|[1-9]?\\d)\\.){3}"
                        "(?:25[0-5]|2[0-4]\\d|1\\d\\d|[1-9]?\\d)(?![\\w]|\\.\\d)"));
@@ -111,8 +139,16 @@ QString ScrubAddresses(const QString& text)
     static const QRegularExpression decimalDigit(QStringLiteral("\\d"));
 
     QString result = text;
+    // Only this computer's own ids identify it: any other 32-digit value is a
+    // checksum or the id of something else, and stays. Each id is taken out
+    // in both the plain and the grouped 8-4-4-4-12 form, in either case.
+    for (const QString& id : MachineIds()) {
+        const QString grouped = id.left(8) + u'-' + id.mid(8, 4) + u'-' + id.mid(12, 4) + u'-' + id.mid(16, 4)
+                                + u'-' + id.mid(20);
+        result.replace(id, omitted, Qt::CaseInsensitive);
+        result.replace(grouped, omitted, Qt::CaseInsensitive);
+    }
     result.replace(mac, omitted);
-    result.replace(id, omitted);
     QString scrubbed;
     qsizetype done = 0;
     auto matches = ipv6Candidate.globalMatch(result);
@@ -129,7 +165,7 @@ QString ScrubAddresses(const QString& text)
         auto isAddress = [](const QString& text) {
             QHostAddress parsed;
             const QString address = text.section(u'%', 0, 0);
-            return address.contains(decimalDigit) && parsed.setAddress(address)
+            return address.contains(decimalDigit) && !HasMixedCaseGroup(address) && parsed.setAddress(address)
                 && parsed.protocol() == QAbstractSocket::IPv6Protocol;
         };
         qsizetype length = candidate.size();
@@ -155,8 +191,14 @@ QString ScrubHomesAndNames(const QString& text, const QStringList& homes, const 
     std::sort(sortedHomes.begin(), sortedHomes.end(),
               [](const QString& a, const QString& b) { return a.size() > b.size(); });
     for (const QString& home : sortedHomes) {
-        if (!home.isEmpty() && home != QStringLiteral("/"))
-            result.replace(home, QStringLiteral("~"));
+        if (home.isEmpty() || home == QStringLiteral("/"))
+            continue;
+        // Only where the folder's name ends: /home/ann/x, /home/ann: and a
+        // sentence's "/home/ann." go, /home/annex and /home/ann.old are other
+        // folders and stay.
+        const QRegularExpression folder(QRegularExpression::escape(home) + QStringLiteral("(?![\\w-]|\\.[\\w-])"),
+                                        QRegularExpression::UseUnicodePropertiesOption);
+        result.replace(folder, QStringLiteral("~"));
     }
     QStringList sortedNames = names;
     std::sort(sortedNames.begin(), sortedNames.end(),

@@ -23,16 +23,21 @@ QString HostName();
 // taking it out would take the system's name out of a report.
 QStringList IdentifyingNames();
 
-// The text with every home folder replaced by "~", and every whole-word
-// occurrence of the identifying names and every IPv4, IPv6 and MAC address and
-// 32-digit hexadecimal id (the machine and boot ids) replaced by kOmitted. The
-// homes and names come from the running system unless given.
+// This computer's machine id and the id of its running boot (each once), as
+// 32 lowercase hexadecimal digits.
+QStringList MachineIds();
+
+// The text with every home folder replaced by "~" where the folder's name ends
+// there, and every whole-word occurrence of the identifying names, every IPv4,
+// IPv6 and MAC address and this computer's machine and boot ids (not other
+// 32-digit values: checksums and the ids of other things stay) replaced by
+// kOmitted. The homes and names come from the running system unless given.
 QString Scrub(const QString& text);
 QString Scrub(const QString& text, const QStringList& homes, const QStringList& names);
 // Homes and names only, for values the program labels itself, where a
 // four-part version ("3.3.0.0") or a subnet mask reads as an address.
 QString ScrubHomesAndNames(const QString& text, const QStringList& homes, const QStringList& names);
-// The addresses and ids alone.
+// The addresses and this computer's ids alone.
 QString ScrubAddresses(const QString& text);
 
 // Test seam: these in place of the running system's login, real and host names

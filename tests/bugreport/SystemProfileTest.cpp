@@ -44,6 +44,13 @@ TEST(SystemProfile, NothingNamesThePlayerOrTheMachine)
     // The log excerpt carries what the program logged, home paths included.
     const QStringList homes = PersonalData::HomeFolders();
     CoreBasicUI::DebugLogTVL("Saved the game to " + homes.value(0) + "/x.zv2 as " + PersonalData::LoginName());
+    // The machine id as the system writes it, the boot id grouped as the kernel does.
+    const QString machineId = SystemInfo::MachineId();
+    const QString bootId = SystemInfo::BootId();
+    ASSERT_EQ(bootId.size(), 32);
+    const QString groupedBootId = bootId.left(8) + '-' + bootId.mid(8, 4) + '-' + bootId.mid(12, 4) + '-'
+                                  + bootId.mid(16, 4) + '-' + bootId.mid(20);
+    CoreBasicUI::DebugLogTVL("machine " + machineId + " boot " + groupedBootId);
     const QString profile = BugReporter::GetSystemProfile(true, true);
 
     for (const QString& home : homes)
@@ -59,6 +66,11 @@ TEST(SystemProfile, NothingNamesThePlayerOrTheMachine)
         EXPECT_TRUE(profile.contains("0> IPAddress: (omitted)\n0> MACAddress: (omitted)\n"));
     }
     EXPECT_TRUE(profile.contains("Saved the game to ~/x.zv2 as (omitted)"));
+    EXPECT_TRUE(profile.contains("boot (omitted)")) << profile.toStdString();
+    EXPECT_FALSE(profile.contains(groupedBootId));
+    if (!machineId.isEmpty()) {
+        EXPECT_TRUE(profile.contains("machine (omitted)"));
+    }
 }
 
 TEST(SystemProfile, TheDetailedProfileCarriesTheLogAndTheProfileProgram)

@@ -14,6 +14,7 @@
 #include "files/FolderDialogOptionsTVL.h"
 #include "platform/DiagnosticReports.h"
 #include "platform/PersonalData.h"
+#include "platform/SystemInfo.h"
 #include "support/QStringPrinter.h"
 #include "support/TlsFixtureServer.h"
 #include "ui/MenuModel.h"
@@ -612,13 +613,20 @@ TEST_F(ReporterTest, NothingPersonalInACrashFileIsShownSentOrSaved)
     qputenv("HOME", "/home/zv-crash-tester");
     PersonalData::SetNamesForTests({"zvtester"});
     QTemporaryDir folder;
+    QTemporaryDir idFolder;
+    QFile machineId(idFolder.filePath("machine-id"));
+    ASSERT_TRUE(machineId.open(QIODevice::WriteOnly));
+    machineId.write("0123456789abcdef0123456789abcdef\n");
+    machineId.close();
+    SystemInfo::SetIdFilesForTests(machineId.fileName(), {});
     DiagnosticReports::SetFolderForTests(folder.path());
     QFile file(folder.filePath("zorvath2_2026-03-03-030303.crash"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("Version: 3.3 (zorvath2)\nSignal: SIGSEGV (11)\n\nBacktrace:\n"
                "/home/zv-crash-tester/games/bin/zorvath2(+0x1a2b)[0x55d0c0ffee00]\n"
                "connected as zvtester from 192.168.7.20 and fe80::1ff:fe23:4567:890a\n"
-               "ether 52:54:00:12:34:56 machine 0123456789abcdef0123456789abcdef\n");
+               "ether 52:54:00:12:34:56 machine 0123456789abcdef0123456789abcdef\n"
+               "save checksum d41d8cd98f00b204e9800998ecf8427e\n");
     file.close();
 
     BugReporter::CrashLogCheck();
@@ -642,6 +650,7 @@ TEST_F(ReporterTest, NothingPersonalInACrashFileIsShownSentOrSaved)
     panel->btnViewCrashLog()->click();
     const QString page = panel->txtCrashLog()->toPlainText();
     EXPECT_TRUE(page.contains("~/games/bin/zorvath2(+0x1a2b)[0x55d0c0ffee00]")) << page.toStdString();
+    EXPECT_TRUE(page.contains("save checksum d41d8cd98f00b204e9800998ecf8427e")) << page.toStdString();
     EXPECT_EQ(personal(page), QStringList());
     panel->btnCopyToClip()->click();
     EXPECT_EQ(personal(QGuiApplication::clipboard()->text()), QStringList());
@@ -664,6 +673,7 @@ TEST_F(ReporterTest, NothingPersonalInACrashFileIsShownSentOrSaved)
 
     window->close();
     DiagnosticReports::SetFolderForTests({});
+    SystemInfo::SetIdFilesForTests({}, {});
     PersonalData::SetNamesForTests({});
     qputenv("HOME", savedHome);
 }

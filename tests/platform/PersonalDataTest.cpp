@@ -1,7 +1,40 @@
 #include "platform/PersonalData.h"
 #include "platform/SystemInfo.h"
+#include "support/QStringPrinter.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+namespace {
+
+constexpr const char* kMachineId = "3e0f9c2a5b6d4e71a8c9d0e1f2a3b4c5";
+constexpr const char* kBootId = "6f1b2c3d-1a2b-4c5d-8e9f-0123456789ab";
+
+// This computer's ids, as the running system would give them.
+class ThisMachinesIds {
+public:
+    ThisMachinesIds()
+    {
+        write("machine-id", QByteArray(kMachineId) + '\n');
+        write("boot_id", QByteArray(kBootId) + '\n');
+        SystemInfo::SetIdFilesForTests(m_folder.filePath("machine-id"), m_folder.filePath("boot_id"));
+    }
+    ~ThisMachinesIds() { SystemInfo::SetIdFilesForTests({}, {}); }
+
+private:
+    void write(const QString& name, const QByteArray& content)
+    {
+        QFile file(m_folder.filePath(name));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(content);
+    }
+    QTemporaryDir m_folder;
+};
+
+} // namespace
 
 TEST(PersonalData, ScrubReplacesHomesAndWholeNamesOnly)
 {
@@ -16,15 +49,23 @@ TEST(PersonalData, ScrubReplacesHomesAndWholeNamesOnly)
         {"user ann logged in on annbox", "user (omitted) logged in on (omitted)"},
         {"By Ann Example.", "By (omitted)."},
         {"ANN", "(omitted)"},
+        // Where the home folder's name ends, it goes.
+        {"/home/ann", "~"},
+        {"cd /home/ann: no such file", "cd ~: no such file"},
+        {"HOME=\"/home/ann\" '/home/ann' /home/ann.", "HOME=\"~\" '~' ~."},
+        {"/home/ann/workshop/x", "~/workshop/x"},
         // Not a whole word: left alone.
         {"planner annual", "planner annual"},
+        // Another folder whose name starts with the home's stays.
+        {"/home/annex/file /home/ann_old /home/ann-2", "/home/annex/file /home/ann_old /home/ann-2"},
+        {"/home/ann/workbench", "~/workbench"},
         {"", ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(PersonalData::Scrub(QString::fromUtf8(c.in), homes, names), QString::fromUtf8(c.out)) << c.in;
 }
 
-TEST(PersonalData, ScrubTakesOutAddressesAndMachineIdsButNotVersionsOrTimes)
+TEST(PersonalData, ScrubTakesOutAddressesAndThisMachinesIdsButNotVersionsTimesOrChecksums)
 {
     const struct {
         const char* in;
@@ -37,8 +78,14 @@ TEST(PersonalData, ScrubTakesOutAddressesAndMachineIdsButNotVersionsOrTimes)
         {"mapped ::ffff:10.1.2.3 here", "mapped (omitted) here"},
         {"2001:0db8:0000:0000:0000:ff00:0042:8329", "(omitted)"},
         {"ether 52:54:00:12:34:56 or 52-54-00-AB-CD-EF", "ether (omitted) or (omitted)"},
-        {"machine-id 0123456789abcdef0123456789ABCDEF", "machine-id (omitted)"},
+        {"2001:db8::ff00:42:8329 ::1 FE80::1", "(omitted) (omitted) (omitted)"},
+        {"ether 5254.0012.3456, 0050.56AB.cdef.", "ether (omitted), (omitted)."},
+        // This computer's own ids, plain or grouped, in either case.
+        {"machine-id 3e0f9c2a5b6d4e71a8c9d0e1f2a3b4c5", "machine-id (omitted)"},
+        {"/var/log/journal/3E0F9C2A5B6D4E71A8C9D0E1F2A3B4C5/system.journal", "/var/log/journal/(omitted)/system.journal"},
+        {"3e0f9c2a-5b6d-4e71-a8c9-d0e1f2a3b4c5", "(omitted)"},
         {"boot 6f1b2c3d-1a2b-4c5d-8e9f-0123456789ab.", "boot (omitted)."},
+        {"boot_id=6F1B2C3D1A2B4C5D8E9F0123456789AB", "boot_id=(omitted)"},
         // Followed by a colon, as in "address: error".
         {"connect to fe80::1: refused, 2001:db8::5: timeout", "connect to (omitted): refused, (omitted): timeout"},
         {"ether AA:BB:CC:DD:EE:FF: up, net fe80::", "ether (omitted): up, net (omitted)"},
@@ -47,10 +94,17 @@ TEST(PersonalData, ScrubTakesOutAddressesAndMachineIdsButNotVersionsOrTimes)
         {"Qt 6.4.2, build 1.2.3.4.5, at 12:30:05", "Qt 6.4.2, build 1.2.3.4.5, at 12:30:05"},
         {"999.1.1.1 QObject::deleteLater std::abs", "999.1.1.1 QObject::deleteLater std::abs"},
         {"Face::Add Bad::Feed a::b", "Face::Add Bad::Feed a::b"},
+        {"in Face::Add2 from Deed::Cafe1 at Face::Add2()", "in Face::Add2 from Deed::Cafe1 at Face::Add2()"},
+        // Checksums and the ids of other things.
+        {"md5 d41d8cd98f00b204e9800998ecf8427e", "md5 d41d8cd98f00b204e9800998ecf8427e"},
+        {"uuid 123e4567-e89b-12d3-a456-426614174000, 0123456789ABCDEF0123456789ABCDEF",
+         "uuid 123e4567-e89b-12d3-a456-426614174000, 0123456789ABCDEF0123456789ABCDEF"},
+        {"build 2024.1.0, 1.2.3.4.5.6, 5254.0012.3456.7890", "build 2024.1.0, 1.2.3.4.5.6, 5254.0012.3456.7890"},
         {"[0x7f3a12bc] aa:bb:cc", "[0x7f3a12bc] aa:bb:cc"},
         {"sha256 0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef",
          "sha256 0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef"},
     };
+    const ThisMachinesIds ids;
     for (const auto& c : cases)
         EXPECT_EQ(PersonalData::Scrub(QString::fromUtf8(c.in), {}, {}), QString::fromUtf8(c.out)) << c.in;
     // The program's own labelled values keep their four-part version.
@@ -60,10 +114,15 @@ TEST(PersonalData, ScrubTakesOutAddressesAndMachineIdsButNotVersionsOrTimes)
 TEST(PersonalData, TheRunningSystemsOwnValuesAreScrubbed)
 {
     const QString text = PersonalData::HomeFolders().join(" ") + " " + PersonalData::LoginName() + " "
-                         + PersonalData::HostName();
+                         + PersonalData::HostName() + " " + SystemInfo::MachineId() + " " + SystemInfo::BootId();
     const QString scrubbed = PersonalData::Scrub(text);
     for (const QString& home : PersonalData::HomeFolders())
         EXPECT_FALSE(scrubbed.contains(home)) << scrubbed.toStdString();
+    for (const QString& id : {SystemInfo::MachineId(), SystemInfo::BootId()}) {
+        if (!id.isEmpty()) {
+            EXPECT_FALSE(scrubbed.contains(id)) << scrubbed.toStdString();
+        }
+    }
     if (!PersonalData::HostName().isEmpty()) {
         EXPECT_FALSE(scrubbed.contains(PersonalData::HostName(), Qt::CaseInsensitive));
     }
@@ -82,4 +141,35 @@ TEST(PersonalData, ANameThatIsAWordOfTheSystemsOwnNameIdentifiesNobody)
 
     EXPECT_EQ(names, QStringList({"annbox", "Ann Example"}));
     EXPECT_EQ(scrubbed, SystemInfo::OSName() + " on (omitted) by (omitted)");
+}
+
+TEST(PersonalData, ALargeCrashLogIsScrubbedQuickly)
+{
+    // A megabyte of backtrace lines, with long runs of what each pattern
+    // starts on: digits and dots, hexadecimal digits and colons, dotted
+    // groups, the home folder's own prefix.
+    const QString home = "/home/ann";
+    QString log;
+    while (log.size() < 500 * 1000)
+        log += "/home/ann/games/bin/zorvath2(_ZN4Face4Add2Ev+0x1a2b)[0x55d0c0ffee00] at 12:30:05 from 10.0.0."
+               + QString::number(log.size() % 256) + " Face::Add2 d41d8cd98f00b204e9800998ecf8427e\n";
+    // Each run ends on a letter, so that a pattern that fails at the run's end
+    // must give back what it took.
+    for (const QString& run : {QString("1."), QString("a:"), QString("ab:cd:"), QString("5254."), QString("f"),
+                               QString("1:."), QString("/home/an"), QString("::"), QString("a-")})
+        log += run.repeated(100 * 1000 / run.size()) + "g ";
+    ASSERT_GT(log.size(), 1000 * 1000);
+
+    const ThisMachinesIds ids;
+    QElapsedTimer timer;
+    timer.start();
+    const QString scrubbed = PersonalData::Scrub(log, {home}, {"ann"});
+    const qint64 elapsed = timer.elapsed();
+
+    EXPECT_FALSE(scrubbed.contains(home));
+    EXPECT_TRUE(scrubbed.startsWith("~/games/bin/zorvath2(_ZN4Face4Add2Ev+0x1a2b)[0x55d0c0ffee00] at 12:30:05 from "
+                                    "(omitted) Face::Add2 d41d8cd98f00b204e9800998ecf8427e\n"))
+        << scrubbed.left(200).toStdString();
+    // It takes a few hundred milliseconds; a pattern that backtracks takes minutes.
+    EXPECT_LT(elapsed, 10000);
 }
