@@ -266,6 +266,7 @@ QMenuBar* MenuModel::CreateMenuBar(QWidget* window)
 {
     auto* bar = new QMenuBar(window);
     new MenuBarBinding(*this, bar, window);
+    WatchMenuBarFocus();
     return bar;
 }
 

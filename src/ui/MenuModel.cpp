@@ -4,6 +4,7 @@
 #include "ui/WindowTVL.h"
 
 #include <QApplication>
+#include <QMenuBar>
 #include <QWidget>
 
 #include <utility>
@@ -236,7 +237,7 @@ QList<MenuModel::Handler> MenuModel::HandlersFor(const MenuModelItem* item, QWid
             handlers.append(*handler);
     };
     if (frontWindow) {
-        for (QWidget* w = frontWindow->focusWidget(); w && w != frontWindow; w = w->parentWidget())
+        for (QWidget* w = FocusedControl(frontWindow); w && w != frontWindow; w = w->parentWidget())
             collect(w);
         collect(frontWindow);
     }
@@ -244,6 +245,33 @@ QList<MenuModel::Handler> MenuModel::HandlersFor(const MenuModelItem* item, QWid
     if (app != m_appHandlers.cend())
         handlers.append(*app);
     return handlers;
+}
+
+QWidget* MenuModel::FocusedControl(QWidget* frontWindow) const
+{
+    QWidget* focused = frontWindow->focusWidget();
+    // The menu opened from a menu bar that holds the keyboard focus (Alt, then a
+    // menu's letter) serves the control that gets the focus back, as a menu opened
+    // by mouse does.
+    if (focused && focused == m_focusedMenuBar && m_menuBarFocusLender
+        && m_menuBarFocusLender->window() == frontWindow)
+        return m_menuBarFocusLender;
+    return focused;
+}
+
+void MenuModel::WatchMenuBarFocus()
+{
+    if (m_focusWatch || !qApp)
+        return;
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (auto* bar = qobject_cast<QMenuBar*>(now)) {
+            m_focusedMenuBar = bar;
+            m_menuBarFocusLender = old;
+        } else {
+            m_focusedMenuBar = nullptr;
+            m_menuBarFocusLender = nullptr;
+        }
+    });
 }
 
 bool MenuModel::HasHandlerFor(const MenuModelItem* item, QWidget* frontWindow) const
@@ -294,7 +322,7 @@ void MenuModel::RefreshEnabling(QWidget* frontWindow)
     for (const RefreshHook& hook : hooks)
         hook(frontWindow);
     if (frontWindow) {
-        for (QWidget* w = frontWindow->focusWidget(); w && w != frontWindow; w = w->parentWidget()) {
+        for (QWidget* w = FocusedControl(frontWindow); w && w != frontWindow; w = w->parentWidget()) {
             if (auto* control = dynamic_cast<FocusMenuEnablingTVL*>(w))
                 control->Event_MenuBarSelected(*this);
         }

@@ -216,6 +216,10 @@ signals:
 private:
     friend class MenuModelItem;
     QList<Handler> HandlersFor(const MenuModelItem* item, QWidget* frontWindow) const;
+    // The widget whose handlers serve the front window: its focus widget, or the
+    // control that the window's menu bar took the keyboard focus from.
+    QWidget* FocusedControl(QWidget* frontWindow) const;
+    void WatchMenuBarFocus();
     void FlushDeferredChanges();
 
     std::unique_ptr<MenuModelItem> m_root;
@@ -226,4 +230,10 @@ private:
     int m_refreshDepth = 0;
     QList<QPointer<MenuModelItem>> m_deferredChanges;
     QSet<const MenuModelItem*> m_deferredSet;
+    // Alt (or Alt with a menu's letter) gives a menu bar the keyboard focus until a
+    // menu is chosen, Escape or a click; the control it took the focus from gets it
+    // back before the chosen command runs.
+    QMetaObject::Connection m_focusWatch;
+    QPointer<QMenuBar> m_focusedMenuBar;
+    QPointer<QWidget> m_menuBarFocusLender;
 };

@@ -5,8 +5,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -200,6 +202,35 @@ TEST_F(MenuModelTest, AutoEnabledItemsFollowTheirHandlers)
     // Another front window has no handler for it.
     QWidget other;
     model.RefreshEnabling(&other);
+    EXPECT_FALSE(save->Enabled());
+}
+
+TEST_F(MenuModelTest, AMenuBarHoldingTheKeyboardServesTheControlItTookTheFocusFrom)
+{
+    QWidget window;
+    auto* field = new QLineEdit(&window);
+    auto* other = new QLineEdit(&window);
+    MenuModel& model = MenuModel::Main();
+    QMenuBar* bar = model.CreateMenuBar(&window);
+    QStringList calls;
+    model.AttachHandler(field, QStringLiteral("FileSave"), [&] { calls << "field"; return true; });
+    window.show();
+    QApplication::setActiveWindow(&window);
+    field->setFocus();
+
+    // Alt alone gives the menu bar the keyboard and Qt's focus; a menu opened from
+    // there (by its letter) still serves the field.
+    QTest::keyPress(field, Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyRelease(field, Qt::Key_Alt);
+    ASSERT_EQ(QApplication::focusWidget(), bar);
+    model.RefreshEnabling(&window);
+    EXPECT_TRUE(save->Enabled());
+    EXPECT_TRUE(model.Dispatch(save, &window));
+    EXPECT_EQ(calls.join(','), QStringLiteral("field"));
+
+    // Once the focus has gone on to another control, the field is out of reach.
+    other->setFocus();
+    model.RefreshEnabling(&window);
     EXPECT_FALSE(save->Enabled());
 }
 
