@@ -49,6 +49,7 @@ bool ClipboardHasText()
 
 ComboBoxUndo::ComboBoxUndo(QWidget* parent)
     : QComboBox(parent)
+    , m_menuFocus(*this, [this] { Event_FocusLost(); })
 {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
@@ -300,7 +301,8 @@ void ComboBoxUndo::keyPressEvent(QKeyEvent* event)
 void ComboBoxUndo::focusInEvent(QFocusEvent* event)
 {
     QComboBox::focusInEvent(event);
-    if (mHasFocus)
+    // The focus coming back from a menu that borrowed it was never lost.
+    if (m_menuFocus.ComesBack() || mHasFocus)
         return;
     mHasFocus = true;
     emit FocusReceived();
@@ -308,11 +310,25 @@ void ComboBoxUndo::focusInEvent(QFocusEvent* event)
 
 void ComboBoxUndo::focusOutEvent(QFocusEvent* event)
 {
+    // A menu or the list opening over the box, or the menu bar taking the keyboard,
+    // leaves the focus with it; the box's line edit keeps its selection for the
+    // command chosen there.
+    if (m_menuFocus.Lends(*event)) {
+        QFocusEvent lent = TextControlSupport::MenuFocusLoan::PopupFocusOut();
+        QComboBox::focusOutEvent(&lent);
+        return;
+    }
     QComboBox::focusOutEvent(event);
-    // A menu or the list opening over the box leaves the focus with it.
-    if (event->reason() == Qt::PopupFocusReason || !mHasFocus)
+    Event_FocusLost();
+}
+
+void ComboBoxUndo::Event_FocusLost()
+{
+    if (!mHasFocus)
         return;
     mHasFocus = false;
+    // As the line edit drops it at a loss of the focus that reaches it.
+    lineEdit()->deselect();
     ForceCheckTextChanged();
     emit FocusLost();
 }

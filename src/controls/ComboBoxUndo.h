@@ -19,7 +19,9 @@ class QMenu;
 // Select All and Speech), which replaces the line edit's; a primary click on a box
 // without the focus focuses it first. There is one history: Ctrl+Z and Edit > Undo
 // step back through it as the menu's Undo does (there is no redo), and while the
-// box has the focus the Edit menu's other commands run the menu's.
+// box has the focus the Edit menu's other commands run the menu's. A menu or the
+// list opening over the box and the menu bar taking the keyboard (Alt) are not a
+// loss of the focus (TextControlSupport::MenuFocusLoan).
 //
 // Events for the window: the signals TextChanged, FocusReceived, FocusLost and
 // Opening; OnMouseDown and OnKeyDown answer whether the window consumed the press.
@@ -85,6 +87,7 @@ protected:
 private:
     void Event_TextChanged();
     bool Event_MouseDown(QMouseEvent* event);
+    void Event_FocusLost();
     void Record(const QString& text);
     void UndoAction();
     void ShowContextMenu(const QPoint& globalPosition);
@@ -92,6 +95,7 @@ private:
     TextControlSupport::SnapshotHistory undoString;
     bool Undoing = false;
     bool mHasFocus = false;
+    TextControlSupport::MenuFocusLoan m_menuFocus;
     QString LastChangedTextValue;
     bool m_opened = false;
 };

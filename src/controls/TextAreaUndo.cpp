@@ -14,6 +14,7 @@
 
 TextAreaUndo::TextAreaUndo(QWidget* parent)
     : QTextEdit(parent)
+    , m_menuFocus(*this, [this] { Event_FocusLost(); })
 {
     setAcceptRichText(true);
     connect(this, &QTextEdit::textChanged, this, &TextAreaUndo::Event_TextChanged);
@@ -114,8 +115,8 @@ void TextAreaUndo::keyPressEvent(QKeyEvent* event)
 void TextAreaUndo::focusInEvent(QFocusEvent* event)
 {
     QTextEdit::focusInEvent(event);
-    // The focus coming back from a menu that opened over the area was never lost.
-    if (event->reason() == Qt::PopupFocusReason && HasFocus)
+    // The focus coming back from a menu that borrowed it was never lost.
+    if (m_menuFocus.ComesBack() && HasFocus)
         return;
     HasFocus = true;
     emit FocusReceived();
@@ -123,12 +124,20 @@ void TextAreaUndo::focusInEvent(QFocusEvent* event)
 
 void TextAreaUndo::focusOutEvent(QFocusEvent* event)
 {
-    QTextEdit::focusOutEvent(event);
-    // A context menu or a menu of the menu bar opening takes the focus only while
-    // it is open: the command chosen there acts on the selection, and opening a
-    // menu validates nothing.
-    if (event->reason() == Qt::PopupFocusReason)
+    // A menu opening over the area, or the menu bar taking the keyboard, has the
+    // focus only while it is open: the command chosen there acts on the selection,
+    // and opening a menu validates nothing.
+    if (m_menuFocus.Lends(*event)) {
+        QFocusEvent lent = TextControlSupport::MenuFocusLoan::PopupFocusOut();
+        QTextEdit::focusOutEvent(&lent);
         return;
+    }
+    QTextEdit::focusOutEvent(event);
+    Event_FocusLost();
+}
+
+void TextAreaUndo::Event_FocusLost()
+{
     HasFocus = false;
     QTextCursor cursor = textCursor();
     if (!m_keepSelectionOnLosingFocus && cursor.hasSelection()) {

@@ -19,9 +19,10 @@ class QMenu;
 // a double-click event, replacing inside styled text, paragraph alignments as
 // codes, a saved selection, and the Edit menu's Undo, Cut, Copy, Paste, Delete,
 // Select All, Find (a small find field on the area) and Speech while it has the
-// focus. A menu opening over the area (its context menu, a menu of the menu bar) is
-// not a loss of the focus: the selection stays for the command chosen there,
-// nothing is validated and neither focus event is raised.
+// focus. A menu opening over the area (its context menu, a menu of the menu bar) and
+// the menu bar taking the keyboard (Alt) are not a loss of the focus: the selection
+// stays for the command chosen there, nothing is validated and neither focus event
+// is raised (TextControlSupport::MenuFocusLoan).
 //
 // Paragraph alignment codes: 0 left, 1 centre, 2 right, -1 default, -2 any other.
 class TextAreaUndo : public QTextEdit, public UndoHistoryTVL, public FocusMenuEnablingTVL
@@ -170,12 +171,14 @@ private:
     void Event_TextChanged();
     bool Event_KeyDown(QKeyEvent* event);
     bool Event_MouseDown(const QPoint& position);
+    void Event_FocusLost();
     void UndoAction();
     void PlaceFindField();
 
     bool m_multiLine = true;
     bool m_opened = false;
     bool m_keepSelectionOnLosingFocus = false;
+    TextControlSupport::MenuFocusLoan m_menuFocus;
     QStringList m_undoString;
     QStringList m_undoStringBinary;
     QStringList m_undoStringParagraphAlignments;

@@ -5,9 +5,11 @@
 #include "util/UniversalExtension.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QMenuBar>
 
 #include <cmath>
 
@@ -147,6 +149,56 @@ QString StandardMenuCommand(const QAction& action)
             return command;
     }
     return {};
+}
+
+MenuFocusLoan::MenuFocusLoan(QWidget& control, std::function<void()> lostAfterAll)
+    : m_control(&control)
+    , m_lostAfterAll(std::move(lostAfterAll))
+{
+}
+
+MenuFocusLoan::~MenuFocusLoan()
+{
+    QObject::disconnect(m_watch);
+}
+
+bool MenuFocusLoan::Lends(const QFocusEvent& event)
+{
+    if (event.reason() != Qt::PopupFocusReason && event.reason() != Qt::MenuBarFocusReason) {
+        End();
+        return false;
+    }
+    // A popup leaves Qt's focus widget as it is; the menu bar takes it, and a change
+    // from there to anything but the control, a menu bar or a menu ends the loan.
+    if (!m_lent && qApp)
+        m_watch = QObject::connect(qApp, &QApplication::focusChanged, m_control,
+                                   [this](QWidget*, QWidget* now) { FocusMoved(now); });
+    m_lent = true;
+    return true;
+}
+
+bool MenuFocusLoan::ComesBack()
+{
+    const bool lent = IsLent();
+    End();
+    return lent;
+}
+
+void MenuFocusLoan::FocusMoved(QWidget* now)
+{
+    if (now && (qobject_cast<QMenuBar*>(now) || now->window()->windowType() == Qt::Popup))
+        return;
+    const bool back = now && now == m_control;
+    End();
+    if (!back && m_lostAfterAll)
+        m_lostAfterAll();
+}
+
+void MenuFocusLoan::End()
+{
+    m_lent = false;
+    QObject::disconnect(m_watch);
+    m_watch = {};
 }
 
 bool ChopLineEnd(QString& text)

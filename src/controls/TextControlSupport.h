@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QFocusEvent>
+#include <QMetaObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <QWidget>
 
 #include <functional>
 #include <memory>
@@ -102,6 +106,45 @@ void SetSpeechEngineForTests(std::shared_ptr<SpeechEngine> engine);
 // route these items to their own commands, so that a subclass that takes a command
 // over takes it from the context menu too.
 QString StandardMenuCommand(const QAction& action);
+
+// A menu borrows a text control's focus while it is open: a context menu or a menu
+// of the menu bar opening (Qt::PopupFocusReason), and the menu bar taking the
+// keyboard by Alt, or Alt with a menu's letter (Qt::MenuBarFocusReason). Neither is
+// a loss of the focus: the control keeps its selection for the command chosen
+// there, validates nothing and raises neither focus event. The menu bar may pass the
+// focus on without giving it back (a click on another control while it holds the
+// keyboard): then the control has lost the focus after all, and the loan runs the
+// control's loss handling.
+class MenuFocusLoan
+{
+public:
+    // `lostAfterAll` is the control's handling of a real loss of the focus.
+    MenuFocusLoan(QWidget& control, std::function<void()> lostAfterAll);
+    ~MenuFocusLoan();
+    MenuFocusLoan(const MenuFocusLoan&) = delete;
+    MenuFocusLoan& operator=(const MenuFocusLoan&) = delete;
+
+    // At the control's focus-out: True when a menu only borrows the focus. The loan
+    // lasts until the focus comes back or goes on to another control.
+    bool Lends(const QFocusEvent& event);
+    // At the control's focus-in: True when the focus comes back from a loan, so the
+    // control never lost it.
+    bool ComesBack();
+    bool IsLent() const { return m_lent; }
+
+    // The focus-out to hand Qt's own handler during a loan: Qt's line edit drops its
+    // selection at every focus-out but a popup's.
+    static QFocusEvent PopupFocusOut() { return QFocusEvent(QEvent::FocusOut, Qt::PopupFocusReason); }
+
+private:
+    void FocusMoved(QWidget* now);
+    void End();
+
+    QPointer<QWidget> m_control;
+    std::function<void()> m_lostAfterAll;
+    bool m_lent = false;
+    QMetaObject::Connection m_watch;
+};
 
 // Removes one line end (CR LF, else CR, else LF) from the end of the text; False
 // when it has none.

@@ -15,6 +15,7 @@
 
 TextFieldUndo::TextFieldUndo(QWidget* parent)
     : QLineEdit(parent)
+    , m_menuFocus(*this, [this] { Event_FocusLost(); })
 {
     connect(this, &QLineEdit::textChanged, this, &TextFieldUndo::Event_TextChanged);
     MenuModel::Main().AttachMethods(this, {
@@ -165,8 +166,8 @@ void TextFieldUndo::SetFocus()
 void TextFieldUndo::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);
-    // The focus coming back from a menu that opened over the field was never lost.
-    if (event->reason() == Qt::PopupFocusReason && HasFocus)
+    // The focus coming back from a menu that borrowed it was never lost.
+    if (m_menuFocus.ComesBack() && HasFocus)
         return;
     HasFocus = true;
     RaiseFocusReceived();
@@ -175,21 +176,32 @@ void TextFieldUndo::focusInEvent(QFocusEvent* event)
 
 void TextFieldUndo::focusOutEvent(QFocusEvent* event)
 {
-    // A context menu or a menu of the menu bar opening takes the focus only while
-    // it is open: the command chosen there acts on the selection, and opening a
-    // menu must not rewrite a number ("007.59" to "7.59").
-    if (event->reason() == Qt::PopupFocusReason) {
-        QLineEdit::focusOutEvent(event);
+    // A menu opening over the field, or the menu bar taking the keyboard, has the
+    // focus only while it is open: the command chosen there acts on the selection,
+    // and opening a menu must not rewrite a number ("007.59" to "7.59").
+    if (m_menuFocus.Lends(*event)) {
+        QFocusEvent lent = TextControlSupport::MenuFocusLoan::PopupFocusOut();
+        QLineEdit::focusOutEvent(&lent);
         return;
     }
-    const bool hadSelection = hasSelectedText();
-    const int start = selectionStart();
+    CollapseSelection();
     QLineEdit::focusOutEvent(event);
+    Event_FocusLost();
+}
+
+void TextFieldUndo::CollapseSelection()
+{
+    if (!hasSelectedText())
+        return;
+    const int start = selectionStart();
+    deselect();
+    setCursorPosition(start);
+}
+
+void TextFieldUndo::Event_FocusLost()
+{
     HasFocus = false;
-    if (hadSelection) {
-        deselect();
-        setCursorPosition(start);
-    }
+    CollapseSelection();
     ValidateFieldTVL();
     RaiseFocusLost();
     ApplyClippingRule();

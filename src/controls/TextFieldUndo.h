@@ -17,9 +17,10 @@ class QMenu;
 // has the focus the field also serves Edit > Cut, Copy, Paste, Delete, Select All
 // and Speech, and sets those items' enabled state before a menu opens.
 //
-// A menu opening over the field (its context menu, a menu of the menu bar) is not
-// a loss of the focus: the selection stays for the command chosen there, nothing is
-// validated and neither focus event is raised.
+// A menu opening over the field (its context menu, a menu of the menu bar) and the
+// menu bar taking the keyboard (Alt) are not a loss of the focus: the selection
+// stays for the command chosen there, nothing is validated and neither focus event
+// is raised (TextControlSupport::MenuFocusLoan).
 //
 // A subclass takes over a key or a click with KeyDown / MouseDown (True consumes
 // it), a menu command by overriding its _..._Action (also when chosen from the
@@ -138,11 +139,15 @@ private:
     bool Event_MouseDown(const QPoint& position, Qt::KeyboardModifiers modifiers);
     void Event_MouseUp();
     void ApplyClippingRule();
+    // Leaves the caret at the start of the selection.
+    void CollapseSelection();
+    void Event_FocusLost();
     void UndoAction();
     void RunMenuCommand(const QString& command);
     void ShowUrlColour(const QColor& colour);
 
     TextControlSupport::SnapshotHistory m_history;
+    TextControlSupport::MenuFocusLoan m_menuFocus;
     QString m_lastText;
     bool m_undoing = false;
     bool m_opened = false;

@@ -306,6 +306,7 @@ TEST_F(ComboBoxUndoMenuTest, EditMenuCommandsActOnTheSelection)
     TextControlSupport::SetSpeechEngineForTests(speech);
     box->SetText(QStringLiteral("hello world"));
     QSignalSpy lost(box, &ComboBoxUndo::FocusLost);
+    QSignalSpy received(box, &ComboBoxUndo::FocusReceived);
     Select(*box, 6, 5);
     ASSERT_TRUE(ChooseFromMenuBar({"Edit", "Speech", "Start Speaking"}));
     ASSERT_TRUE(ChooseFromMenuBar({QStringLiteral("Edit"), QStringLiteral("Cut")}));
@@ -313,9 +314,46 @@ TEST_F(ComboBoxUndoMenuTest, EditMenuCommandsActOnTheSelection)
     EXPECT_EQ(Marked(*box), QStringLiteral("hello |"));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("world"));
     EXPECT_EQ(speech->calls.join('|'), QStringLiteral("stop|speak world"));
-    EXPECT_TRUE(lost.isEmpty());
     EXPECT_FALSE(Enabled("EditCut")); // nothing selected now
     EXPECT_TRUE(Enabled("EditSelectAll"));
+
+    // From the keyboard, which gives the menu bar the focus, as by mouse; Delete
+    // leaves the clipboard alone.
+    struct Case {
+        MenuBarWay way;
+        const char* command;
+        QString clipboardAfter;
+    };
+    const Case cases[] = {
+        {MenuBarWay::AltLetter, "Cut", "wor"},
+        {MenuBarWay::AltThenLetter, "Cut", "wor"},
+        {MenuBarWay::Mouse, "Delete", "before"},
+        {MenuBarWay::AltLetter, "Delete", "before"},
+    };
+    for (const Case& c : cases) {
+        box->SetText(QStringLiteral("hello world"));
+        Select(*box, 6, 3);
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        ASSERT_TRUE(ChooseFromMenuBar({QStringLiteral("Edit"), QString::fromLatin1(c.command)}, c.way))
+            << c.command << " " << WayName(c.way);
+        EXPECT_EQ(Marked(*box), QStringLiteral("hello |ld")) << c.command << " " << WayName(c.way);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), c.clipboardAfter) << c.command << " " << WayName(c.way);
+    }
+    EXPECT_TRUE(lost.isEmpty());
+    EXPECT_TRUE(received.isEmpty());
+
+    // The menu bar taking the keyboard (Alt) and a click on another control: the box
+    // has lost the focus after all, once, and reports the change it never saw.
+    QSignalSpy changed(box, &ComboBoxUndo::TextChanged);
+    SetTextSilently(*box, QStringLiteral("unseen"));
+    PressAndReleaseAlt();
+    EXPECT_TRUE(lost.isEmpty());
+    QTest::mouseClick(other, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), other);
+    EXPECT_FALSE(box->HasFocusTVL());
+    EXPECT_EQ(lost.size(), 1);
+    EXPECT_EQ(changed.size(), 1);
+    EXPECT_EQ(box->UndoHistory().last(), QStringLiteral("unseen"));
 }
 
 TEST(ComboBoxUndo, EventsCountAsImplementedWhenTheWindowHandlesThem)

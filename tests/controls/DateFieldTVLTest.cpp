@@ -325,12 +325,29 @@ TEST_F(DateFieldTest, RealMenusKeepTheCurrentSegment)
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("12/12/2012"));
     EXPECT_EQ(field->GetCurrentDate(), kMarch5);
 
-    // Edit > Copy from the menu bar copies the segment that was current before it opened.
-    field->SelectSegmentAt(9);
-    ASSERT_TRUE(ChooseFromMenuBar({QStringLiteral("Edit"), QStringLiteral("Copy")}));
-    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("2024"));
+    // From the menu bar, also when the keyboard gives it the focus, Cut is swallowed
+    // and Copy copies the segment that was current before the menu opened.
+    for (const auto way : {MenuBarWay::Mouse, MenuBarWay::AltLetter, MenuBarWay::AltThenLetter}) {
+        field->SelectSegmentAt(9);
+        QApplication::clipboard()->setText(QStringLiteral("12/12/2012"));
+        ASSERT_TRUE(ChooseFromMenuBar({QStringLiteral("Edit"), QStringLiteral("Cut")}, way)) << WayName(way);
+        EXPECT_EQ(Marked(*field), QStringLiteral("03/05/[2024]")) << WayName(way);
+        EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("12/12/2012")) << WayName(way);
+        ASSERT_TRUE(ChooseFromMenuBar({QStringLiteral("Edit"), QStringLiteral("Copy")}, way)) << WayName(way);
+        EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("2024")) << WayName(way);
+        EXPECT_EQ(field->CurrentSegment(), 1) << WayName(way);
+        EXPECT_EQ(Marked(*field), QStringLiteral("03/05/[2024]")) << WayName(way);
+    }
+
+    // The menu bar taking the keyboard (Alt) and a click on another control: the
+    // field has lost the focus, and no segment is current.
+    PressAndReleaseAlt();
     EXPECT_EQ(field->CurrentSegment(), 1);
-    EXPECT_EQ(Marked(*field), QStringLiteral("03/05/[2024]"));
+    QTest::mouseClick(other, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), other);
+    EXPECT_FALSE(field->HasFocus);
+    EXPECT_EQ(field->CurrentSegment(), 0);
+    EXPECT_FALSE(field->hasSelectedText());
 }
 
 TEST_F(DateFieldTest, OnlyTheEventsTheWindowHearsCountAsImplemented)

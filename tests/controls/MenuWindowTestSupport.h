@@ -34,6 +34,53 @@ inline QMenu* OpenContextMenu(QWidget* target, const QPoint& at = QPoint(4, 4))
     return OpenMenu();
 }
 
+// A menu item's text without its mnemonic mark and shortcut ("Cu&t\tCtrl+X": "Cut").
+inline QString PlainMenuText(const QAction& action)
+{
+    QString plain = action.text().section(QLatin1Char('\t'), 0, 0);
+    plain.remove(QLatin1Char('&'));
+    return plain;
+}
+
+// The plain texts of the menu's items, separators left out.
+inline QStringList PlainMenuTexts(const QMenu& menu)
+{
+    QStringList texts;
+    for (const QAction* action : menu.actions()) {
+        if (!action->isSeparator())
+            texts << PlainMenuText(*action);
+    }
+    return texts;
+}
+
+inline QAction* FindMenuAction(const QList<QAction*>& actions, const QString& text)
+{
+    for (QAction* action : actions) {
+        if (PlainMenuText(*action) == text)
+            return action;
+    }
+    return nullptr;
+}
+
+// The key of the letter after "&" in a menu text ("Cu&t": T); Qt::Key_unknown
+// without one.
+inline Qt::Key MnemonicKey(const QString& text)
+{
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text.at(i) != QLatin1Char('&'))
+            continue;
+        const QChar letter = text.at(i + 1).toUpper();
+        if (letter == QLatin1Char('&')) {
+            ++i;
+            continue;
+        }
+        if ((letter >= QLatin1Char('A') && letter <= QLatin1Char('Z'))
+            || (letter >= QLatin1Char('0') && letter <= QLatin1Char('9')))
+            return Qt::Key(letter.unicode());
+    }
+    return Qt::Key_unknown;
+}
+
 // Clicks the item of the open menu named by its text without mnemonic and shortcut
 // ("Cut", "Start Speaking"); an item with a submenu opens it. False when the menu
 // has no such item, or it is disabled.
@@ -42,9 +89,7 @@ inline bool ChooseFromMenu(QMenu* menu, const QString& text)
     if (!menu)
         return false;
     for (QAction* action : menu->actions()) {
-        QString plain = action->text().section(QLatin1Char('\t'), 0, 0);
-        plain.remove(QLatin1Char('&'));
-        if (plain != text)
+        if (PlainMenuText(*action) != text)
             continue;
         if (!action->isEnabled())
             return false;
@@ -113,9 +158,30 @@ protected:
         }
         return nullptr;
     }
-    // Chooses Menu > item from the menu bar; a path of three goes through a submenu.
-    bool ChooseFromMenuBar(const QStringList& path)
+    // How a person opens a menu of the menu bar: with the mouse, or from the
+    // keyboard by Alt with the menu's letter ("&Edit": Alt+E), or by Alt pressed and
+    // let go (the menu bar takes the keyboard) and then the letter. From the keyboard
+    // Qt gives the menu bar the focus meanwhile, with Qt::MenuBarFocusReason, and the
+    // item is chosen by its letter too ("Cu&t": T).
+    enum class MenuBarWay { Mouse, AltLetter, AltThenLetter };
+    static const char* WayName(MenuBarWay way)
     {
+        switch (way) {
+        case MenuBarWay::Mouse:
+            return "by mouse";
+        case MenuBarWay::AltLetter:
+            return "by Alt+letter";
+        case MenuBarWay::AltThenLetter:
+            return "by Alt, then the letter";
+        }
+        return "";
+    }
+    // Chooses Menu > item from the menu bar; a path of three goes through a submenu.
+    // False when a menu or an enabled item is missing.
+    bool ChooseFromMenuBar(const QStringList& path, MenuBarWay way = MenuBarWay::Mouse)
+    {
+        if (way != MenuBarWay::Mouse)
+            return ChooseFromMenuBarByKeys(path, way == MenuBarWay::AltThenLetter);
         QMenu* menu = OpenMenuBarMenu(path.first());
         for (qsizetype i = 1; i < path.size(); ++i) {
             if (!ChooseFromMenu(menu, path.at(i)))
@@ -123,6 +189,47 @@ protected:
             menu = OpenMenu();
         }
         return true;
+    }
+    // The keys go to the control with the focus, as a person's do.
+    bool ChooseFromMenuBarByKeys(const QStringList& path, bool altFirst)
+    {
+        QMenuBar* bar = window->InstallMenuBarTVL();
+        const QAction* title = FindMenuAction(bar->actions(), path.first());
+        if (!title)
+            return false;
+        if (altFirst) {
+            PressAndReleaseAlt();
+            if (QApplication::focusWidget() != bar)
+                return false;
+            QTest::keyClick(bar, MnemonicKey(title->text()));
+        } else {
+            QWidget* focused = QApplication::focusWidget() ? QApplication::focusWidget() : window.data();
+            QTest::keyClick(focused, MnemonicKey(title->text()), Qt::AltModifier);
+        }
+        for (qsizetype i = 1; i < path.size(); ++i) {
+            QMenu* menu = OpenMenu();
+            const QAction* item = menu ? FindMenuAction(menu->actions(), path.at(i)) : nullptr;
+            if (!item || !item->isEnabled()) {
+                CloseMenus();
+                return false;
+            }
+            QTest::keyClick(menu, MnemonicKey(item->text()));
+        }
+        return true;
+    }
+    // Closes the menus left open by a test that failed half-way.
+    static void CloseMenus()
+    {
+        for (int i = 0; i < 5 && OpenMenu(); ++i)
+            OpenMenu()->close();
+    }
+    // Alt alone, pressed and let go on the control with the focus: the menu bar takes
+    // the keyboard (and the focus) until a menu is chosen, Escape, or a click.
+    void PressAndReleaseAlt()
+    {
+        QWidget* focused = QApplication::focusWidget() ? QApplication::focusWidget() : window.data();
+        QTest::keyPress(focused, Qt::Key_Alt, Qt::AltModifier);
+        QTest::keyRelease(focused, Qt::Key_Alt);
     }
 
     QPointer<WindowTVL> window;

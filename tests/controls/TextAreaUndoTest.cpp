@@ -156,17 +156,28 @@ TEST_F(TextAreaUndoTest, CommandsChosenFromRealMenusActOnTheSelection)
     EXPECT_EQ(area->Text(), QStringLiteral("12.5"));
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("34"));
 
-    // The same from the menu bar.
-    Select(0, 1);
-    ASSERT_TRUE(ChooseFromMenuBar({QStringLiteral("Edit"), QStringLiteral("Cut")}));
-    EXPECT_EQ(area->Text(), QStringLiteral("2.5"));
-    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("1"));
+    // The same from the menu bar, also when the keyboard gives it the focus.
+    for (const auto way : {MenuBarWay::Mouse, MenuBarWay::AltLetter, MenuBarWay::AltThenLetter}) {
+        area->SetText(QStringLiteral("92.5"));
+        Select(0, 1);
+        ASSERT_TRUE(ChooseFromMenuBar({QStringLiteral("Edit"), QStringLiteral("Cut")}, way)) << WayName(way);
+        EXPECT_EQ(area->Text(), QStringLiteral("2.5")) << WayName(way);
+        EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("9")) << WayName(way);
+        EXPECT_EQ(QApplication::focusWidget(), area) << WayName(way);
+    }
     EXPECT_TRUE(area->HasFocus);
     EXPECT_TRUE(lost.isEmpty());
     EXPECT_TRUE(received.isEmpty());
 
-    // A real loss of the focus validates and is raised once.
-    other->setFocus();
+    // A real loss of the focus validates and is raised once, also when the menu bar
+    // took the keyboard (Alt) and a click then gives the focus to another control.
+    Select(0, 1);
+    PressAndReleaseAlt();
+    EXPECT_TRUE(lost.isEmpty());
+    QTest::mouseClick(other, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), other);
+    EXPECT_FALSE(area->HasFocus);
+    EXPECT_FALSE(area->textCursor().hasSelection());
     EXPECT_EQ(area->Text(), QStringLiteral("2.50"));
     EXPECT_EQ(lost.size(), 1);
 }

@@ -164,28 +164,39 @@ TEST_F(TextFieldUndoTest, CommandsChosenFromRealMenusActOnTheSelection)
     TextControlSupport::SetSpeechEngineForTests(speech);
     field->NumberField = true;
     field->NumberFieldAllowDecimal = true;
-    field->setText(QStringLiteral("007.59"));
     QSignalSpy lost(field, &TextFieldUndo::FocusLost);
     QSignalSpy received(field, &TextFieldUndo::FocusReceived);
 
-    // Opening the context menu neither drops the selection nor validates.
-    field->setSelection(4, 2);
+    // The context menu offers the field's one history, without a redo.
     QMenu* menu = OpenContextMenu(field);
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(field->selectedText(), QStringLiteral("59"));
-    EXPECT_EQ(field->text(), QStringLiteral("007.59"));
+    EXPECT_TRUE(PlainMenuTexts(*menu).contains(QStringLiteral("Undo")));
+    EXPECT_FALSE(PlainMenuTexts(*menu).contains(QStringLiteral("Redo")));
+    menu->close();
+
+    // Opening a menu neither drops the selection nor validates ("007.50" would
+    // become "7.5"), also when the keyboard gives the menu bar the focus.
+    for (const auto way : {MenuBarWay::Mouse, MenuBarWay::AltLetter, MenuBarWay::AltThenLetter}) {
+        field->setText(QStringLiteral("1007.50"));
+        field->setSelection(0, 1);
+        QApplication::clipboard()->setText(QStringLiteral("before"));
+        ASSERT_TRUE(ChooseFromMenuBar({QStringLiteral("Edit"), QStringLiteral("Cut")}, way)) << WayName(way);
+        EXPECT_EQ(field->text(), QStringLiteral("007.50")) << WayName(way);
+        EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("1")) << WayName(way);
+        EXPECT_EQ(QApplication::focusWidget(), field) << WayName(way);
+    }
+    field->setSelection(4, 2);
+    menu = OpenContextMenu(field);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(field->selectedText(), QStringLiteral("50"));
     ASSERT_TRUE(ChooseFromMenu(menu, QStringLiteral("Cut")));
     EXPECT_EQ(field->text(), QStringLiteral("007."));
-    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("59"));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("50"));
 
-    // The same from the menu bar, and Start Speaking speaks only the selection.
-    field->setSelection(0, 2);
-    ASSERT_TRUE(ChooseFromMenuBar({QStringLiteral("Edit"), QStringLiteral("Cut")}));
-    EXPECT_EQ(field->text(), QStringLiteral("7."));
-    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("00"));
+    // Start Speaking speaks only the selection.
     field->setSelection(0, 1);
     ASSERT_TRUE(ChooseFromMenuBar({"Edit", "Speech", "Start Speaking"}));
-    EXPECT_EQ(speech->calls.last(), QStringLiteral("speak:7"));
+    EXPECT_EQ(speech->calls.last(), QStringLiteral("speak:0"));
     EXPECT_TRUE(field->HasFocus);
     EXPECT_TRUE(lost.isEmpty());
     EXPECT_TRUE(received.isEmpty());
@@ -193,6 +204,39 @@ TEST_F(TextFieldUndoTest, CommandsChosenFromRealMenusActOnTheSelection)
     // A real loss of the focus validates and is raised once.
     other->setFocus();
     EXPECT_EQ(field->text(), QStringLiteral("7"));
+    EXPECT_EQ(lost.size(), 1);
+}
+
+TEST_F(TextFieldUndoTest, TheFocusGoingOnFromTheMenuBarIsLost)
+{
+    field->NumberField = true;
+    field->NumberFieldAllowDecimal = true;
+    field->setText(QStringLiteral("007.50"));
+    field->setSelection(1, 2);
+    QSignalSpy lost(field, &TextFieldUndo::FocusLost);
+    QSignalSpy received(field, &TextFieldUndo::FocusReceived);
+
+    // Alt gives the menu bar the keyboard; a click on another control then takes
+    // the focus from the menu bar, and the field has lost it after all.
+    PressAndReleaseAlt();
+    ASSERT_EQ(QApplication::focusWidget(), window->InstallMenuBarTVL());
+    EXPECT_TRUE(lost.isEmpty());
+    EXPECT_EQ(field->selectedText(), QStringLiteral("07"));
+    QTest::mouseClick(other, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), other);
+    EXPECT_FALSE(field->HasFocus);
+    EXPECT_EQ(lost.size(), 1);
+    EXPECT_EQ(field->text(), QStringLiteral("7.5"));
+    EXPECT_FALSE(field->hasSelectedText());
+
+    // Back in the field, the menu bar's round trip raises nothing; Escape gives the
+    // focus back.
+    QTest::mouseClick(field, Qt::LeftButton);
+    EXPECT_EQ(received.size(), 1);
+    PressAndReleaseAlt();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    EXPECT_EQ(received.size(), 1);
     EXPECT_EQ(lost.size(), 1);
 }
 
