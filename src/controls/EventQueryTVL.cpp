@@ -1,12 +1,14 @@
 #include "controls/EventQueryTVL.h"
 
+#include "ui/EventTableTVL.h"
+
 #include <QMetaObject>
 
 namespace EventQueryTVL {
 
 bool IsEvent(QStringView eventName, const char* event)
 {
-    return eventName.compare(QLatin1String(event), Qt::CaseInsensitive) == 0;
+    return EventTableTVL::Handles(eventName, {event});
 }
 
 QMetaMethod SignalOfEvent(const QObject& control, QStringView eventName, std::initializer_list<EventSignal> events)

@@ -1,6 +1,7 @@
 #include "ui/ccMsgBox.h"
 
 #include "ui/ApplicationIconCanvas.h"
+#include "ui/EventTableTVL.h"
 #include "ui/ExtensionGraphics.h"
 #include "ui/ExtensionRectControl.h"
 #include "ui/WindowTVL.h"
@@ -77,6 +78,13 @@ ccMsgBox::ccMsgBox(QWidget* parent) : QWidget(parent)
 
     if (auto* window = qobject_cast<WindowTVL*>(parent))
         window->IncludeInWindowMenu = false;
+}
+
+bool ccMsgBox::IsEventImplemented(const QString& eventName) const
+{
+    // Its Opening work, taking the window out of the Window menu, runs as the
+    // panel is built with its window.
+    return EventTableTVL::Handles(eventName, {"Opening"});
 }
 
 void ccMsgBox::SetDescriptionGeometry(int top, int height)

@@ -22,6 +22,9 @@ public:
     // Takes its window (a WindowTVL) out of the Window menu.
     explicit ccMsgBox(QWidget* parent = nullptr);
 
+    // Whether the class handles the named event (letter case ignored).
+    bool IsEventImplemented(const QString& eventName) const;
+
     ApplicationIconCanvas* cvsAppIcon() const { return m_icon; }
     QLabel* lblHeader() const { return m_header; }
     QLabel* lblDescription() const { return m_description; }

@@ -1,5 +1,6 @@
 #include "ui/wndMsgBox.h"
 
+#include "ui/EventTableTVL.h"
 #include "ui/ccMsgBox.h"
 
 wndMsgBoxBase::wndMsgBoxBase(FrameType frame, bool closeBox, QWidget* parent) : WindowTVL(parent)
@@ -16,9 +17,24 @@ wndMsgBoxBase::wndMsgBoxBase(FrameType frame, bool closeBox, QWidget* parent) : 
 
 wndMsgBoxModal::wndMsgBoxModal(QWidget* parent) : wndMsgBoxBase(FrameType::MovableModal, false, parent) {}
 
+bool wndMsgBoxModal::IsEventImplemented(const QString& eventName) const
+{
+    return EventTableTVL::Handles(eventName, {});
+}
+
 wndMsgBoxSheet::wndMsgBoxSheet(QWidget* parent) : wndMsgBoxBase(FrameType::Sheet, false, parent) {}
 
+bool wndMsgBoxSheet::IsEventImplemented(const QString& eventName) const
+{
+    return EventTableTVL::Handles(eventName, {});
+}
+
 wndMsgBox::wndMsgBox(QWidget* parent) : wndMsgBoxBase(FrameType::Document, true, parent) {}
+
+bool wndMsgBox::IsEventImplemented(const QString& eventName) const
+{
+    return EventTableTVL::Handles(eventName, {"Activated"});
+}
 
 void wndMsgBox::Activated()
 {

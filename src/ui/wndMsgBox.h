@@ -26,18 +26,27 @@ class wndMsgBoxModal : public wndMsgBoxBase {
     Q_OBJECT
 public:
     explicit wndMsgBoxModal(QWidget* parent = nullptr);
+
+    // Whether the class handles the named event (letter case ignored).
+    bool IsEventImplemented(const QString& eventName) const;
 };
 
 class wndMsgBoxSheet : public wndMsgBoxBase {
     Q_OBJECT
 public:
     explicit wndMsgBoxSheet(QWidget* parent = nullptr);
+
+    // Whether the class handles the named event (letter case ignored).
+    bool IsEventImplemented(const QString& eventName) const;
 };
 
 class wndMsgBox : public wndMsgBoxBase {
     Q_OBJECT
 public:
     explicit wndMsgBox(QWidget* parent = nullptr);
+
+    // Whether the class handles the named event (letter case ignored).
+    bool IsEventImplemented(const QString& eventName) const;
 
 protected:
     void Activated() override;
