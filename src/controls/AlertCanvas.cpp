@@ -1,5 +1,7 @@
 #include "controls/AlertCanvas.h"
 
+#include "controls/EventQueryTVL.h"
+
 #include "ui/ExtensionGraphics.h"
 #include "ui/InterfacePictures.h"
 
@@ -16,6 +18,16 @@ void AlertCanvas::EnsureOpened()
         return;
     m_opened = true;
     resize(16, 16);
+}
+
+bool AlertCanvas::IsEventImplemented(const QString& eventName) const
+{
+    return EventQueryTVL::HookIsSet(eventName, {{"MouseDown", bool(OnMouseDown)},
+                                                {"MouseUp", bool(OnMouseUp)},
+                                                {"MouseDrag", bool(OnMouseDrag)},
+                                                {"MouseEnter", bool(OnMouseEnter)},
+                                                {"MouseExit", bool(OnMouseExit)},
+                                                {"MouseMove", bool(OnMouseMove)}});
 }
 
 void AlertCanvas::showEvent(QShowEvent* event)

@@ -15,6 +15,10 @@ public:
     // Runs the opening once: at the first show, or earlier when called.
     void EnsureOpened();
 
+    // Whether the window handles the named mouse event (letter case ignored): its
+    // On... handler is set. Opening and Paint are the canvas's own.
+    bool IsEventImplemented(const QString& eventName) const;
+
 protected:
     void Paint(QPainter& g) override;
     void showEvent(QShowEvent* event) override;

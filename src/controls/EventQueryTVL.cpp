@@ -11,6 +11,15 @@ bool IsEvent(QStringView eventName, const char* event)
     return EventTableTVL::Handles(eventName, {event});
 }
 
+bool HookIsSet(QStringView eventName, std::initializer_list<EventHook> hooks)
+{
+    for (const EventHook& hook : hooks) {
+        if (IsEvent(eventName, hook.event))
+            return hook.set;
+    }
+    return false;
+}
+
 QMetaMethod SignalOfEvent(const QObject& control, QStringView eventName, std::initializer_list<EventSignal> events)
 {
     for (const EventSignal& entry : events) {

@@ -23,8 +23,18 @@ struct EventSignal
     const char* signal = nullptr;
 };
 
+// An event of a control carried by a std::function hook, and whether the hook is set.
+struct EventHook
+{
+    const char* event;
+    bool set;
+};
+
 // Whether the event name is that event, letter case ignored.
 bool IsEvent(QStringView eventName, const char* event);
+
+// Whether the named event is among `hooks` (letter case ignored) with its hook set.
+bool HookIsSet(QStringView eventName, std::initializer_list<EventHook> hooks);
 
 // The signal of the named event among `events` (letter case ignored); an invalid
 // method when the control raises no such event.

@@ -1,6 +1,7 @@
 #include "controls/TexturedButtonTVL.h"
 
 #include "controls/DrawnControlLook.h"
+#include "controls/EventQueryTVL.h"
 #include "core/CoreBasicUI.h"
 #include "ui/ExtensionGraphics.h"
 #include "ui/SystemColorsTVL.h"
@@ -110,6 +111,16 @@ void TexturedButtonTVL::SetFontSize(qint64 size)
 void TexturedButtonTVL::Push()
 {
     emit Action(0, 0);
+}
+
+bool TexturedButtonTVL::IsEventImplemented(const QString& eventName) const
+{
+    if (EventQueryTVL::HookIsSet(eventName, {{"MouseEnter", bool(OnMouseEnter)},
+                                             {"MouseExit", bool(OnMouseExit)},
+                                             {"MouseMove", bool(OnMouseMove)}}))
+        return true;
+    const QMetaMethod signal = EventQueryTVL::SignalOfEvent(*this, eventName, {{"Action"}, {"Opening"}});
+    return signal.isValid() && isSignalConnected(signal);
 }
 
 void TexturedButtonTVL::InitializeControl()

@@ -59,6 +59,11 @@ public:
     // Return, Enter and Space push the button (answers True: consumed).
     virtual bool Event_KeyDown(const QString& key);
 
+    // Whether the window handles the named event (letter case ignored): something is
+    // connected to Action or Opening, or OnMouseEnter, OnMouseExit or OnMouseMove is
+    // set. The button keeps the mouse presses, the keys and Paint to itself.
+    bool IsEventImplemented(const QString& eventName) const;
+
 signals:
     void Action(int x, int y);
     void Opening();

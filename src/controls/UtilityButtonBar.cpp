@@ -1,6 +1,7 @@
 #include "controls/UtilityButtonBar.h"
 
 #include "controls/DrawnControlLook.h"
+#include "controls/EventQueryTVL.h"
 #include "controls/TextControlSupport.h"
 #include "core/CoreBasicUI.h"
 #include "ui/ExtensionGraphics.h"
@@ -89,6 +90,21 @@ void UtilityButtonBar::Push()
 {
     if (IsButton)
         emit Action(0, 0);
+}
+
+bool UtilityButtonBar::IsEventImplemented(const QString& eventName) const
+{
+    if (EventQueryTVL::HookIsSet(eventName, {{"ProvideIcons", bool(OnProvideIcons)},
+                                             {"MouseDown", bool(OnMouseDown)},
+                                             {"MouseDrag", bool(OnMouseDrag)},
+                                             {"MouseUp", bool(OnMouseUp)},
+                                             {"MouseEnter", bool(OnMouseEnter)},
+                                             {"MouseExit", bool(OnMouseExit)},
+                                             {"MouseMove", bool(OnMouseMove)}}))
+        return true;
+    const QMetaMethod signal = EventQueryTVL::SignalOfEvent(
+        *this, eventName, {{"Action"}, {"RequestNewPosition"}, {"DoublePressed"}, {"Opening"}});
+    return signal.isValid() && isSignalConnected(signal);
 }
 
 void UtilityButtonBar::EnsureOpened()

@@ -77,6 +77,11 @@ public:
     // The desktop's report of a double click.
     virtual void Event_DoublePressed(int x, int y);
 
+    // Whether the window handles the named event (letter case ignored): something is
+    // connected to its signal, or its On... handler is set (ProvideIcons and the
+    // mouse events). Paint and KeyDown are the segment's own.
+    bool IsEventImplemented(const QString& eventName) const;
+
 signals:
     void Action(int x, int y);
     void DoublePressed(int x, int y);
