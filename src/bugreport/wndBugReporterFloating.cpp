@@ -1,6 +1,7 @@
 #include "bugreport/wndBugReporterFloating.h"
 
 #include "platform/DiagnosticReports.h"
+#include "ui/EventTableTVL.h"
 
 wndBugReporterFloating::wndBugReporterFloating(QWidget* parent)
     : wndBugReporterBase(parent)
@@ -14,4 +15,10 @@ void wndBugReporterFloating::Closing()
     wndBugReporterBase::Closing();
     if (!CrashFile.isEmpty())
         DiagnosticReports::DeleteOwnReport(CrashFile);
+}
+
+bool wndBugReporterFloating::IsEventImplemented(const QString& eventName) const
+{
+    // Closing deletes the report file.
+    return EventTableTVL::Handles(eventName, {"Closing"});
 }

@@ -14,6 +14,9 @@ public:
     // The crash report file this window offers; deleted when the window closes.
     QString CrashFile;
 
+    // Whether the class handles the named event (letter case ignored).
+    bool IsEventImplemented(const QString& eventName) const;
+
 protected:
     void Closing() override;
 };

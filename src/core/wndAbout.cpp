@@ -2,6 +2,7 @@
 
 #include "base/ProductFacts.h"
 #include "ui/ApplicationIconCanvas.h"
+#include "ui/EventTableTVL.h"
 #include "ui/ExtensionGraphics.h"
 #include "util/GlobalLocalization.h"
 
@@ -69,6 +70,12 @@ QString wndAbout::CopyrightForYear(const QString& copyright, int year)
 void wndAbout::SetTodayForTests(const QDate& today)
 {
     todayOverride() = today;
+}
+
+bool wndAbout::IsEventImplemented(const QString& eventName) const
+{
+    // KeyDown is keyPressEvent.
+    return EventTableTVL::Handles(eventName, {"Opening", "KeyDown"});
 }
 
 void wndAbout::Opening()

@@ -30,6 +30,9 @@ public:
     // The copyright notice with every "[THIS_YEAR]" replaced by the year.
     static QString CopyrightForYear(const QString& copyright, int year);
 
+    // Whether the class handles the named event (letter case ignored).
+    bool IsEventImplemented(const QString& eventName) const;
+
     // Test seam: the date the texts are filled with (invalid: today).
     static void SetTodayForTests(const QDate& today);
 

@@ -3,6 +3,7 @@
 #include "controls/TextFieldUndo.h"
 #include "core/CorePreferences.h"
 #include "ui/CheckboxTVL.h"
+#include "ui/EventTableTVL.h"
 #include "ui/ExtensionGraphics.h"
 
 #include <QRegularExpressionValidator>
@@ -199,6 +200,11 @@ ccDebugSettings::~ccDebugSettings() = default;
 CheckboxTVL* ccDebugSettings::CheckBox(const char* name) const
 {
     return m_boxes.value(QLatin1String(name));
+}
+
+bool ccDebugSettings::IsEventImplemented(const QString& eventName) const
+{
+    return EventTableTVL::Handles(eventName, {"Opening"});
 }
 
 void ccDebugSettings::Opening()

@@ -45,6 +45,9 @@ public:
     // Puts the stored values into the controls without writing any preference.
     virtual void LoadSettings();
 
+    // Whether the class handles the named event (letter case ignored).
+    bool IsEventImplemented(const QString& eventName) const;
+
 protected:
     void Opening() override;
 

@@ -6,6 +6,7 @@
 #include "core/CoreBasicUI.h"
 #include "core/CorePreferences.h"
 #include "preferences/ccDebugSettings.h"
+#include "ui/EventTableTVL.h"
 #include "ui/ExtensionGraphics.h"
 #include "ui/InterfacePictures.h"
 #include "update/ccSoftwareUpdate.h"
@@ -150,6 +151,13 @@ void wndPreferences::SetAltKeyForTests(std::function<bool()> isDown)
 void wndPreferences::SetResizeDurationForTests(int milliseconds)
 {
     ResizeDuration() = milliseconds;
+}
+
+bool wndPreferences::IsEventImplemented(const QString& eventName) const
+{
+    // Opening only opens the panes with the window, as the framework does with
+    // every control; it is no event the window handles.
+    return EventTableTVL::Handles(eventName, {"Closing"});
 }
 
 void wndPreferences::Opening()

@@ -54,6 +54,9 @@ public:
     // Whether the toolbar holds the pane's button.
     bool HasPaneButton(int pane) const;
 
+    // Whether the class handles the named event (letter case ignored).
+    bool IsEventImplemented(const QString& eventName) const;
+
     // Test seams: whether Alt is held as the window opens, and how long the
     // pane area takes to change its height (0: at once).
     static void SetAltKeyForTests(std::function<bool()> isDown);

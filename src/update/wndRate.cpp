@@ -1,6 +1,7 @@
 #include "update/wndRate.h"
 
 #include "core/CorePreferences.h"
+#include "ui/EventTableTVL.h"
 #include "ui/ExtensionGraphics.h"
 #include "ui/ExtensionRectControl.h"
 #include "update/PlacedControls.h"
@@ -67,6 +68,12 @@ QUrl wndRate::ReviewURL()
 {
     return QUrl(CoreWhiteLabel::ServerRequestURL(QStringLiteral("/products/review.php"),
                                                  {{QStringLiteral("family_sku"), QStringLiteral("zorvathii")}}));
+}
+
+bool wndRate::IsEventImplemented(const QString& eventName) const
+{
+    // keyPressEvent only makes Not Now the cancel button, which Qt's main windows lack.
+    return EventTableTVL::Handles(eventName, {"Opening"});
 }
 
 void wndRate::Opening()

@@ -32,6 +32,9 @@ public:
     // The review page on the maker's server.
     static QUrl ReviewURL();
 
+    // Whether the class handles the named event (letter case ignored).
+    bool IsEventImplemented(const QString& eventName) const;
+
 protected:
     void Opening() override;
     void keyPressEvent(QKeyEvent* event) override;

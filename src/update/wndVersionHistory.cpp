@@ -1,5 +1,7 @@
 #include "update/wndVersionHistory.h"
 
+#include "ui/EventTableTVL.h"
+
 #include <QApplication>
 
 wndVersionHistory::wndVersionHistory(QWidget* parent)
@@ -13,4 +15,9 @@ wndVersionHistory::wndVersionHistory(QWidget* parent)
     // The central widget fills the content area at every size.
     setCentralWidget(m_htmlMessage);
     PlaceOverOwnerTVL();
+}
+
+bool wndVersionHistory::IsEventImplemented(const QString& eventName) const
+{
+    return EventTableTVL::Handles(eventName, {});
 }

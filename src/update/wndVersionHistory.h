@@ -16,6 +16,9 @@ public:
 
     HTMLViewerTVL* htmlMessage() const { return m_htmlMessage; }
 
+    // Whether the class handles the named event (letter case ignored).
+    bool IsEventImplemented(const QString& eventName) const;
+
 private:
     QPointer<HTMLViewerTVL> m_htmlMessage;
 };

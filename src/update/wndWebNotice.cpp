@@ -1,6 +1,7 @@
 #include "update/wndWebNotice.h"
 
 #include "core/CorePreferences.h"
+#include "ui/EventTableTVL.h"
 #include "update/LockedArea.h"
 #include "update/PlacedControls.h"
 #include "ui/SystemColorsTVL.h"
@@ -55,6 +56,11 @@ wndWebNotice::wndWebNotice(QWidget* parent)
     connect(m_remindLaterButton, &QPushButton::clicked, this, &wndWebNotice::btnRemindMeLater_Pressed);
     connect(m_ignore, &QPushButton::clicked, this, &wndWebNotice::btnIgnore_Pressed);
     PlaceOverOwnerTVL();
+}
+
+bool wndWebNotice::IsEventImplemented(const QString& eventName) const
+{
+    return EventTableTVL::Handles(eventName, {"Opening", "Closing"});
 }
 
 void wndWebNotice::Opening()

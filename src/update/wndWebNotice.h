@@ -32,6 +32,9 @@ public:
     // Adds the id to the comma list under the key unless it holds it already.
     static void RecordNotice(const QString& key, qint64 id);
 
+    // Whether the class handles the named event (letter case ignored).
+    bool IsEventImplemented(const QString& eventName) const;
+
 protected:
     void Opening() override;
     void Closing() override;

@@ -1,6 +1,7 @@
 #include "app/App.h"
 #include "core/CoreBasicUI.h"
 #include "core/wndAbout.h"
+#include "support/EventTableRows.h"
 #include "ui/MenuModel.h"
 
 #include <QApplication>
@@ -102,4 +103,13 @@ TEST_F(AboutTest, FileCloseClosesIt)
     QApplication::processEvents();
     EXPECT_TRUE(!about || !about->isVisible());
     MenuModel::Main().Clear();
+}
+
+// Opening and the keys (Escape) are the window's own handlers; the rest of the
+// window's events are WindowTVL's.
+TEST_F(AboutTest, AnswersForItsOwnHandlers)
+{
+    wndAbout about;
+    ExpectEventAnswers({"wndAbout", [&](const QString& e) { return about.IsEventImplemented(e); }, "KeyDown",
+                        "opening", {"Closing", "Activated"}});
 }

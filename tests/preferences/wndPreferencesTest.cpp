@@ -1,6 +1,7 @@
 #include "PreferencesTestSupport.h"
 #include "controls/CrossToolbarTVL.h"
 #include "controls/NSToolbarTVL.h"
+#include "support/EventTableRows.h"
 
 #include <QMenuBar>
 #include <QTest>
@@ -226,4 +227,21 @@ TEST_F(PreferencesTest, ThePanesAreReachedFromTheKeyboard)
     QTest::keyClick(window, Qt::Key_PageDown, Qt::ControlModifier);
     EXPECT_EQ(window->windowTitle(), "Debug");
     EXPECT_TRUE(window->xToolbar()->GetButtonPushed("btnDebug"));
+}
+
+// The window handles Closing (it saves the pane shown); its Opening only opens
+// the panes with it, as the framework does, and is no event of the window. The
+// Debug pane handles Opening, where it loads its settings.
+TEST_F(PreferencesTest, TheWindowAndTheDebugPaneAnswerForTheirOwnHandlers)
+{
+    wndPreferences window;
+    ccDebugSettings* pane = window.ccDebugSettings1();
+    const EventTableRow rows[] = {
+        {"wndPreferences", [&](const QString& e) { return window.IsEventImplemented(e); }, "Closing", "CLOSING",
+         {"Opening", "Activated"}},
+        {"ccDebugSettings", [&](const QString& e) { return pane->IsEventImplemented(e); }, "Opening", "opening",
+         {"Resized", "Closing"}},
+    };
+    for (const EventTableRow& row : rows)
+        ExpectEventAnswers(row);
 }
