@@ -15,6 +15,7 @@
 #include "game/SavedGame.h"
 #include "game/wndMain.h"
 #include "preferences/wndPreferences.h"
+#include "ui/EventTableTVL.h"
 #include "ui/WindowTVL.h"
 #include "update/SoftwareUpdate.h"
 #include "update/TimerCheckWebGlobal.h"
@@ -530,4 +531,10 @@ bool App::_HelpDebugLog_Action()
 {
     CoreBasicUI::DebugLogShow();
     return true;
+}
+
+bool App::IsEventImplemented(const QString& eventName) const
+{
+    return EventTableTVL::Handles(
+        eventName, {"MenuBarSelected", "DocumentOpened", "UnhandledException", "CancelClosing", "Closing", "Opening"});
 }

@@ -68,6 +68,8 @@ public:
     static bool DeliverGuarded(const std::function<bool()>& deliver);
     bool Event_CancelClosing();
     void Event_Closing();
+    // Whether App handles the application event of that name (letter case ignored).
+    bool IsEventImplemented(const QString& eventName) const;
 
     // Raises Event_DocumentOpened for the file.
     void OpenDocument(const QString& file);

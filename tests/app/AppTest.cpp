@@ -4,6 +4,7 @@
 #include "game/SavedGame.h"
 #include "game/wndMain.h"
 #include "platform/SingleInstance.h"
+#include "support/EventTableRows.h"
 #include "ui/WindowTVL.h"
 #include "ui/ccMsgBox.h"
 #include "ui/wndMsgBox.h"
@@ -32,6 +33,16 @@ TEST_F(AppTest, OneApplicationObjectWithTheReleaseVersion)
     app.reset();
     EXPECT_EQ(App::instance(), nullptr);
     EXPECT_EQ(HelpMenu(), nullptr) << "no application object, no menu bar to look in";
+}
+
+// App handles the six application events it has an Event_ handler for, and no
+// window event.
+TEST_F(AppTest, AnswersForItsOwnEventHandlers)
+{
+    for (const char* event :
+         {"MenuBarSelected", "DocumentOpened", "UnhandledException", "CancelClosing", "Closing", "Opening"})
+        ExpectEventAnswers({"App", [&](const QString& e) { return app->IsEventImplemented(e); }, event,
+                            QByteArray(event).toLower().constData(), {"Activated", "Resized"}});
 }
 
 // The rooms below app/ reach the application object only through AppHooks():
