@@ -63,6 +63,13 @@ private:
     std::function<void()> onAuthentication;
 };
 
+// How the window names its cap in a refusal.
+QString moreThanTheCap()
+{
+    return QStringLiteral("more than this program downloads (%1 GiB at most)")
+        .arg(wndUpdateAvailable::kMaxDownloadBytes >> 30);
+}
+
 void setSmallFont(QWidget* control)
 {
     control->setFont(ExtensionGraphics::SmallFontTVL(control->font()));
@@ -308,8 +315,28 @@ void wndUpdateAvailable::RemoveDownloadedFile()
     DownloadedFile.clear();
 }
 
+QString wndUpdateAvailable::FeedSizeProblem() const
+{
+    if (m_expectedSize.isEmpty())
+        return {};
+    bool ok = false;
+    const qint64 size = m_expectedSize.toLongLong(&ok);
+    if (!ok || size < 0)
+        return QStringLiteral("The update feed gives its size as \"%1\", which is no number of bytes.")
+            .arg(m_expectedSize);
+    if (size > kMaxDownloadBytes)
+        return QStringLiteral("The update feed gives %1 bytes for this download, %2.").arg(size).arg(moreThanTheCap());
+    return {};
+}
+
 void wndUpdateAvailable::BeginDownload(const QString& url)
 {
+    // A download the feed already rules out is not begun: it would only be
+    // refused once it had arrived, after up to the whole cap.
+    if (const QString problem = FeedSizeProblem(); !problem.isEmpty()) {
+        RefuseBeforeDownload(problem);
+        return;
+    }
     m_download->setText(kCaptionStop);
     m_progress->setRange(0, 0);
     m_progress->setValue(0);
@@ -364,9 +391,27 @@ void wndUpdateAvailable::sktDownload_Error(const QString& message)
 void wndUpdateAvailable::sktDownload_HeadersReceived(const QString& url, qint64 status)
 {
     Q_UNUSED(url);
-    Q_UNUSED(status);
     // Redirects are followed by the connection itself (https only, a few hops).
     m_downloadProgress->setText(QStringLiteral("Headers Received"));
+    // The length the server gives comes before any of the body is written: a
+    // body that cannot be the update is refused now, not after it arrived.
+    // Without a length only the cap and the feed's size bound it as it comes.
+    bool given = false;
+    const qint64 length = m_socket->ResponseHeader(QStringLiteral("Content-Length")).trimmed().toLongLong(&given);
+    if (!given)
+        return;
+    if (length > kMaxDownloadBytes) {
+        RefuseBeforeDownload(
+            QStringLiteral("The server gives %1 bytes for this download, %2.").arg(length).arg(moreThanTheCap()));
+        return;
+    }
+    // Only a whole file (200) is the update; another answer ends as it is.
+    bool sized = false;
+    const qint64 expected = m_expectedSize.toLongLong(&sized);
+    if (status == 200 && sized && length != expected)
+        RefuseBeforeDownload(QStringLiteral("The server gives %1 bytes for this download, but the update feed gives %2.")
+                                 .arg(length)
+                                 .arg(expected));
 }
 
 void wndUpdateAvailable::sktDownload_ReceivingProgressed(qint64 received, qint64 total, const QByteArray& newData)
@@ -398,10 +443,8 @@ QString wndUpdateAvailable::VerificationProblem(const QString& file) const
     if (!f.open(QIODevice::ReadOnly))
         return QStringLiteral("could not be read back to check it: ") + f.errorString();
     if (!m_expectedSize.isEmpty()) {
-        bool ok = false;
-        const qint64 size = m_expectedSize.toLongLong(&ok);
-        if (!ok)
-            return QStringLiteral("cannot be checked: the update feed gives its size as \"%1\"").arg(m_expectedSize);
+        // A size that is no number refused the download before it began.
+        const qint64 size = m_expectedSize.toLongLong();
         if (size != f.size())
             return QStringLiteral("is %1 bytes long, but the update feed gives %2").arg(f.size()).arg(size);
     }
@@ -424,6 +467,15 @@ void wndUpdateAvailable::RefuseDownload(const QString& problem)
     CoreBasicUI::MsgBoxTVL(QStringLiteral("File failed to be downloaded.\n\nIt ") + problem
                            + QStringLiteral(". Downloading it again from the same place will not help: please get "
                                             "the update from our web site."));
+}
+
+void wndUpdateAvailable::RefuseBeforeDownload(const QString& reason)
+{
+    CoreBasicUI::DebugLogTVL(QStringLiteral("The update download was refused before it began: ") + reason);
+    CancelDownload(QString());
+    CoreBasicUI::MsgBoxTVL(QStringLiteral("The update was not downloaded.\n\n") + reason
+                           + QStringLiteral("\n\nTrying again will not help: please get the update from our web "
+                                            "site."));
 }
 
 void wndUpdateAvailable::sktDownload_FileReceived(const QString& url, qint64 status, const QString& file)

@@ -99,6 +99,12 @@ private:
     // Removes a download that is not the update and says why: `problem`
     // completes "It ..." (what did not match the feed).
     void RefuseDownload(const QString& problem);
+    // Why the feed's size rules the download out before it begins ("" when
+    // it does not): no number, or more than the cap.
+    QString FeedSizeProblem() const;
+    // Ends a download before any of it is written (nothing is left) and says
+    // why in the sentence `reason`.
+    void RefuseBeforeDownload(const QString& reason);
     void ShowVerificationLine();
     void RemoveDownloadedFile();
 

@@ -228,9 +228,9 @@ TEST_F(wndUpdateAvailableTest, DownloadThatDoesNotMatchTheFeedIsRefusedAndRemove
         {"right size, wrong checksum", sha256("something else"), QString::number(kWhole.size()),
          "It does not match the checksum that the update feed gives"},
         {"wrong size", sha256(kWhole), "9999", "It is 2500 bytes long, but the update feed gives 9999"},
-        {"size not a number", {}, "big", "It cannot be checked: the update feed gives its size as \"big\""},
     };
-    streamFile("/dl/update.zip");
+    // Without a length the size is known only once the file is there.
+    streamFile("/dl/update.zip", false);
     window->DownloadURL = server.Url("/dl/update.zip");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -262,6 +262,60 @@ TEST_F(wndUpdateAvailableTest, ADownloadGoingPastTheFeedsSizeIsStoppedAtOnce)
     EXPECT_EQ(caption(), "Download");
     EXPECT_TRUE(tempFiles().isEmpty());
     EXPECT_FALSE(window->sktDownload()->LikelyBusy());
+}
+
+// What the feed or the server gives as the size is known before the body:
+// a download that is too large or not the feed's size is refused at once,
+// no byte of it written, and the box says why (not that the server failed).
+TEST_F(wndUpdateAvailableTest, ADownloadKnownToBeTooLargeIsRefusedBeforeAnyByteIsWritten)
+{
+    const QString twoGiB = QString::number(qint64(2) << 30);
+    // A length of 2 GiB announced, then a body that does not end.
+    TlsFixtureServer::StreamedReply huge;
+    huge.chunks = {kPiece1, kPiece2};
+    huge.sendContentLength = false;
+    huge.holdOpen = true;
+    huge.headers << qMakePair(QByteArray("Content-Length"), twoGiB.toLatin1());
+    server.RouteStreamed("/dl/huge.zip", huge);
+    streamFile("/dl/update.zip"); // 2500 bytes, with their length
+
+    const QString tooMuch = " bytes for this download, more than this program downloads (1 GiB at most).";
+    const struct {
+        const char* path;
+        QString feedSize;
+        bool asked; // whether the server is asked at all
+        QString why;
+    } cases[] = {
+        {"/dl/update.zip", twoGiB, false, "The update feed gives " + twoGiB + tooMuch},
+        {"/dl/update.zip", " big ", false, "The update feed gives its size as \"big\", which is no number of bytes."},
+        {"/dl/update.zip", "-1", false, "The update feed gives its size as \"-1\", which is no number of bytes."},
+        {"/dl/huge.zip", {}, true, "The server gives " + twoGiB + tooMuch},
+        {"/dl/huge.zip", "2500", true, "The server gives " + twoGiB + tooMuch},
+        {"/dl/update.zip", "2501", true, "The server gives 2500 bytes for this download, but the update feed gives 2501."},
+        // The cap itself is allowed: the server is asked.
+        {"/dl/update.zip", "1073741824", true,
+         "The server gives 2500 bytes for this download, but the update feed gives 1073741824."},
+    };
+    int progress = 0;
+    QObject::connect(window->sktDownload(), &HTTPSocketTVL::ReceivingProgressed, [&] { ++progress; });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why.toStdString());
+        messages.clear();
+        server.ClearRequests();
+        CoreBasicUI::DebugLogClear();
+        window->DownloadURL = server.Url(c.path);
+        window->SetExpectedIntegrity(sha256(kWhole), c.feedSize);
+        press();
+        ASSERT_TRUE(waitFor([this] { return !messages.isEmpty(); }));
+        EXPECT_EQ(messages, QStringList{"The update was not downloaded.\n\n" + c.why
+                                        + "\n\nTrying again will not help: please get the update from our web site."});
+        EXPECT_TRUE(CoreBasicUI::DebugLogLines().contains("The update download was refused before it began: " + c.why));
+        EXPECT_EQ(server.RequestsTo(c.path).size(), c.asked ? 1 : 0);
+        EXPECT_EQ(progress, 0) << "no byte taken";
+        EXPECT_EQ(caption(), "Download");
+        EXPECT_TRUE(tempFiles().isEmpty());
+        EXPECT_FALSE(window->sktDownload()->LikelyBusy());
+    }
 }
 
 // A feed without a size: the window says the download cannot be verified, and
