@@ -362,9 +362,9 @@ bool writeMerged(Domain& d, const QString& path, qint64 lockWaitMs, QString* err
 }
 
 // Removes the temporary files (<file>.tmp-XXXXXX) that writes killed halfway
-// left, once they are older than a minute; under the lock, so that a write in
-// progress elsewhere is never touched. When another program holds the lock they
-// wait for the next start.
+// left, once they are older than a minute or dated in the future; under the
+// lock, so that a write in progress elsewhere is never touched. When another
+// program holds the lock they wait for the next start.
 void removeStaleTemporaries(const QString& path)
 {
     const QFileInfo file(path);
@@ -381,8 +381,12 @@ void removeStaleTemporaries(const QString& path)
     for (const QString& name : candidates) {
         const QByteArray stale = QFile::encodeName(folder.filePath(name));
         struct stat st {};
-        if (::lstat(stale.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()
-            || now - st.st_mtim.tv_sec < kStaleTemporarySeconds)
+        if (::lstat(stale.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
+            continue;
+        // A file dated in the future (the clock was set back since it was
+        // written) would otherwise never grow old: it is stale like an old one.
+        const qint64 age = now - st.st_mtim.tv_sec;
+        if (age >= 0 && age < kStaleTemporarySeconds)
             continue;
         if (::unlink(stale.constData()) == 0)
             log(QStringLiteral("Preferences: removed %1, left by a write that did not finish.").arg(folder.filePath(name)));

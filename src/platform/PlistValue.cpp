@@ -516,10 +516,19 @@ PlistValue PlistValue::fromXml(const QByteArray& xml, QString* error, const Limi
             *error = QStringLiteral("property list larger than %1 bytes").arg(limits.maxBytes);
         return PlistValue();
     }
-    if (!XmlInputBounds::AttributesWithin(QByteArrayView(xml))) {
+    switch (XmlInputBounds::Check(QByteArrayView(xml))) {
+    case XmlInputBounds::Refusal::None:
+        break;
+    case XmlInputBounds::Refusal::CrowdedElement:
         if (error)
-            *error = QStringLiteral("an element with more than %1 attributes, or declarations in a document type")
+            *error = QStringLiteral("an element with more than %1 attributes")
                          .arg(XmlInputBounds::kMaxAttributesPerElement);
+        return PlistValue();
+    case XmlInputBounds::Refusal::InternalSubset:
+        // In the reader's own words: the reason is the same as for the
+        // declarations it meets itself.
+        if (error)
+            *error = QStringLiteral("document type declarations are not accepted");
         return PlistValue();
     }
     Reader reader(xml, limits, dropped);

@@ -27,7 +27,7 @@ qsizetype SkipPast(View text, qsizetype i, const char* end)
 }
 
 template <typename View>
-bool Scan(View text, int maxAttributes)
+Refusal Scan(View text, int maxAttributes)
 {
     const qsizetype n = text.size();
     qsizetype i = 0;
@@ -51,7 +51,7 @@ bool Scan(View text, int maxAttributes)
             for (i += 9; i < n && text[i] != '>'; ++i) {
                 const auto c = text[i];
                 if (c == '[')
-                    return false;
+                    return Refusal::InternalSubset;
                 if (c == '"' || c == '\'') {
                     ++i;
                     while (i < n && text[i] != c)
@@ -73,13 +73,13 @@ bool Scan(View text, int maxAttributes)
                     while (i < n && text[i] != c)
                         ++i;
                 } else if (c == '=' && ++attributes > maxAttributes) {
-                    return false;
+                    return Refusal::CrowdedElement;
                 }
                 ++i;
             }
         }
     }
-    return true;
+    return Refusal::None;
 }
 
 // The encoding the XML declaration at the start of `xml` names (empty when
@@ -118,10 +118,15 @@ QByteArray DeclaredEncoding(QByteArrayView xml, qsizetype& end)
 
 bool AttributesWithin(QStringView xml, int maxAttributes)
 {
-    return Scan(xml, maxAttributes);
+    return Scan(xml, maxAttributes) == Refusal::None;
 }
 
 bool AttributesWithin(QByteArrayView xml, int maxAttributes)
+{
+    return Check(xml, maxAttributes) == Refusal::None;
+}
+
+Refusal Check(QByteArrayView xml, int maxAttributes)
 {
     const bool wide = xml.startsWith("\xFF\xFE") || xml.startsWith("\xFE\xFF")
         || (xml.size() >= 2 && (xml[0] == '\0' || xml[1] == '\0'));

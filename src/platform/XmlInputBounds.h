@@ -16,11 +16,17 @@ namespace XmlInputBounds {
 
 inline constexpr int kMaxAttributesPerElement = 256;
 
-// True when no start tag holds more than `maxAttributes` attributes and no
-// document type has an internal subset. Bytes in
-// UTF-16 or UTF-32 (by their byte-order mark or leading zero bytes), and bytes
-// after a declaration of an encoding other than UTF-8, are decoded first as the
-// parser decodes them; any other bytes are scanned as they are.
+// What the scan found; a reader that explains a refusal names the right one.
+enum class Refusal { None, CrowdedElement, InternalSubset };
+
+// None when no start tag holds more than `maxAttributes` attributes and no
+// document type has an internal subset, otherwise the first of the two met.
+// Bytes in UTF-16 or UTF-32 (by their byte-order mark or leading zero bytes),
+// and bytes after a declaration of an encoding other than UTF-8, are decoded
+// first as the parser decodes them; any other bytes are scanned as they are.
+Refusal Check(QByteArrayView xml, int maxAttributes = kMaxAttributesPerElement);
+
+// True when Check finds nothing to refuse.
 bool AttributesWithin(QStringView xml, int maxAttributes = kMaxAttributesPerElement);
 bool AttributesWithin(QByteArrayView xml, int maxAttributes = kMaxAttributesPerElement);
 

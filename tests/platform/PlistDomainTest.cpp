@@ -347,6 +347,8 @@ TEST(PlistDomain, AStandardFileReadsAndTemporariesLeftByKilledWritesGo)
           0);
     write("test.domain.plist.tmp-Ab12Cd", "<plist>", 120);
     write("test.domain.plist.tmp-Fresh1", "<plist>", 5);
+    // Dated in the future (a clock set back since): no write is that young.
+    write("test.domain.plist.tmp-Futur1", "<plist>", -3600);
     write("other.domain.plist.tmp-Ab12Cd", "<plist>", 120);
     write("outside", "<plist>", 120);
     ASSERT_TRUE(QFile::link(folder.filePath("outside"), folder.filePath("test.domain.plist.tmp-Link12")));

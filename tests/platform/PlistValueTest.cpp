@@ -1,4 +1,5 @@
 #include "platform/PlistValue.h"
+#include "support/QStringPrinter.h"
 
 #include <QTimeZone>
 
@@ -153,6 +154,21 @@ TEST(PlistValue, RefusesBadDocuments)
         EXPECT_FALSE(error.isEmpty());
     }
     EXPECT_EQ(PlistValue::fromXml(deep(64)).kind(), PlistValue::Kind::Array);
+
+    // The refusals before the parser name their own reason.
+    const struct {
+        QByteArray xml;
+        QString why;
+    } reasons[] = {
+        {R"(<?xml version="1.0"?><!DOCTYPE plist []><plist><true/></plist>)",
+         "document type declarations are not accepted"},
+        {"<plist" + attributes(257) + "><true/></plist>", "an element with more than 256 attributes"},
+    };
+    for (const auto& r : reasons) {
+        QString error;
+        EXPECT_TRUE(PlistValue::fromXml(r.xml, &error).isNull());
+        EXPECT_EQ(error, r.why);
+    }
 
     PlistValue::Limits small;
     small.maxBytes = 10;
