@@ -318,6 +318,24 @@ TEST_F(wndUpdateAvailableTest, ADownloadKnownToBeTooLargeIsRefusedBeforeAnyByteI
     }
 }
 
+// A compressed body's length is not the file's: the download is not refused
+// for it, and the file that arrives is checked against the feed as usual.
+TEST_F(wndUpdateAvailableTest, ACompressedDownloadIsCheckedOnceItHasArrived)
+{
+    TlsFixtureServer::Reply deflated;
+    deflated.body = qCompress(kWhole).mid(4); // the zlib stream, without Qt's length prefix
+    deflated.contentType = "application/octet-stream";
+    deflated.headers << qMakePair(QByteArray("Content-Encoding"), QByteArray("deflate"));
+    ASSERT_NE(deflated.body.size(), kWhole.size());
+    server.Route("/dl/deflated.zip", deflated);
+    window->DownloadURL = server.Url("/dl/deflated.zip");
+    window->SetExpectedIntegrity(sha256(kWhole), QString::number(kWhole.size()));
+    press();
+    ASSERT_TRUE(waitFor([this] { return caption() == "Quit && Install" || !messages.isEmpty(); }));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+    EXPECT_EQ(caption(), "Quit && Install");
+}
+
 // A feed without a size: the window says the download cannot be verified, and
 // a body without end stops at the hard cap (lowered here from its 1 GiB).
 TEST_F(wndUpdateAvailableTest, WithoutASizeTheDownloadStopsAtTheHardCap)
