@@ -8,8 +8,11 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPointer>
 #include <QStandardPaths>
+
+#include <memory>
 
 namespace FolderItemExtension {
 
@@ -32,42 +35,104 @@ QString& lastDialogFolder()
     return folder;
 }
 
-QStringList run(const FileDialogRequest& request)
-{
-    if (answerer()) {
-        const QStringList chosen = answerer()(request);
-        if (!chosen.isEmpty())
-            lastDialogFolder() = QFileInfo(chosen.first()).absolutePath();
-        return chosen;
-    }
-    QFileDialog dialog(QApplication::activeWindow());
-    ConfigureFileDialog(dialog, request);
-    if (dialog.exec() != QDialog::Accepted) {
-        // The next dialog opens where the user last looked.
-        lastDialogFolder() = dialog.directory().absolutePath();
-        return {};
-    }
-    QStringList chosen;
-    for (const QString& path : dialog.selectedFiles())
-        chosen << QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    // A typed or pasted full path leaves the dialog showing another folder
-    // than the one the file went to; the next dialog belongs with the file.
-    if (!chosen.isEmpty())
-        lastDialogFolder() = QFileInfo(chosen.first()).absolutePath();
-    return chosen;
-}
-
-// A save name typed without any dot gets the first allowed extension, as the
-// dialog's default suffix gives it: a save called "Shield" would not be listed
-// by Open Game and the desktop would not know its type.
-QString withDefaultExtension(const QString& path, const QStringList& allowedTypes)
+// Open Game lists only the saved-game type, so a save name that does not end
+// with one of the dialog's types gets the first of them, also when it holds a
+// dot of its own ("Dr. Vex"), which Qt's default suffix would take for an
+// extension. The comparison ignores case, as Open's filter does.
+QString withDialogType(const QString& path, const QStringList& allowedTypes)
 {
     if (path.isEmpty() || allowedTypes.isEmpty() || allowedTypes.first().isEmpty())
         return path;
     const QFileInfo info(path);
-    if (info.fileName().contains(QLatin1Char('.')) || info.isDir())
+    if (info.isDir())
         return path;
+    const QString name = info.fileName();
+    for (const QString& type : allowedTypes) {
+        if (!type.isEmpty() && name.endsWith(QLatin1Char('.') + type, Qt::CaseInsensitive))
+            return path;
+    }
     return path + QLatin1Char('.') + allowedTypes.first();
+}
+
+// Qt's own text for the question, so that it reads as the dialog's.
+bool confirmReplace(QWidget* parent, const QString& title, const QString& path)
+{
+    const QString text =
+        QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName());
+    return QMessageBox::warning(parent, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
+           QMessageBox::Yes;
+}
+
+// The save dialog asks about replacing the file that will be written: Qt would
+// ask about the name as typed, before the program adds the type to it.
+class SaveFileDialog : public QFileDialog {
+public:
+    SaveFileDialog(QWidget* parent, const QStringList& allowedTypes)
+        : QFileDialog(parent)
+        , allowedTypes_(allowedTypes)
+    {
+    }
+
+    void accept() override
+    {
+        const QStringList typed = selectedFiles();
+        // A folder typed into the name field is entered, as Qt does.
+        if (typed.isEmpty() || QFileInfo(typed.first()).isDir()) {
+            QFileDialog::accept();
+            return;
+        }
+        const QString target = withDialogType(typed.first(), allowedTypes_);
+        if (QFileInfo(target).isDir()) {
+            setDirectory(target);
+            return;
+        }
+        if (QFileInfo::exists(target) && !confirmReplace(this, windowTitle(), target))
+            return;
+        QFileDialog::accept();
+    }
+
+private:
+    QStringList allowedTypes_;
+};
+
+QStringList run(const FileDialogRequest& request)
+{
+    const bool save = request.kind == FileDialogRequest::Kind::Save;
+    QStringList chosen;
+    if (answerer()) {
+        chosen = answerer()(request);
+        if (save && !chosen.isEmpty()) {
+            const QString typed = chosen.first();
+            chosen = {withDialogType(typed, request.allowedTypes)};
+            // The stand-in answered for the dialog, which asked about the
+            // name as typed.
+            if (chosen.first() != typed && QFileInfo::exists(chosen.first()) &&
+                !confirmReplace(QApplication::activeWindow(),
+                                request.setTitle ? request.title : QStringLiteral("Save"), chosen.first()))
+                return {};
+        }
+    } else {
+        QWidget* parent = QApplication::activeWindow();
+        const std::unique_ptr<QFileDialog> dialog = save ? std::make_unique<SaveFileDialog>(parent, request.allowedTypes)
+                                                         : std::make_unique<QFileDialog>(parent);
+        ConfigureFileDialog(*dialog, request);
+        if (save)
+            dialog->setOption(QFileDialog::DontConfirmOverwrite, true); // asked in its accept()
+        if (dialog->exec() != QDialog::Accepted) {
+            // The next dialog opens where the user last looked.
+            lastDialogFolder() = dialog->directory().absolutePath();
+            return {};
+        }
+        for (const QString& path : dialog->selectedFiles())
+            chosen << QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+        if (save && !chosen.isEmpty())
+            chosen = {withDialogType(chosen.first(), request.allowedTypes)};
+    }
+    // A typed or pasted full path leaves the dialog showing another folder
+    // than the one the file went to; the next dialog belongs with the file.
+    if (!chosen.isEmpty())
+        RememberChosenFile(chosen.first());
+    return chosen;
 }
 
 FolderDialogOptionsTVL singleFileOptions(const QString& title, const QString& prompt, const QString& startFolder,
@@ -151,7 +216,7 @@ QString GetSaveMasterDialogTVL(const FolderDialogOptionsTVL& options)
     request.treatsFilePackagesAsDirectories = options.AllowOpeningPackages;
     request.allowsOtherFileTypes = true;
     const QStringList chosen = run(request);
-    return chosen.isEmpty() ? QString() : withDefaultExtension(chosen.first(), request.allowedTypes);
+    return chosen.isEmpty() ? QString() : chosen.first();
 }
 
 QString GetOpenFileTVL(const QString& title, const QString& prompt, const QString& startFolder,
@@ -200,10 +265,6 @@ void ConfigureFileDialog(QFileDialog& dialog, const FileDialogRequest& request)
             nameFilters << QStringLiteral("All Files (*)");
         dialog.setNameFilters(nameFilters);
     }
-    // Qt appends it before it asks about replacing a file, so the question is
-    // about the file that will really be written.
-    if (save && !request.allowedTypes.isEmpty())
-        dialog.setDefaultSuffix(request.allowedTypes.first());
     dialog.setDirectory(request.startFolder.isEmpty() ? DefaultDialogFolder() : request.startFolder);
     if (save)
         dialog.selectFile(request.nameField);
@@ -225,6 +286,12 @@ QString DefaultDialogFolder()
     const QString documents =
         existingFolder(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
     return documents.isEmpty() ? QDir::homePath() : documents;
+}
+
+void RememberChosenFile(const QString& file)
+{
+    if (!file.isEmpty())
+        lastDialogFolder() = QFileInfo(file).absolutePath();
 }
 
 void ForgetLastDialogFolderForTests()

@@ -55,7 +55,9 @@ namespace FolderItemExtension {
 
 // The chosen items in the dialog's order; empty when cancelled.
 QStringList GetOpenMasterDialogTVL(const FolderDialogOptionsTVL& options);
-// The chosen item (which need not exist yet); empty when cancelled.
+// The chosen item (which need not exist yet); empty when cancelled. A name that
+// does not end with one of the allowed types gets the first of them, and
+// replacing an existing file of that name is asked first.
 QString GetSaveMasterDialogTVL(const FolderDialogOptionsTVL& options);
 
 // One existing file of the given types (null entries are skipped); empty when cancelled.
@@ -78,11 +80,17 @@ void ConfigureFileDialog(QFileDialog& dialog, const FileDialogRequest& request);
 // file dialog was in, else the user's documents folder, else the home folder;
 // never the working folder, which a desktop start makes arbitrary.
 QString DefaultDialogFolder();
+// Counts a file the program opened without a dialog (named at start, opened
+// from the file manager, handed over by a second start) as one chosen in a
+// dialog: the next dialog without a start folder opens in its folder.
+void RememberChosenFile(const QString& file);
 // Forgets the last dialog's folder (tests start from nothing).
 void ForgetLastDialogFolderForTests();
 
 // Test seam: while set, the answerer gets every request in place of a dialog and
-// returns the chosen paths (empty = cancelled).
+// returns the chosen paths (empty = cancelled). A save answer is taken as typed
+// into the dialog: the type is added to it, and replacing the file it then
+// names is asked.
 void SetFileDialogAnswererForTests(std::function<QStringList(const FileDialogRequest&)> answerer);
 
 } // namespace FolderItemExtension

@@ -4,9 +4,11 @@
 #include <QClipboard>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -198,7 +200,9 @@ TEST_F(FileDialogsTest, WithoutAStartFolderTheDialogOpensWhereTheLastOneWas)
     ForgetLastDialogFolderForTests();
 }
 
-TEST_F(FileDialogsTest, ASaveNameWithoutExtensionGetsTheFirstAllowedOne)
+// A save name that does not end with one of the dialog's types gets the first
+// of them, also when it holds a dot of its own: Open Game lists only those.
+TEST_F(FileDialogsTest, ASaveNameWithoutTheDialogsTypeGetsTheFirstAllowedOne)
 {
     const CoreFileTypes::FileType game = fileType(".zv2");
     const struct {
@@ -207,9 +211,10 @@ TEST_F(FileDialogsTest, ASaveNameWithoutExtensionGetsTheFirstAllowedOne)
         QString saved;
     } cases[] = {
         {"/saves/Shield", true, "/saves/Shield.zv2"},
-        {"/saves/Shield.zv2", true, "/saves/Shield.zv2"},
-        {"/saves/Shield.backup", true, "/saves/Shield.backup"}, // the player's own extension stays
-        {"/saves/Debug Log", false, "/saves/Debug Log"},        // no types: any name
+        {"/saves/Dr. Vex", true, "/saves/Dr. Vex.zv2"},
+        {"/saves/a.zv2", true, "/saves/a.zv2"},
+        {"/saves/notes.txt", true, "/saves/notes.txt.zv2"},
+        {"/saves/Debug Log", false, "/saves/Debug Log"}, // no types: any name
     };
     for (const auto& c : cases) {
         answer = {c.typed};
@@ -219,19 +224,82 @@ TEST_F(FileDialogsTest, ASaveNameWithoutExtensionGetsTheFirstAllowedOne)
     }
 }
 
-// The real dialog, as a person uses it: a full path into another folder than
-// the one shown is pasted into the name field, and Save is clicked.
-TEST(FileDialogRealRoute, ATypedFullPathSavesThereWithTheExtensionAndTheNextDialogOpensThere)
-{
-    SetFileDialogAnswererForTests({});
-    ForgetLastDialogFolderForTests();
-    QTemporaryDir shown;
-    QTemporaryDir elsewhere;
-    const CoreFileTypes::FileType game = fileType(".zv2");
+namespace {
 
-    QString seenFolder;
-    auto typeIntoDialog = [&](const QString& text) {
-        QTimer::singleShot(0, [&, text] {
+// Answers every question box that becomes the active modal window, as a person
+// would, and notes what it asked; nothing is left waiting when a test goes wrong.
+class QuestionAnswerer {
+public:
+    explicit QuestionAnswerer(QMessageBox::StandardButton answer)
+    {
+        timer.callOnTimeout([this, answer] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            asked << box->text();
+            QAbstractButton* button = box->button(answer);
+            if (!button) {
+                box->reject();
+                return;
+            }
+            QTest::mouseClick(button, Qt::LeftButton);
+        });
+        timer.start(10);
+    }
+    QStringList asked;
+
+private:
+    QTimer timer;
+};
+
+} // namespace
+
+// The stand-in for the dialog answers as the dialog would, having asked about
+// the name as typed: the program asks about the name it added the type to.
+TEST_F(FileDialogsTest, ReplacingTheNameWithTheAddedTypeIsAskedFirst)
+{
+    const CoreFileTypes::FileType game = fileType(".zv2");
+    QTemporaryDir dir;
+    const QString existing = dir.filePath("Dr. Vex.zv2");
+    QFile file(existing);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    {
+        QuestionAnswerer no(QMessageBox::No);
+        answer = {dir.filePath("Dr. Vex")};
+        EXPECT_TRUE(GetSaveFileTVL("Save Game", "", "Saved Game.zv2", {}, {&game}).isEmpty());
+        EXPECT_EQ(no.asked, QStringList{"Dr. Vex.zv2 already exists.\nDo you want to replace it?"});
+    }
+    {
+        QuestionAnswerer yes(QMessageBox::Yes);
+        EXPECT_EQ(GetSaveFileTVL("Save Game", "", "Saved Game.zv2", {}, {&game}), existing);
+        EXPECT_EQ(yes.asked.size(), 1);
+        answer = {existing};
+        EXPECT_EQ(GetSaveFileTVL("Save Game", "", "Saved Game.zv2", {}, {&game}), existing);
+        EXPECT_EQ(yes.asked.size(), 1) << "the dialog itself asked about the name as typed";
+    }
+}
+
+namespace {
+
+// The real dialog, as a person uses it: a name is typed (or a full path
+// pasted) into the name field and Save is clicked.
+class FileDialogRealRoute : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetFileDialogAnswererForTests({});
+        ForgetLastDialogFolderForTests();
+    }
+    void TearDown() override { ForgetLastDialogFolderForTests(); }
+
+    // When the next dialog shows: notes its folder, puts the text into its name
+    // field, clicks Save and, when the dialog is still open after that, notes it
+    // and cancels it.
+    void typeIntoDialog(const QString& text)
+    {
+        QTimer::singleShot(0, &alive, [this, text] {
             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
             ASSERT_NE(dialog, nullptr);
             seenFolder = dialog->directory().absolutePath();
@@ -241,17 +309,35 @@ TEST(FileDialogRealRoute, ATypedFullPathSavesThereWithTheExtensionAndTheNextDial
                 dialog->reject();
                 FAIL() << "the dialog's name field or buttons are missing";
             }
-            // Pasted whole: typed at test speed, each folder on the way would
-            // be selected before the dialog's model has read it.
-            QApplication::clipboard()->setText(text);
             name->setFocus();
             name->selectAll();
-            QTest::keySequence(name, QKeySequence::Paste);
+            if (text.contains(QLatin1Char('/'))) {
+                // Pasted whole: typed at test speed, each folder on the way
+                // would be selected before the dialog's model has read it.
+                QApplication::clipboard()->setText(text);
+                QTest::keySequence(name, QKeySequence::Paste);
+            } else {
+                QTest::keyClicks(name, text);
+            }
             QTest::mouseClick(buttons->button(QDialogButtonBox::Save), Qt::LeftButton);
-            if (dialog->isVisible())
+            stayedOpen = dialog->isVisible();
+            if (stayedOpen)
                 dialog->reject();
         });
-    };
+    }
+
+    const CoreFileTypes::FileType game = fileType(".zv2");
+    QString seenFolder;
+    bool stayedOpen = false;
+    QObject alive; // a dialog that never showed leaves no typing behind
+};
+
+} // namespace
+
+TEST_F(FileDialogRealRoute, ATypedFullPathSavesThereWithTheExtensionAndTheNextDialogOpensThere)
+{
+    QTemporaryDir shown;
+    QTemporaryDir elsewhere;
 
     typeIntoDialog(elsewhere.path() + "/Shield");
     const QString saved = GetSaveFileTVL("Save Game", "", "Saved Game.zv2", shown.path(), {&game});
@@ -264,5 +350,53 @@ TEST(FileDialogRealRoute, ATypedFullPathSavesThereWithTheExtensionAndTheNextDial
     const QString next = GetSaveFileTVL("Save Game", "", "Saved Game.zv2", {}, {&game});
     EXPECT_EQ(seenFolder, QDir(elsewhere.path()).absolutePath());
     EXPECT_EQ(next, QDir(elsewhere.path()).absoluteFilePath("Other.zv2"));
-    ForgetLastDialogFolderForTests();
+}
+
+TEST_F(FileDialogRealRoute, ATypedNameIsSavedWithTheDialogsType)
+{
+    QTemporaryDir dir;
+    const struct {
+        QString typed;
+        QString saved;
+    } cases[] = {
+        {"Shield", "Shield.zv2"},
+        {"Dr. Vex", "Dr. Vex.zv2"},
+        {"a.zv2", "a.zv2"},
+        {"notes.txt", "notes.txt.zv2"},
+    };
+    for (const auto& c : cases) {
+        typeIntoDialog(c.typed);
+        EXPECT_EQ(GetSaveFileTVL("Save Game", "", "Saved Game.zv2", dir.path(), {&game}), dir.filePath(c.saved))
+            << c.typed.toStdString();
+        EXPECT_FALSE(stayedOpen);
+    }
+}
+
+// The dialog asks about replacing the file that will be written, not the name
+// as typed; answered no, it stays open, and cancelling it writes nothing.
+TEST_F(FileDialogRealRoute, ReplacingIsAskedForTheFileReallyWritten)
+{
+    QTemporaryDir dir;
+    const QString existing = dir.filePath("Dr. Vex.zv2");
+    QFile file(existing);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("kept");
+    file.close();
+
+    {
+        QuestionAnswerer no(QMessageBox::No);
+        typeIntoDialog("Dr. Vex");
+        EXPECT_TRUE(GetSaveFileTVL("Save Game", "", "Saved Game.zv2", dir.path(), {&game}).isEmpty());
+        EXPECT_EQ(no.asked, QStringList{"Dr. Vex.zv2 already exists.\nDo you want to replace it?"});
+        EXPECT_TRUE(stayedOpen);
+    }
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "kept");
+    file.close();
+
+    QuestionAnswerer yes(QMessageBox::Yes);
+    typeIntoDialog("Dr. Vex");
+    EXPECT_EQ(GetSaveFileTVL("Save Game", "", "Saved Game.zv2", dir.path(), {&game}), existing);
+    EXPECT_EQ(yes.asked.size(), 1);
+    EXPECT_FALSE(stayedOpen);
 }
