@@ -209,6 +209,9 @@ wndMain* OpenDocument(const QString& file)
         CoreBasicUI::MsgBoxTVL(QStringLiteral("Could not open game file due to low memory."));
         return nullptr;
     }
+    // Named at start, opened from the file manager or handed over: the next
+    // Open or Save As starts beside it, as after choosing it in Open.
+    FolderItemExtension::RememberChosenFile(file);
     std::optional<GameState> state = Read(file);
     if (!state)
         return nullptr;

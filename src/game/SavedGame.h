@@ -38,6 +38,7 @@ std::optional<GameState> Read(const QString& file);
 // The open-document path once start-up has finished: loads the file into the
 // last open game window, or into a new one, redraws it, starts the title
 // music and shows it. Returns the window, or null when nothing was loaded.
+// The next file dialog opens in the file's folder, as after choosing it there.
 // (Documents that arrive during start-up are queued by the application.)
 wndMain* OpenDocument(const QString& file);
 

@@ -1,6 +1,8 @@
 #include "AppTestSupport.h"
 
 #include "base/ApplicationHooks.h"
+#include "base/CoreFileTypes.h"
+#include "files/FolderDialogOptionsTVL.h"
 #include "game/SavedGame.h"
 #include "game/wndMain.h"
 #include "platform/SingleInstance.h"
@@ -10,9 +12,14 @@
 #include "ui/wndMsgBox.h"
 
 #include <QCloseEvent>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
@@ -117,6 +124,74 @@ TEST_F(AppTest, ASavedGameNamedAtLaunchLoadsIntoTheFirstGameWindow)
     EXPECT_EQ(games[0]->saveHealth, 77);
     EXPECT_EQ(games[0]->thisFile, file);
     EXPECT_EQ(messages, QStringList());
+}
+
+// A game named at launch counts as one chosen in a dialog: Save Game As then
+// opens in its folder, and a name typed there with a dot of its own still gets
+// the saved-game type.
+TEST_F(AppTest, SaveAsAfterAGameNamedAtLaunchOpensInItsFolder)
+{
+    CoreFileTypes::_Initialize(); // as the program does before its application object
+    FolderItemExtension::SetFileDialogAnswererForTests({});
+    FolderItemExtension::ForgetLastDialogFolderForTests();
+    QTemporaryDir root;
+    ASSERT_TRUE(QDir(root.path()).mkdir("games"));
+    const QString games = QDir(root.filePath("games")).absolutePath();
+    QFile out(games + "/start.zv2");
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    GameState saved;
+    saved.SceneID = 2;
+    out.write(SavedGame::Write(saved).toByteArray());
+    out.close();
+
+    // zorvath2 games/start.zv2, started in the folder above games/.
+    const QString cwd = QDir::currentPath();
+    QDir::setCurrent(root.path());
+    app->OpenCommandLineDocuments({"games/start.zv2"});
+    QDir::setCurrent(cwd);
+    app->Event_Opening();
+    const QList<wndMain*> windows = openWindows<wndMain>();
+    ASSERT_EQ(windows.size(), 1);
+    wndMain* game = windows[0];
+    QApplication::setActiveWindow(game);
+
+    QString seenFolder;
+    QTimer::singleShot(0, game, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        seenFolder = dialog->directory().absolutePath();
+        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+        auto* buttons = dialog->findChild<QDialogButtonBox*>("buttonBox");
+        if (name && buttons) {
+            name->setFocus();
+            name->selectAll();
+            QTest::keyClicks(name, "Dr. Vex");
+            QTest::mouseClick(buttons->button(QDialogButtonBox::Save), Qt::LeftButton);
+        }
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    QMenuBar* bar = game->menuBar();
+    QMenu* file = nullptr;
+    for (QAction* action : bar->actions()) {
+        if (action->text().remove('&') == "File") {
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(action).center());
+            file = action->menu();
+        }
+    }
+    ASSERT_TRUE(file && file->isVisible());
+    QAction* saveAs = nullptr;
+    for (QAction* action : file->actions())
+        if (action->text().section('\t', 0, 0).remove('&') == "Save Game As...")
+            saveAs = action;
+    ASSERT_TRUE(saveAs);
+    QTest::mouseClick(file, Qt::LeftButton, {}, file->actionGeometry(saveAs).center());
+
+    EXPECT_EQ(seenFolder, games);
+    EXPECT_TRUE(QFileInfo::exists(games + "/Dr. Vex.zv2"));
+    EXPECT_EQ(game->thisFile, games + "/Dr. Vex.zv2");
+    EXPECT_EQ(messages, QStringList());
+    FolderItemExtension::ForgetLastDialogFolderForTests();
 }
 
 TEST_F(AppTest, NewGameReplacesTheOldGameWindowWithoutQuitting)

@@ -7,6 +7,7 @@
 #include "bugreport/BugReporter.h"
 #include "core/CoreBasicUI.h"
 #include "core/CorePreferences.h"
+#include "game/wndMain.h"
 #include "support/QStringPrinter.h"
 #include "update/SoftwareUpdate.h"
 #include "update/WebNotices.h"
@@ -60,9 +61,14 @@ protected:
 
     void TearDown() override
     {
+        // Tidying up is not the player closing the game: a quit request left
+        // behind would end every event loop a later test starts (a dialog's)
+        // at once.
+        wndMain::SetQuitHandlerForTests([] {});
         for (QWidget* w : QApplication::topLevelWidgets())
             w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        wndMain::SetQuitHandlerForTests({});
         app.reset();
         forgetUpdateChecker();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
