@@ -57,7 +57,8 @@ int main(int argc, char** argv)
     // One running copy per user: a later start hands its documents to the
     // running copy and ends. Two starts at the same moment: the one that does
     // not get the socket hands over to the one that did.
-    const QStringList documents = App::CommandLineDocuments(QApplication::arguments().mid(1));
+    const QStringList arguments = QApplication::arguments().mid(1);
+    const QStringList documents = App::CommandLineDocuments(arguments);
     SingleInstance instance;
     if (instance.HandOff(documents))
         return 0;
@@ -76,8 +77,7 @@ int main(int argc, char** argv)
     _ApplicationAddMenuHandlers();
 
     // Documents named on the command line wait until start-up has finished.
-    for (const QString& file : documents)
-        app.OpenDocument(file);
+    app.OpenCommandLineDocuments(arguments);
     QObject::connect(&instance, &SingleInstance::FilesReceived, &app, &App::OpenHandedOverDocuments);
     QObject::connect(&instance, &SingleInstance::RejectedInput, &app,
                      [](const QString& reason) { CoreBasicUI::DebugLogTVL(reason); });
