@@ -305,6 +305,14 @@ void DrawScene(QPainter& p, const GameData::SceneInfo& scene,
 void DrawOverlayItem(QPainter& p, const GameData::ItemOverlay& overlay) {
   p.setRenderHint(QPainter::Antialiasing, true);
   p.setRenderHint(QPainter::TextAntialiasing, true);
+  // A warm glow under the item says it can be taken.
+  const QRectF r = overlay.shape.Bounds();
+  QRadialGradient glow(r.center(), qMax(r.width(), r.height()));
+  glow.setColorAt(0, QColor(255, 240, 150, 160));
+  glow.setColorAt(1, QColor(255, 240, 150, 0));
+  p.setPen(Qt::NoPen);
+  p.setBrush(glow);
+  p.drawEllipse(r.center(), r.width() * 0.75, r.height() * 0.9);
   DrawHotspot(p, overlay.shape, "item");
 }
 

@@ -8,6 +8,7 @@
 #include "game/data/SceneLayout.h"
 
 #include <QPainter>
+#include <QStringList>
 
 namespace ScenePainter {
 
@@ -15,6 +16,10 @@ void DrawScene(QPainter& p, const GameData::SceneInfo& scene,
                const QList<const GameData::MaskLayout*>& masks);
 // An item overlay: only the item, on a transparent picture.
 void DrawOverlayItem(QPainter& p, const GameData::ItemOverlay& overlay);
+// A hotspot as its kind looks, with its label; a kind without a look draws nothing.
 void DrawHotspot(QPainter& p, const GameData::Hotspot& spot, const QString& style);
+// The kinds a hotspot may have, each with a look of its own.
+QStringList HotspotKinds();
+bool CanDraw(const QString& kind);
 
 }  // namespace ScenePainter

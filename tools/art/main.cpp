@@ -53,6 +53,13 @@ int MakeScenes(const QString& layoutPath, const QString& outDir) {
   SceneLayout layout;
   QString error;
   if (!layout.LoadFile(layoutPath, &error)) return Fail(error);
+  // Every hotspot is drawn as what it is, so a kind without a look stops the
+  // build here rather than show up as something else in a picture.
+  for (const QString& maskId : layout.MaskIds())
+    for (const GameData::Hotspot& spot : layout.Mask(maskId)->hotspots)
+      if (!ScenePainter::CanDraw(spot.kind))
+        return Fail(QString("%1: the hotspot \"%2\" of mask %3 has the kind \"%4\", which has no look")
+                        .arg(layoutPath, spot.label, maskId, spot.kind));
   const QDir dir(outDir);
   for (qint64 id : layout.SceneIds()) {
     const GameData::SceneInfo& scene = *layout.Scene(id);
