@@ -1,6 +1,9 @@
 #include "game/data/SceneLayout.h"
 
+#include "ScenePainter.h"
+
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <gtest/gtest.h>
@@ -214,4 +217,26 @@ TEST(SceneLayoutTest, ColourCodeHintsMatchTheNamesOnTheirButtons) {
       EXPECT_TRUE(labelled) << puzzle.mask << ": no button of colour " << name.toStdString() << " is labelled so";
     }
   }
+}
+
+// A hotspot is drawn as what its name says: its kind has a look of its own in
+// the picture generator, and the plain crate looks are kept for boxes and
+// crates. A machine, a tool rack or a hose drawn as a crate tells the player
+// nothing about what is there.
+TEST(SceneLayoutTest, EveryHotspotHasALookAndOnlyBoxesLookLikeCrates) {
+  SceneLayout layout;
+  QString error;
+  ASSERT_TRUE(layout.LoadFolder(QString(ZV_SOURCE_DIR) + "/resources/scenes", &error))
+      << error.toStdString();
+  const QRegularExpression boxes("\\b(box|boxes|crate|crates)\\b", QRegularExpression::CaseInsensitiveOption);
+  for (const QString& id : layout.MaskIds())
+    for (const Hotspot& spot : layout.Mask(id)->hotspots) {
+      EXPECT_TRUE(ScenePainter::CanDraw(spot.kind))
+          << "mask " << id.toStdString() << ": \"" << spot.label.toStdString() << "\" has the kind \""
+          << spot.kind.toStdString() << "\", which has no look";
+      if (spot.kind == "crate" || spot.kind == "steel-crate") {
+        EXPECT_TRUE(boxes.match(spot.label).hasMatch())
+            << "mask " << id.toStdString() << ": \"" << spot.label.toStdString() << "\" is drawn as a crate";
+      }
+    }
 }
