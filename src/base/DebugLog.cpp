@@ -60,6 +60,24 @@ thread_local bool t_inDebugLog = false;
 
 void AddLine(const QString& line);
 
+// The line as the log and the terminal keep it: a line over the bound keeps its
+// start, never half of a character, and says how long it was.
+QString BoundedLine(const QString& line)
+{
+    constexpr qsizetype kMaxUnits = kDebugLogMaxLineBytes / qsizetype(sizeof(QChar));
+    if (line.size() <= kMaxUnits)
+        return line;
+    const QString note = QStringLiteral("\u2026 (a line of %1 characters, cut)").arg(line.size());
+    qsizetype kept = kMaxUnits - note.size();
+    if (line.at(kept - 1).isHighSurrogate())
+        --kept;
+    QString bounded;
+    bounded.reserve(kept + note.size());
+    bounded.append(QStringView(line).first(kept));
+    bounded.append(note);
+    return bounded;
+}
+
 void ToTerminal(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     if (g_terminalHandler)
@@ -68,8 +86,9 @@ void ToTerminal(QtMsgType type, const QMessageLogContext& context, const QString
         std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
 }
 
-void TerminalFilter(QtMsgType type, const QMessageLogContext& context, const QString& message)
+void TerminalFilter(QtMsgType type, const QMessageLogContext& context, const QString& whole)
 {
+    const QString message = BoundedLine(whole);
     // Qt's own messages and the program's warnings go into the debug log too:
     // outside debugging mode it is the only place they are kept.
     if (!t_inDebugLog && type != QtFatalMsg)
@@ -88,8 +107,9 @@ void TerminalFilter(QtMsgType type, const QMessageLogContext& context, const QSt
 
 } // namespace
 
-void DebugLogTVL(const QString& line)
+void DebugLogTVL(const QString& whole)
 {
+    const QString line = BoundedLine(whole);
     if (!t_inDebugLog) {
         t_inDebugLog = true;
         qInfo().noquote() << line;

@@ -31,6 +31,10 @@ QStringList TakePendingDebugLogLines();
 // the next line goes in (so it holds at most kDebugLogMaxLines + 1 lines). The
 // queue of lines waiting for the debug log window keeps at most this many.
 constexpr int kDebugLogMaxLines = 10000;
+// A line holds at most this many bytes in memory (two a UTF-16 unit); a longer
+// one is cut, on the terminal as in the log, so that no caller can fill the
+// memory through the log, whatever it joins into one line.
+constexpr qsizetype kDebugLogMaxLineBytes = 8 * 1024;
 
 // The terminal shows the program's messages (the debug log's lines and Qt's own
 // warnings) only in debugging mode: the filter, installed first thing in main,

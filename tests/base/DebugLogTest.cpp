@@ -70,3 +70,59 @@ TEST(DebugLog, TheTerminalHearsOnlyInDebuggingMode)
     DebugLogClear();
     qInstallMessageHandler(previous);
 }
+
+// A line, however long its caller made it, holds at most kDebugLogMaxLineBytes
+// in the log and reaches the terminal cut the same way: its start is kept,
+// with the length it had, and a character outside the basic plane is never
+// cut in half. Qt's own messages are bounded alike.
+TEST(DebugLog, ALineIsBoundedInBytesInTheLogAndOnTheTerminal)
+{
+    static QStringList terminal;
+    terminal.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& message) { terminal << message; });
+    InstallTerminalFilter();
+    SetTerminalEcho(true);
+    DebugLogClear();
+
+    const qsizetype bound = kDebugLogMaxLineBytes / qsizetype(sizeof(QChar));
+    const QString clef = QStringLiteral("\U0001D11E"); // two UTF-16 units
+    const struct {
+        QString line;
+        bool cut;
+    } cases[] = {
+        {QString(bound, u'a'), false},
+        {QString(bound + 1, u'a'), true},
+        {QString(4 * 1024 * 1024, u'x'), true},
+        {clef.repeated(bound), true},
+        {u'a' + clef.repeated(bound), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line.size());
+        terminal.clear();
+        DebugLogTVL(c.line);
+        const QString logged = DebugLogLines().first();
+        EXPECT_LE(logged.capacity() * qsizetype(sizeof(QChar)), kDebugLogMaxLineBytes);
+        ASSERT_EQ(terminal.size(), 1);
+        EXPECT_EQ(terminal.first(), logged);
+        EXPECT_EQ(QString::fromUtf8(logged.toUtf8()), logged) << "no half of a character";
+        if (!c.cut) {
+            EXPECT_EQ(logged, c.line);
+            continue;
+        }
+        EXPECT_TRUE(logged.contains(QString::number(c.line.size()))) << qPrintable(logged.right(60));
+        const qsizetype kept = logged.indexOf(QChar(0x2026));
+        ASSERT_GT(kept, bound / 2);
+        EXPECT_TRUE(c.line.startsWith(logged.left(kept)));
+    }
+
+    terminal.clear();
+    qWarning("%s", QByteArray(1024 * 1024, 'w').constData());
+    EXPECT_LE(DebugLogLines().first().size() * qsizetype(sizeof(QChar)), kDebugLogMaxLineBytes);
+    ASSERT_EQ(terminal.size(), 1);
+    EXPECT_EQ(terminal.first(), DebugLogLines().first());
+
+    SetTerminalEcho(false);
+    DebugLogClear();
+    qInstallMessageHandler(previous);
+}

@@ -109,11 +109,16 @@ TEST(SystemProfile, AHomePathCutByTheLogExcerptsStartIsStillLeftOut)
 {
     const QByteArray savedHome = qgetenv("HOME");
     qputenv("HOME", "/home/zv-excerpt-tester");
-    // The newest line ends the excerpt, which holds the log's last 10,000
-    // characters: the cut falls eight characters into the home path.
+    // The newest lines end the excerpt, which holds the log's last 10,000
+    // characters: the cut falls eight characters into the home path. The
+    // lines are no longer than the log keeps whole.
     const QString path = "/home/zv-excerpt-tester/saves/a.zv2 ";
-    const QString tail = QString(10000 + 8 - path.size(), '.');
-    CoreBasicUI::DebugLogTVL(path + tail);
+    const QString filler(3000, '.');
+    const QString tail = QString(10000 + 8 - path.size() - 3 * (filler.size() + 1), '.') + '\n' + filler + '\n'
+                         + filler + '\n' + filler;
+    CoreBasicUI::DebugLogTVL(path + tail.section('\n', 0, 0));
+    for (int i = 0; i < 3; ++i)
+        CoreBasicUI::DebugLogTVL(filler);
     const QString profile = BugReporter::GetSystemProfile(true, true);
     qputenv("HOME", savedHome);
 
