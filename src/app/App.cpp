@@ -257,19 +257,65 @@ QStringList App::CommandLineDocuments(const QStringList& arguments)
 
 void App::OpenHandedOverDocuments(const QStringList& files)
 {
-    QStringList dropped;
-    for (const QString& file : files) {
-        if (handedOver.size() < kMaxHandedOverDocuments)
-            handedOver << file;
-        else
-            dropped << file;
-    }
-    if (!dropped.isEmpty())
-        CoreBasicUI::DebugLogTVL(QStringLiteral("%1 handed-over files were dropped, %2 already wait to open: %3")
-                                     .arg(dropped.size())
-                                     .arg(kMaxHandedOverDocuments)
-                                     .arg(dropped.join(QStringLiteral(", "))));
+    qsizetype taken = 0;
+    while (taken < files.size() && handedOver.size() < kMaxHandedOverDocuments)
+        handedOver << files.at(taken++);
+    if (taken < files.size())
+        LogDroppedHandedOver(files.mid(taken));
     ScheduleHandedOverDocument();
+}
+
+namespace {
+
+// What the debug log shows of the files a burst dropped: enough to know them,
+// never the whole of what a flood of starts sent.
+constexpr qsizetype kLoggedDroppedPaths = 3;
+constexpr qsizetype kLoggedPathCharacters = 160;
+
+// A long path keeps its start and its end, which names the file.
+QString ShortenedPath(const QString& path)
+{
+    if (path.size() <= kLoggedPathCharacters)
+        return path;
+    qsizetype head = kLoggedPathCharacters / 3;
+    qsizetype tail = path.size() - (kLoggedPathCharacters - head - 1);
+    // Never half of a character outside the basic plane.
+    if (path.at(head - 1).isHighSurrogate())
+        --head;
+    if (path.at(tail).isLowSurrogate())
+        ++tail;
+    return path.left(head) + QChar(0x2026) + path.mid(tail);
+}
+
+} // namespace
+
+void App::LogDroppedHandedOver(const QStringList& dropped)
+{
+    if (droppingHandedOver) {
+        droppedSinceLogged += dropped.size();
+        return;
+    }
+    droppingHandedOver = true;
+    QStringList shown;
+    for (const QString& file : dropped.mid(0, kLoggedDroppedPaths))
+        shown << ShortenedPath(file);
+    QString list = shown.join(QStringLiteral(", "));
+    if (dropped.size() > shown.size())
+        list += QStringLiteral(" and %1 more").arg(dropped.size() - shown.size());
+    CoreBasicUI::DebugLogTVL(QStringLiteral("%1 handed-over files were dropped, %2 already wait to open: %3")
+                                 .arg(dropped.size())
+                                 .arg(kMaxHandedOverDocuments)
+                                 .arg(list));
+}
+
+void App::EndHandedOverDrops()
+{
+    if (droppedSinceLogged > 0)
+        CoreBasicUI::DebugLogTVL(
+            QStringLiteral("%1 more handed-over files were dropped before the queue had room again.")
+                .arg(droppedSinceLogged));
+    droppingHandedOver = false;
+    droppedSinceLogged = 0;
 }
 
 void App::ScheduleHandedOverDocument()
@@ -297,6 +343,7 @@ void App::OpenNextHandedOverDocument()
             return;
         }
         const QString file = handedOver.takeFirst();
+        EndHandedOverDrops();
         {
             openingHandedOver = true;
             const auto done = qScopeGuard([this] { openingHandedOver = false; });

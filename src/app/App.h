@@ -84,7 +84,8 @@ public:
     // one showed is still open, so that boxes cannot pile up inside each
     // other. When the queue has run empty the game window comes to the front.
     // The queue holds at most kMaxHandedOverDocuments; what does not fit is
-    // dropped and logged.
+    // dropped. A burst of drops, until the queue has room again, gives one
+    // short line when it begins and one with the count of the rest at its end.
     void OpenHandedOverDocuments(const QStringList& files);
     static constexpr int kMaxHandedOverDocuments = 64;
     int HandedOverDocumentsWaiting() const { return int(handedOver.size()); }
@@ -142,12 +143,16 @@ public:
 private:
     void ScheduleHandedOverDocument();
     void OpenNextHandedOverDocument();
+    void LogDroppedHandedOver(const QStringList& dropped);
+    void EndHandedOverDrops();
 
     bool quitting = false;
     bool closingHandled = false;
     QStringList handedOver;
     bool handedOverScheduled = false;
     bool openingHandedOver = false;
+    bool droppingHandedOver = false;
+    qsizetype droppedSinceLogged = 0;
     // How often a waiting handed-over document looks whether a box has closed.
     static constexpr int kWaitForBoxMs = 200;
 };

@@ -359,14 +359,96 @@ TEST_F(AppTest, AFloodOfHandedOverFilesOpensOneBoxAtATime)
     EXPECT_EQ(handedOver, kStarts) << "every start was answered, also while a box was open";
     EXPECT_EQ(mostOpen, 1);
     // The first file's box was open while the others arrived: 64 waited, the
-    // rest were dropped.
+    // rest were dropped, in one burst that ended when the first box went.
     EXPECT_EQ(answered, 1 + App::kMaxHandedOverDocuments);
-    const QStringList lines = CoreBasicUI::DebugLogLines();
-    const auto drops = std::count_if(lines.begin(), lines.end(),
-                                     [](const QString& l) { return l.contains("handed-over files were dropped"); });
-    EXPECT_EQ(drops, kStarts - 1 - App::kMaxHandedOverDocuments);
-    EXPECT_TRUE(lines.contains("1 handed-over files were dropped, 64 already wait to open: /nowhere/not-a-game-99.txt"));
+    QStringList drops;
+    for (const QString& line : CoreBasicUI::DebugLogLines()) {
+        if (line.contains("handed-over files were dropped"))
+            drops.prepend(line);
+    }
+    EXPECT_EQ(drops, (QStringList {
+                         "1 handed-over files were dropped, 64 already wait to open: /nowhere/not-a-game-65.txt",
+                         QStringLiteral("%1 more handed-over files were dropped before the queue had room again.")
+                             .arg(kStarts - 2 - App::kMaxHandedOverDocuments),
+                     }));
     EXPECT_EQ(openWindows<wndMain>().size(), 1);
+}
+
+// Starts that each hand over as many long paths as a message may carry,
+// while the queue is full: the debug log keeps one short line for the burst,
+// not the paths, and says how many more were dropped once the queue has room.
+TEST_F(AppTest, AFloodOfLongHandedOverPathsKeepsTheDebugLogSmall)
+{
+    QStringList opened;
+    app->loadSavedGame = [&](const QString& file) { opened << file; };
+    QTemporaryDir runtime;
+    const QString socket = runtime.filePath("zv.socket");
+    SingleInstance running(socket);
+    ASSERT_TRUE(running.Listen());
+    QObject::connect(&running, &SingleInstance::FilesReceived, app.get(), &App::OpenHandedOverDocuments);
+
+    // Paths of characters outside the basic plane (four bytes each as sent,
+    // two UTF-16 units when kept), of both parities, as long as a message
+    // allows: a cut must not split a character.
+    const QString clef = QStringLiteral("\U0001D11E");
+    auto message = [&](int start) {
+        QStringList files;
+        for (int i = 0; i < SingleInstance::kMaxFiles; ++i)
+            files << QStringLiteral("/%1/").arg(QString(1 + i % 2, u's')) + clef.repeated(980)
+                         + QStringLiteral("-%1-%2.zv2").arg(start).arg(i);
+        return files;
+    };
+    ASSERT_LE(SingleInstance::EncodeMessage(message(99)).size(), 4 + SingleInstance::kMaxMessageBytes);
+
+    // Start-up has not finished: the first start fills the queue, every later
+    // one is dropped whole.
+    constexpr int kStarts = 60;
+    std::atomic<int> handedOver = 0;
+    std::atomic<bool> sent = false;
+    std::thread starts([&] {
+        for (int i = 0; i < kStarts; ++i)
+            handedOver += SingleInstance(socket).HandOff(message(i)) ? 1 : 0;
+        sent = true;
+    });
+    const bool done = QTest::qWaitFor([&] { return bool(sent); }, 30000);
+    starts.join();
+    ASSERT_TRUE(done);
+    EXPECT_EQ(handedOver, kStarts);
+    EXPECT_EQ(app->HandedOverDocumentsWaiting(), App::kMaxHandedOverDocuments);
+
+    auto dropLines = [] {
+        QStringList drops;
+        for (const QString& line : CoreBasicUI::DebugLogLines()) {
+            if (line.contains("handed-over files were dropped"))
+                drops << line;
+        }
+        return drops;
+    };
+    auto heldBytes = [] {
+        qsizetype bytes = 0;
+        for (const QString& line : CoreBasicUI::DebugLogLines())
+            bytes += line.capacity() * qsizetype(sizeof(QChar));
+        return bytes;
+    };
+    EXPECT_LT(heldBytes(), 16 * 1024) << "the flood sent " << (kStarts - 1) * 64 * 980 * 4 << " bytes of paths";
+    QStringList drops = dropLines();
+    ASSERT_EQ(drops.size(), 1) << drops.size() << " lines";
+    const QString& first = drops.first();
+    EXPECT_TRUE(first.startsWith("64 handed-over files were dropped, 64 already wait to open: /s/"));
+    EXPECT_TRUE(first.contains("-1-2.zv2")) << "the cut keeps the file's name";
+    EXPECT_TRUE(first.endsWith(" and 61 more")) << qPrintable(first.right(40));
+    EXPECT_EQ(QString::fromUtf8(first.toUtf8()), first) << "no half of a character";
+    EXPECT_LT(first.size(), 1000);
+
+    // Once start-up has finished the queue opens and has room again: the rest
+    // of the burst is counted in one more line.
+    app->Event_Opening();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opened.size() == App::kMaxHandedOverDocuments; }, 10000));
+    EXPECT_EQ(opened.first(), message(0).first());
+    drops = dropLines();
+    ASSERT_EQ(drops.size(), 2);
+    EXPECT_EQ(drops.first(), QStringLiteral("%1 more handed-over files were dropped before the queue had room again.")
+                                 .arg((kStarts - 2) * SingleInstance::kMaxFiles));
 }
 
 // The update checker's connection thread must end while Qt's application
