@@ -14,7 +14,6 @@
 #include <QFontDatabase>
 #include <QScopeGuard>
 #include <QScreen>
-#include <QThread>
 #include <QTimer>
 
 #include <future>
@@ -60,15 +59,8 @@ int main(int argc, char** argv)
     const QStringList arguments = QApplication::arguments().mid(1);
     const QStringList documents = App::CommandLineDocuments(arguments);
     SingleInstance instance;
-    if (instance.HandOff(documents))
+    if (instance.HandOffOrListen(documents) == SingleInstance::StartRole::HandedOver)
         return 0;
-    if (!instance.Listen() && instance.AnotherCopyRuns()) {
-        for (int attempt = 0; attempt < 20; ++attempt) {
-            if (instance.HandOff(documents))
-                return 0;
-            QThread::msleep(100);
-        }
-    }
 
     // The file types exist before the application object; the handlers are
     // attached once the object and its menu bar exist.

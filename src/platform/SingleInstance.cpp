@@ -1,9 +1,13 @@
 #include "platform/SingleInstance.h"
 
+#include "base/DebugLog.h"
+
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QThread>
 #include <QTimer>
 #include <QtEndian>
 
@@ -17,8 +21,12 @@ namespace {
 
 const QString kSocketName = QStringLiteral("com.tavrelsw.ZorvathII.socket");
 constexpr char kAck = 'K';
-// A peer that connects and then says nothing is dropped after this long.
-constexpr int kIdleConnectionMs = 10000;
+// A peer that has not sent its whole message after this long is dropped.
+constexpr int kMessageTimeoutMs = 10000;
+// A start that waits for a running copy tries again this often, and gives
+// each try at least this long.
+constexpr int kRetryPauseMs = 100;
+constexpr int kShortestTryMs = 500;
 
 // A folder that only this user can enter: ours, a real folder (no link), and
 // closed to group and others.
@@ -28,6 +36,13 @@ bool IsPrivateFolder(const QString& path)
     if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
         return false;
     return S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 077) == 0;
+}
+
+// Closes a peer's connection and frees its place.
+void Drop(QLocalSocket* socket)
+{
+    socket->abort();
+    socket->deleteLater();
 }
 
 } // namespace
@@ -128,6 +143,31 @@ bool SingleInstance::HandOff(const QStringList& files, int timeoutMs) const
     return socket.getChar(&answer) && answer == kAck;
 }
 
+SingleInstance::StartRole SingleInstance::HandOffOrListen(const QStringList& files, int patienceMs)
+{
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        // Each try may wait for what is left of the time, but never for less
+        // than a running copy needs to answer at all.
+        const int left = int(qMax<qint64>(patienceMs - waited.elapsed(), kShortestTryMs));
+        if (HandOff(files, left))
+            return StartRole::HandedOver;
+        if (Listen())
+            return StartRole::Listening;
+        if (!anotherCopyRuns_)
+            return StartRole::Alone;
+        if (waited.elapsed() >= patienceMs)
+            break;
+        QThread::msleep(kRetryPauseMs);
+    }
+    CoreBasicUI::DebugLogTVL(
+        QStringLiteral("Another copy of the game runs but did not take this start's files within %1 s; "
+                       "this start runs as a second copy.")
+            .arg(patienceMs / 1000.0));
+    return StartRole::SecondCopy;
+}
+
 bool SingleInstance::Listen()
 {
     if (socketPath_.isEmpty() || IsListening())
@@ -171,8 +211,7 @@ void SingleInstance::OnNewConnection()
                 emit RejectedInput(QStringLiteral("More than %1 starts connected at once; the extra ones were closed.")
                                        .arg(kMaxConnections));
             refusing_ = true;
-            socket->abort();
-            socket->deleteLater();
+            Drop(socket);
             continue;
         }
         refusing_ = false;
@@ -181,7 +220,11 @@ void SingleInstance::OnNewConnection()
         socket->setReadBufferSize(4 + kMaxMessageBytes);
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { OnReadyRead(socket); });
-        QTimer::singleShot(kIdleConnectionMs, socket, [socket] { socket->abort(); });
+        QTimer::singleShot(kHeaderTimeoutMs, socket, [socket] {
+            if (!socket->property("zvDone").toBool() && socket->bytesAvailable() < 4)
+                Drop(socket);
+        });
+        QTimer::singleShot(kMessageTimeoutMs, socket, [socket] { Drop(socket); });
         OnReadyRead(socket);
     }
 }
@@ -196,7 +239,7 @@ void SingleInstance::OnReadyRead(QLocalSocket* socket)
         socket->setProperty("zvDone", true);
         emit RejectedInput(QStringLiteral("Another start sent a message of %1 bytes, more than allowed; it was ignored.")
                                .arg(size));
-        socket->abort();
+        Drop(socket);
         return;
     }
     if (socket->bytesAvailable() < qint64(4 + size))

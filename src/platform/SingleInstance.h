@@ -22,7 +22,9 @@ class QLocalSocket;
 // one byte once it has taken the message.
 //
 // At most kMaxConnections peers are served at once; a connection beyond them
-// is closed as soon as it arrives.
+// is closed as soon as it arrives, one that sends no header within
+// kHeaderTimeoutMs is dropped, and one that has not sent its whole message
+// within ten seconds too.
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
@@ -34,6 +36,14 @@ public:
     // is done in milliseconds; more than a few at once is a script gone wrong,
     // and each open connection holds a descriptor and a read buffer.
     static constexpr int kMaxConnections = 4;
+    // A connection that has not sent its message's header this long after it
+    // came is dropped: a start sends it at once, and a peer that holds a
+    // connection open without a word must not keep a real start out for long.
+    static constexpr int kHeaderTimeoutMs = 1000;
+    // How long a start that finds a running copy keeps trying to hand over
+    // before it runs as a second copy: several times the header time, so that
+    // by then silent peers that held every place have been dropped.
+    static constexpr int kHandOffPatienceMs = 5000;
 
     // The socket of the user's running copy: in $XDG_RUNTIME_DIR when that is a
     // folder of this user's that only the user can enter; otherwise in a 0700
@@ -49,6 +59,20 @@ public:
     // The second start: hands the files to a running copy. True when a running
     // copy took them (the caller then exits); false when none answers.
     bool HandOff(const QStringList& files, int timeoutMs = 5000) const;
+
+    // What a start is once it has looked for a running copy.
+    enum class StartRole {
+        HandedOver, // a running copy took the files: this start ends
+        Listening,  // the first copy, serving later starts
+        Alone,      // no socket could be made: runs without the hand-over
+        SecondCopy, // a running copy never took the files: runs beside it
+    };
+    // The start-up's hand-over: hands the files to a running copy or listens
+    // for later starts. A running copy that does not take them yet (it is
+    // busy, not listening yet, or every place is held) is tried again until
+    // `patienceMs` have passed; a copy that ends meanwhile is replaced. Only
+    // then does this start run as a second copy, with a line in the debug log.
+    StartRole HandOffOrListen(const QStringList& files, int patienceMs = kHandOffPatienceMs);
 
     // The first start: listens for later starts. A socket left behind by a copy
     // that crashed is replaced; a live copy's socket is not. False when another

@@ -18,6 +18,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QLocalSocket>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
@@ -26,7 +27,9 @@
 #include <QTimer>
 
 #include <atomic>
+#include <memory>
 #include <thread>
+#include <vector>
 
 using AppTest = AppFixture;
 
@@ -272,7 +275,9 @@ TEST_F(AppTest, AnUncaughtExceptionIsReportedAndEndsWithCodeOne)
 }
 
 // A second start of the program with a saved game hands the file to the
-// running copy and exits 0; the running copy loads the game into its game window.
+// running copy and exits 0; the running copy loads the game into its game
+// window. It does so also while peers that connected and said nothing hold
+// every place the running copy serves.
 TEST_F(AppTest, ASecondStartHandsItsSavedGameToTheRunningCopyAndExits)
 {
     const QString program = QStringLiteral(ZV_TEST_BINARY_DIR "/bin/zorvath2");
@@ -280,38 +285,52 @@ TEST_F(AppTest, ASecondStartHandsItsSavedGameToTheRunningCopyAndExits)
     QTemporaryDir runtime;
     QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QTemporaryDir saves;
-    GameState saved;
-    saved.SceneID = 2;
-    saved.saveHealth = 64;
-    saved.saveIQPoints = 444;
-    QFile out(saves.filePath("second.zv2"));
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(SavedGame::Write(saved).toByteArray());
-    out.close();
 
     app->Event_Opening();
     ASSERT_EQ(openWindows<wndMain>().size(), 1);
-    SingleInstance running(runtime.filePath("com.tavrelsw.ZorvathII.socket"));
+    const QString socket = runtime.filePath("com.tavrelsw.ZorvathII.socket");
+    SingleInstance running(socket);
     ASSERT_TRUE(running.Listen());
     QObject::connect(&running, &SingleInstance::FilesReceived, app.get(), &App::OpenHandedOverDocuments);
 
-    QProcess second;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_RUNTIME_DIR", runtime.path());
-    second.setProcessEnvironment(env);
-    second.setWorkingDirectory(saves.path());
-    QSignalSpy finished(&second, &QProcess::finished);
-    second.start(program, {"second.zv2"});
-    ASSERT_TRUE(finished.wait(60000)) << second.readAllStandardError().toStdString();
-    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(second.exitCode(), 0);
+    for (const int silentPeers : {0, SingleInstance::kMaxConnections}) {
+        SCOPED_TRACE(silentPeers);
+        GameState saved;
+        saved.SceneID = 2;
+        saved.saveHealth = 64;
+        saved.saveIQPoints = 400 + silentPeers;
+        const QString name = QStringLiteral("second-%1.zv2").arg(silentPeers);
+        QFile out(saves.filePath(name));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(SavedGame::Write(saved).toByteArray());
+        out.close();
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return openWindows<wndMain>().value(0)->saveIQPoints == 444; }, 5000));
-    const QList<wndMain*> games = openWindows<wndMain>();
-    ASSERT_EQ(games.size(), 1) << "loaded into the running window, not a new one";
-    EXPECT_EQ(games[0]->saveIQPoints, 444);
-    EXPECT_EQ(games[0]->saveHealth, 64);
-    EXPECT_EQ(games[0]->thisFile, saves.filePath("second.zv2"));
+        std::vector<std::unique_ptr<QLocalSocket>> silent;
+        for (int i = 0; i < silentPeers; ++i) {
+            silent.push_back(std::make_unique<QLocalSocket>());
+            silent.back()->connectToServer(socket);
+            ASSERT_TRUE(silent.back()->waitForConnected(2000));
+        }
+        QTest::qWait(50); // the running copy takes them in
+
+        QProcess second;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_RUNTIME_DIR", runtime.path());
+        second.setProcessEnvironment(env);
+        second.setWorkingDirectory(saves.path());
+        QSignalSpy finished(&second, &QProcess::finished);
+        second.start(program, {name});
+        ASSERT_TRUE(finished.wait(60000)) << second.readAllStandardError().toStdString();
+        EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(second.exitCode(), 0);
+
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return openWindows<wndMain>().value(0)->saveIQPoints == saved.saveIQPoints; }, 5000));
+        const QList<wndMain*> games = openWindows<wndMain>();
+        ASSERT_EQ(games.size(), 1) << "loaded into the running window, not a new one";
+        EXPECT_EQ(games[0]->saveHealth, 64);
+        EXPECT_EQ(games[0]->thisFile, saves.filePath(name));
+    }
 }
 
 // A flood of hand-overs of files that are no saved games, each of which shows a

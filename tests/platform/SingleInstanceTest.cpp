@@ -1,6 +1,9 @@
 #include "platform/SingleInstance.h"
 
+#include "base/DebugLog.h"
+
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
@@ -17,6 +20,8 @@
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -259,4 +264,76 @@ TEST(SingleInstance, ConnectionsBeyondTheCapAreClosedAtOnce)
     second.join();
     EXPECT_EQ(handedOver, 1);
     EXPECT_EQ(received.size(), 1);
+}
+
+// Starts that connect and say nothing hold every place the running copy
+// serves. A real start still hands over, well before it would give up: a
+// connection that has sent no header within about a second is dropped.
+TEST(SingleInstance, IdleConnectionsDoNotKeepAStartFromHandingOver)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("zv.socket");
+    SingleInstance running(path);
+    ASSERT_TRUE(running.Listen());
+    QSignalSpy received(&running, &SingleInstance::FilesReceived);
+
+    std::vector<std::unique_ptr<QLocalSocket>> silent;
+    for (int i = 0; i < SingleInstance::kMaxConnections + 2; ++i) {
+        silent.push_back(std::make_unique<QLocalSocket>());
+        silent.back()->connectToServer(path);
+        ASSERT_TRUE(silent.back()->waitForConnected(2000));
+    }
+    auto stillOpen = [&] {
+        return std::count_if(silent.begin(), silent.end(),
+                             [](const auto& s) { return s->state() == QLocalSocket::ConnectedState; });
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stillOpen() == SingleInstance::kMaxConnections; }, 2000));
+
+    QElapsedTimer clock;
+    clock.start();
+    std::atomic<int> role = -1;
+    std::thread second([&] { role = int(SingleInstance(path).HandOffOrListen({"/saves/game.zv2"})); });
+    (void)QTest::qWaitFor([&] { return role >= 0; }, SingleInstance::kHandOffPatienceMs + 5000);
+    second.join();
+    EXPECT_EQ(role, int(SingleInstance::StartRole::HandedOver));
+    EXPECT_LT(clock.elapsed(), SingleInstance::kHandOffPatienceMs);
+    ASSERT_EQ(received.size(), 1);
+    EXPECT_EQ(received.at(0).at(0).toStringList(), QStringList{"/saves/game.zv2"});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return stillOpen() == 0; }, 2000)) << "the silent ones were dropped";
+}
+
+// A running copy that never takes the files: the start goes on as a second
+// copy only once it has tried for the whole time, and says so in the debug
+// log. When the running copy ends while a start waits, the start takes its
+// place instead.
+TEST(SingleInstance, ASecondCopyIsTheLastResortAndIsLogged)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("zv.socket");
+    // A copy that holds the lock, with a socket that nobody serves.
+    LeaveStaleSocket(path);
+    const int lock = ::open(QFile::encodeName(path + ".lock").constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0);
+
+    CoreBasicUI::DebugLogClear();
+    QElapsedTimer clock;
+    clock.start();
+    SingleInstance start(path);
+    EXPECT_EQ(start.HandOffOrListen({"/saves/game.zv2"}, 600), SingleInstance::StartRole::SecondCopy);
+    EXPECT_GE(clock.elapsed(), 600);
+    EXPECT_FALSE(start.IsListening());
+    const QStringList log = CoreBasicUI::DebugLogLines();
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_TRUE(log.first().contains("second copy")) << qPrintable(log.first());
+
+    std::thread quits([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ::close(lock);
+    });
+    SingleInstance later(path);
+    EXPECT_EQ(later.HandOffOrListen({"/saves/game.zv2"}, 5000), SingleInstance::StartRole::Listening);
+    quits.join();
+    EXPECT_TRUE(later.IsListening());
+    CoreBasicUI::DebugLogClear();
 }
