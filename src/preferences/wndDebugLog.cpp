@@ -60,6 +60,8 @@ wndDebugLog::wndDebugLog(QWidget* parent) : WindowTVL(parent)
     connect(m_toolbar, &CrossToolbarTVL::Action, this,
             [this](const CrossToolbarItemPtr& item) { xToolbar_Action(item ? item->Identifier : QString()); });
     m_toolbarWin = new FWToolbarTVL(this);
+    // Kept over the game like the program's other windows; it places itself.
+    BelongToOwnerTVL();
 }
 
 void wndDebugLog::Opening()

@@ -117,18 +117,8 @@ void WindowTVL::SetUpFrameTVL(FrameType type, const QString& title, bool closeBo
 void WindowTVL::SetFrameTypeTVL(FrameType type)
 {
     m_frameType = type;
-    Qt::WindowFlags flags = windowFlags() & ~Qt::WindowType_Mask & ~Qt::WindowStaysOnTopHint;
-    switch (type) {
-    case FrameType::Floating: flags |= Qt::Tool; break;
-    case FrameType::GlobalFloating: flags |= Qt::Tool | Qt::WindowStaysOnTopHint; break;
-    case FrameType::MovableModal:
-    case FrameType::ModalDialog:
-    case FrameType::ModelessDialog: flags |= Qt::Dialog; break;
-    case FrameType::Sheet: flags |= Qt::Sheet; break;
-    default: flags |= Qt::Window; break;
-    }
     const bool wasVisible = isVisible();
-    setWindowFlags(flags);
+    ApplyWindowTypeTVL();
     if (type == FrameType::MovableModal || type == FrameType::ModalDialog)
         setWindowModality(Qt::ApplicationModal);
     if (wasVisible)
@@ -334,17 +324,18 @@ void WindowTVL::showEvent(QShowEvent* event)
     // maps it; later showings keep where the user moved it.
     if (m_placeOverPending && !event->spontaneous()) {
         m_placeOverPending = false;
-        if (m_placeOverFront && m_centreAtShow) {
+        if (m_placeOverFront && m_placeAtShow != PlaceAtShow::KeepOnScreen) {
             QWidget* front = FrontOwnerTVL();
             m_placeOver = front ? front->window() : nullptr;
         }
         QWidget* owner = m_placeOver && m_placeOver->isVisible() && m_placeOver != this ? m_placeOver.data() : nullptr;
         if (owner && windowHandle() && owner->windowHandle())
             windowHandle()->setTransientParent(owner->windowHandle());
-        if (m_centreAtShow)
-            CentreOverTVL(this, owner);
-        else
-            KeepOnScreenTVL(this);
+        switch (m_placeAtShow) {
+        case PlaceAtShow::CentreOverOwner: CentreOverTVL(this, owner); break;
+        case PlaceAtShow::KeepOnScreen: KeepOnScreenTVL(this); break;
+        case PlaceAtShow::Nothing: break;
+        }
     }
     EnsureOpened();
     QMainWindow::showEvent(event);

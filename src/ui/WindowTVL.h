@@ -165,12 +165,18 @@ public:
     void CentreOnScreenTVL(const QWidget* reference = nullptr);
     // Opens the window over the window it belongs to: `owner`, or the window
     // in front now when there is none. When it is shown it becomes transient
-    // for that window (the window manager keeps it above and with it) and is
-    // centred on it, or on the screen when there is no owner. With `now` it is
-    // also centred at once at its present size (a box that grows downwards as
-    // its texts are set). A window that would not fit is kept on the screen
-    // with its title bar.
+    // for that window (see BelongToOwnerTVL) and is centred on it, or on the
+    // screen when there is no owner. With `now` it is also centred at once at
+    // its present size (a box that grows downwards as its texts are set). A
+    // window that would not fit is kept on the screen with its title bar.
     void PlaceOverOwnerTVL(QWidget* owner = nullptr, bool now = false);
+    // Makes the window belong to `owner`, or to the window in front when it
+    // shows, without moving it: transient for that window, so that the window
+    // manager keeps it above that window and with it. Qt's X11 back end marks
+    // only dialog types as transient, so a window of the document kind opens
+    // as a dialog to Qt; its frame kind, title-bar buttons, menu bar, sizes
+    // and Window menu item stay.
+    void BelongToOwnerTVL(QWidget* owner = nullptr);
     QWidget* PlacementOwnerTVL() const { return m_placeOver; }
     // Moves `window` so that its frame is centred on `owner`'s (the usable
     // area of the primary screen when there is none), kept on that screen.
@@ -249,6 +255,8 @@ private:
     void ShowParentless(bool activate);
     void AttachWindowMenuHandlers();
     static void RebuildWindowMenu();
+    void SetOwnerTVL(QWidget* owner);
+    void ApplyWindowTypeTVL();
 
     bool m_hasInitialized = false;
     bool m_opened = false;
@@ -265,6 +273,9 @@ private:
     QPointer<QMenuBar> m_menuBar;
     QPointer<QWidget> m_placeOver;
     bool m_placeOverPending = false;
-    bool m_centreAtShow = false;
+    bool m_belongsToOwner = false;
+    // What the first showing does to the window's position.
+    enum class PlaceAtShow { Nothing, CentreOverOwner, KeepOnScreen };
+    PlaceAtShow m_placeAtShow = PlaceAtShow::Nothing;
     bool m_placeOverFront = false;
 };

@@ -99,7 +99,7 @@ QWidget* WindowTVL::FrontOwnerTVL() const
     return nullptr;
 }
 
-void WindowTVL::PlaceOverOwnerTVL(QWidget* owner, bool now)
+void WindowTVL::SetOwnerTVL(QWidget* owner)
 {
     // Without an owner of its own, the window belongs to the one in front
     // when it shows, which for a window that waits its turn is not the one in
@@ -109,9 +109,52 @@ void WindowTVL::PlaceOverOwnerTVL(QWidget* owner, bool now)
         owner = FrontOwnerTVL();
     m_placeOver = owner && owner != this ? owner->window() : nullptr;
     m_placeOverPending = true;
-    m_centreAtShow = !now;
+    if (!m_belongsToOwner) {
+        m_belongsToOwner = true;
+        const bool wasVisible = isVisible();
+        ApplyWindowTypeTVL();
+        if (wasVisible)
+            show();
+    }
+}
+
+void WindowTVL::BelongToOwnerTVL(QWidget* owner)
+{
+    SetOwnerTVL(owner);
+    m_placeAtShow = PlaceAtShow::Nothing;
+}
+
+void WindowTVL::PlaceOverOwnerTVL(QWidget* owner, bool now)
+{
+    SetOwnerTVL(owner);
+    m_placeAtShow = now ? PlaceAtShow::KeepOnScreen : PlaceAtShow::CentreOverOwner;
     if (now)
         CentreOverTVL(this, m_placeOver && m_placeOver->isVisible() ? m_placeOver.data() : nullptr);
+}
+
+void WindowTVL::ApplyWindowTypeTVL()
+{
+    Qt::WindowFlags flags = windowFlags() & ~Qt::WindowType_Mask & ~Qt::WindowStaysOnTopHint;
+    switch (m_frameType) {
+    case FrameType::Floating: flags |= Qt::Tool; break;
+    case FrameType::GlobalFloating: flags |= Qt::Tool | Qt::WindowStaysOnTopHint; break;
+    case FrameType::MovableModal:
+    case FrameType::ModalDialog:
+    case FrameType::ModelessDialog: flags |= Qt::Dialog; break;
+    case FrameType::Sheet: flags |= Qt::Sheet; break;
+    default:
+        // Qt's X11 back end writes WM_TRANSIENT_FOR only for dialog types
+        // (Dialog, Sheet, Tool, ...): a Qt::Window with a transient parent is
+        // still a free window that goes behind its owner when the owner is
+        // clicked, and has a task bar entry of its own. The title-bar buttons
+        // go along: Qt has already written the document window's default
+        // ones into its flags.
+        flags |= m_belongsToOwner ? Qt::Dialog : Qt::Window;
+        break;
+    }
+    // A new type hides a window that shows; the caller shows it again.
+    if (flags != windowFlags())
+        setWindowFlags(flags);
 }
 
 namespace {

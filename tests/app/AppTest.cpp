@@ -2,14 +2,20 @@
 
 #include "base/ApplicationHooks.h"
 #include "base/CoreFileTypes.h"
+#include "bugreport/ReporterWindows.h"
+#include "controls/MenuWindowTestSupport.h"
 #include "files/FolderDialogOptionsTVL.h"
 #include "game/SavedGame.h"
 #include "game/wndMain.h"
 #include "platform/SingleInstance.h"
 #include "support/EventTableRows.h"
+#include "ui/MenuItem_Window.h"
 #include "ui/WindowTVL.h"
 #include "ui/ccMsgBox.h"
 #include "ui/wndMsgBox.h"
+#include "update/wndRate.h"
+#include "update/wndUpdateAvailable.h"
+#include "update/wndWebNotice.h"
 
 #include <QCloseEvent>
 #include <QDialogButtonBox>
@@ -517,4 +523,97 @@ TEST_F(AppTest, AHandedOverFileWaitsForAnOpenBox)
     box.reset();
     ASSERT_TRUE(QTest::qWaitFor([&] { return opened.size() == 1; }, 2000));
     EXPECT_EQ(opened, QStringList{"/saves/one.zv2"});
+}
+
+namespace {
+
+// Chooses Menu > item in the window's menu bar with the mouse.
+bool ChooseFromMenuBar(QWidget* window, const QString& menu, const QString& item)
+{
+    auto* bar = qobject_cast<QMenuBar*>(qobject_cast<QMainWindow*>(window)->menuWidget());
+    if (!bar)
+        return false;
+    for (QAction* action : bar->actions()) {
+        if (action->text().remove(QLatin1Char('&')) == menu) {
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(action).center());
+            return ChooseFromMenu(OpenMenu(), item);
+        }
+    }
+    return false;
+}
+
+bool ListedInWindowMenu(const WindowTVL* window)
+{
+    for (MenuModelItem* child : MenuModel::Main().Find(QStringLiteral("WindowMenu"))->Children()) {
+        if (auto* item = qobject_cast<MenuItem_Window*>(child); item && item->Window() == window)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// Every window that opens over the game is transient for it where the window
+// manager sees it, so that a click on the game does not send it behind: Qt's
+// X11 back end writes WM_TRANSIENT_FOR only for a window of a dialog type
+// (Dialog, Sheet, Tool) that has a transient parent. The game window itself
+// stays a normal window, and each keeps its place in the Window menu.
+TEST_F(AppTest, EveryWindowOverTheGameIsADialogTypeTransientForIt)
+{
+    CorePreferences::Load();
+    app->Event_Opening();
+    ASSERT_EQ(openWindows<wndMain>().size(), 1);
+    wndMain* game = openWindows<wndMain>().first();
+
+    auto fromMenu = [game](const char* menu, const char* item) {
+        return [=] { EXPECT_TRUE(ChooseFromMenuBar(game, menu, QString::fromUtf8(item))) << item; };
+    };
+    const struct {
+        const char* what;
+        std::function<void()> open;
+        bool listed;
+    } cases[] = {
+        {"About", fromMenu("Help", "About Zorvath II"), false},
+        {"Contact Support", fromMenu("Help", "Contact Support..."), true},
+        {"Debug Log", fromMenu("Help", "Debug Log"), true},
+        {"Version History", fromMenu("Help", "Version History"), false},
+        {"Preferences", fromMenu("Edit", "Preferences\u2026"), false},
+        {"Update Available", [] { (new wndUpdateAvailable)->Show(QString(), false); }, true},
+        {"announcement", [] { (new wndWebNotice)->Show(QString(), false); }, true},
+        {"rating", [] { (new wndRate)->Show(QString(), false); }, true},
+        {"crash report", [] { BugReporter::OpenFloatingCrashReport(QStringLiteral("crash"), QString()); }, false},
+    };
+    for (const auto& c : cases) {
+        game->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(game)) << c.what;
+        const QList<WindowTVL*> before = WindowTVL::OpenWindowsTVL();
+        c.open();
+        WindowTVL* window = nullptr;
+        for (WindowTVL* w : WindowTVL::OpenWindowsTVL()) {
+            if (!before.contains(w) && w->isVisible())
+                window = w;
+        }
+        ASSERT_NE(window, nullptr) << c.what;
+        const Qt::WindowType type = window->windowHandle()->type();
+        EXPECT_TRUE(type == Qt::Dialog || type == Qt::Sheet || type == Qt::Tool) << c.what << ": " << type;
+        EXPECT_EQ(window->windowHandle()->transientParent(), game->windowHandle()) << c.what;
+        EXPECT_EQ(ListedInWindowMenu(window), c.listed) << c.what;
+        window->close();
+    }
+    EXPECT_EQ(game->windowHandle()->type(), Qt::Window);
+    EXPECT_EQ(game->windowHandle()->transientParent(), nullptr);
+
+    // The crash window is modal: looked at while it is up.
+    QWindow* crashParent = nullptr;
+    Qt::WindowType crashType = Qt::Window;
+    WindowTVL::SetModalLoopForTests([&](WindowTVL& crash) {
+        crashParent = crash.windowHandle()->transientParent();
+        crashType = crash.windowHandle()->type();
+        crash.close();
+    });
+    BugReporter::OpenCrashWindow(QStringLiteral("crash"));
+    EXPECT_EQ(crashType, Qt::Dialog);
+    EXPECT_EQ(crashParent, game->windowHandle());
+    WindowTVL::SetModalLoopForTests({});
+    EXPECT_EQ(messages, QStringList());
 }

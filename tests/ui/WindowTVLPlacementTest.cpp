@@ -221,3 +221,76 @@ TEST(WindowTVLPlacement, AWindowOpensOverTheWindowItBelongsTo)
     EXPECT_EQ(alone->windowHandle()->transientParent(), nullptr);
     EXPECT_LE((alone->frameGeometry().center() - usable.center()).manhattanLength(), 2);
 }
+
+// Qt's X11 back end writes WM_TRANSIENT_FOR only for a window of a dialog type
+// (Dialog, Sheet, Tool): a window that belongs to another must be one, and keep
+// the frame it was given. The window it belongs to stays a normal window.
+TEST(WindowTVLPlacement, AWindowThatBelongsToAnotherIsADialogTypeAndKeepsItsFrame)
+{
+    using Frame = WindowTVL::FrameType;
+    enum Buttons { QtDefault, CloseOnly, All };
+    const struct {
+        const char* what;
+        Frame frame;
+        Buttons buttons;
+        bool resizeable;
+        bool placeOver; // else it only belongs to the owner and stays where it is
+        Qt::WindowType type;
+    } cases[] = {
+        {"document with the default buttons", Frame::Document, QtDefault, true, true, Qt::Dialog},
+        {"document, close box only, fixed", Frame::Document, CloseOnly, false, true, Qt::Dialog},
+        {"document placing itself", Frame::Document, All, true, false, Qt::Dialog},
+        {"floating", Frame::Floating, All, true, true, Qt::Tool},
+        {"movable modal", Frame::MovableModal, CloseOnly, false, true, Qt::Dialog},
+    };
+    const QRect usable = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const auto& c : cases) {
+        auto owner = MakeWindow(640, 480);
+        owner->move(usable.topLeft() + QPoint(100, 80));
+        owner->show();
+        owner->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(owner.get()));
+
+        auto window = MakeWindow();
+        if (c.buttons == QtDefault)
+            window->SetFrameTypeTVL(c.frame);
+        else
+            window->SetUpFrameTVL(c.frame, QStringLiteral("Belongs"), true, c.buttons == All, c.buttons == All);
+        QMenuBar* bar = window->InstallMenuBarTVL();
+        bar->addMenu(QStringLiteral("File"));
+        if (c.resizeable)
+            window->SetSizesTVL(QSize(200, 150), QSize(300, 200));
+        else
+            window->SetResizeableTVL(false);
+        const QSize minimum = window->minimumSize();
+        const QSize maximum = window->maximumSize();
+        const QPoint placedByItself = usable.topLeft() + QPoint(7, 9);
+        if (c.placeOver) {
+            window->PlaceOverOwnerTVL();
+        } else {
+            window->move(placedByItself);
+            window->BelongToOwnerTVL();
+        }
+        window->show();
+
+        EXPECT_EQ(window->windowHandle()->type(), c.type) << c.what;
+        EXPECT_EQ(window->windowHandle()->transientParent(), owner->windowHandle()) << c.what;
+        EXPECT_EQ(owner->windowHandle()->type(), Qt::Window) << c.what;
+        EXPECT_EQ(owner->windowHandle()->transientParent(), nullptr) << c.what;
+        EXPECT_EQ(window->FrameTypeTVL(), c.frame) << c.what;
+        // The buttons as Qt hands them to the window manager.
+        const Qt::WindowFlags flags = window->windowHandle()->flags();
+        EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint)) << c.what;
+        EXPECT_EQ(flags.testFlag(Qt::WindowMinimizeButtonHint), c.buttons != CloseOnly) << c.what;
+        EXPECT_EQ(flags.testFlag(Qt::WindowMaximizeButtonHint), c.buttons != CloseOnly) << c.what;
+        EXPECT_EQ(window->HasMinimizeBoxTVL(), c.buttons != CloseOnly) << c.what;
+        EXPECT_EQ(window->minimumSize(), minimum) << c.what;
+        EXPECT_EQ(window->maximumSize(), maximum) << c.what;
+        EXPECT_TRUE(bar->isVisible()) << c.what;
+        EXPECT_EQ(window->menuWidget(), bar) << c.what;
+        if (c.placeOver)
+            EXPECT_EQ(window->frameGeometry().center(), owner->frameGeometry().center()) << c.what;
+        else
+            EXPECT_EQ(window->pos(), placedByItself) << c.what;
+    }
+}
