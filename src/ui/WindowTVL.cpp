@@ -1,6 +1,7 @@
 #include "ui/WindowTVL.h"
 
 #include "base/DebugLog.h"
+#include "platform/WindowManagerHints.h"
 #include "ui/ExtensionRectControl.h"
 #include "ui/MenuModel.h"
 #include "ui/WindowHelpers.h"
@@ -8,6 +9,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QHideEvent>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QShowEvent>
@@ -341,6 +343,28 @@ void WindowTVL::showEvent(QShowEvent* event)
     QMainWindow::showEvent(event);
     // Opening ran before the window was visible; now it can be listed.
     RebuildWindowMenu();
+}
+
+void WindowTVL::hideEvent(QHideEvent* event)
+{
+    if (!event->spontaneous())
+        HandOverOwnedWindowsTVL();
+    QMainWindow::hideEvent(event);
+}
+
+void WindowTVL::HandOverOwnedWindowsTVL()
+{
+    // A window that goes (Preferences closed under the About window opened
+    // from it) would leave the windows that belong to it transient for a
+    // window the window manager no longer shows, and so free again: they
+    // belong to the window this one belonged to instead.
+    QWindow* mine = windowHandle();
+    if (!mine)
+        return;
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        if (window != mine && window->transientParent() == mine)
+            WindowManagerHints::SetTransientFor(window, mine->transientParent());
+    }
 }
 
 void WindowTVL::closeEvent(QCloseEvent* event)

@@ -243,6 +243,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     // Shows the window and runs a nested event loop until it has closed.
@@ -257,6 +258,7 @@ private:
     static void RebuildWindowMenu();
     void SetOwnerTVL(QWidget* owner);
     void ApplyWindowTypeTVL();
+    void HandOverOwnedWindowsTVL();
 
     bool m_hasInitialized = false;
     bool m_opened = false;

@@ -294,3 +294,29 @@ TEST(WindowTVLPlacement, AWindowThatBelongsToAnotherIsADialogTypeAndKeepsItsFram
             EXPECT_EQ(window->pos(), placedByItself) << c.what;
     }
 }
+
+// A window that belongs to one that goes (About opened from Preferences, then
+// Preferences closed) belongs to the window that one belonged to, so the
+// window manager still keeps it over the game.
+TEST(WindowTVLPlacement, AWindowWhoseOwnerGoesBelongsToTheOwnersOwner)
+{
+    auto game = MakeWindow(640, 480);
+    game->show();
+    game->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(game.get()));
+    auto preferences = MakeWindow();
+    preferences->PlaceOverOwnerTVL(game.get());
+    preferences->show();
+    auto about = MakeWindow(200, 100);
+    about->PlaceOverOwnerTVL(preferences.get());
+    about->show();
+    ASSERT_EQ(about->windowHandle()->transientParent(), preferences->windowHandle());
+
+    preferences->close();
+    EXPECT_EQ(about->windowHandle()->transientParent(), game->windowHandle());
+    EXPECT_EQ(about->windowHandle()->type(), Qt::Dialog);
+
+    // The game window itself going leaves nothing to belong to.
+    game->hide();
+    EXPECT_EQ(about->windowHandle()->transientParent(), nullptr);
+}

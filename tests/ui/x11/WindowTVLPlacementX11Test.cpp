@@ -88,6 +88,21 @@ TEST(WindowTVLPlacementX11, AWindowOverAnotherIsTransientForItOnTheXServer)
         window->close();
     }
     EXPECT_EQ(TransientFor(x.get(), owner), xcb_window_t(0));
+
+    // A window over one that goes then names the window that one belonged to.
+    auto* middle = new WindowTVL;
+    middle->PlaceOverOwnerTVL(owner);
+    middle->Show(QString(), false);
+    auto* top = new WindowTVL;
+    top->PlaceOverOwnerTVL(middle);
+    top->Show(QString(), false);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(top));
+    ASSERT_EQ(TransientFor(x.get(), top), xcb_window_t(middle->windowHandle()->winId()));
+    middle->close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(TransientFor(x.get(), top), ownerId);
+    top->close();
+
     owner->close();
     WindowTVL::SetActivationForTests({}, {});
 }
