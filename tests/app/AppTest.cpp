@@ -9,6 +9,7 @@
 #include "game/wndMain.h"
 #include "platform/SingleInstance.h"
 #include "support/EventTableRows.h"
+#include "support/IdlePeers.h"
 #include "ui/MenuItem_Window.h"
 #include "ui/WindowTVL.h"
 #include "ui/ccMsgBox.h"
@@ -24,7 +25,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QLocalSocket>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
@@ -35,7 +35,6 @@
 #include <atomic>
 #include <memory>
 #include <thread>
-#include <vector>
 
 using AppTest = AppFixture;
 
@@ -311,12 +310,8 @@ TEST_F(AppTest, ASecondStartHandsItsSavedGameToTheRunningCopyAndExits)
         out.write(SavedGame::Write(saved).toByteArray());
         out.close();
 
-        std::vector<std::unique_ptr<QLocalSocket>> silent;
-        for (int i = 0; i < silentPeers; ++i) {
-            silent.push_back(std::make_unique<QLocalSocket>());
-            silent.back()->connectToServer(socket);
-            ASSERT_TRUE(silent.back()->waitForConnected(2000));
-        }
+        const IdlePeers silent(socket, silentPeers);
+        ASSERT_TRUE(silent.AllConnected());
         QTest::qWait(50); // the running copy takes them in
 
         QProcess second;

@@ -1,6 +1,7 @@
 #include "platform/SingleInstance.h"
 
 #include "base/DebugLog.h"
+#include "support/IdlePeers.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -14,11 +15,8 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <atomic>
-#include <memory>
 #include <thread>
-#include <vector>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -229,9 +227,10 @@ TEST(SingleInstance, TheSocketLivesOnlyInAFolderNoOtherUserCanEnter)
     }
 }
 
-// Starts that connect and say nothing hold a connection each: beyond a few of
-// them every new one is closed at once (with one debug-log line for the
-// burst), and a real start is served again once they are gone.
+// Starts that connect and stall after their message's header hold a
+// connection each, for as long as a message may take: beyond a few of them
+// every new one is closed at once (with one debug-log line for the burst), and
+// a real start is served again once they are gone.
 TEST(SingleInstance, ConnectionsBeyondTheCapAreClosedAtOnce)
 {
     QTemporaryDir dir;
@@ -240,22 +239,14 @@ TEST(SingleInstance, ConnectionsBeyondTheCapAreClosedAtOnce)
     ASSERT_TRUE(running.Listen());
     QSignalSpy rejected(&running, &SingleInstance::RejectedInput);
 
-    std::vector<std::unique_ptr<QLocalSocket>> silent;
-    for (int i = 0; i < 20; ++i) {
-        silent.push_back(std::make_unique<QLocalSocket>());
-        silent.back()->connectToServer(path);
-        ASSERT_TRUE(silent.back()->waitForConnected(2000));
-    }
-    auto stillOpen = [&] {
-        return std::count_if(silent.begin(), silent.end(),
-                             [](const auto& s) { return s->state() == QLocalSocket::ConnectedState; });
-    };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return stillOpen() == SingleInstance::kMaxConnections; }, 5000))
-        << stillOpen() << " still open";
+    IdlePeers stalled(path, 20, SingleInstance::EncodeMessage({"/saves/game.zv2"}).left(4));
+    ASSERT_TRUE(stalled.AllConnected());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stalled.StillOpen() == SingleInstance::kMaxConnections; }, 5000))
+        << stalled.StillOpen() << " still open";
     ASSERT_EQ(rejected.size(), 1);
     EXPECT_TRUE(rejected.at(0).at(0).toString().contains("extra ones were closed"));
 
-    silent.clear();
+    stalled.Close();
     QSignalSpy received(&running, &SingleInstance::FilesReceived);
     std::atomic<int> handedOver = -1;
     std::thread second([&] { handedOver = SingleInstance(path).HandOff({"/saves/game.zv2"}) ? 1 : 0; });
@@ -277,17 +268,9 @@ TEST(SingleInstance, IdleConnectionsDoNotKeepAStartFromHandingOver)
     ASSERT_TRUE(running.Listen());
     QSignalSpy received(&running, &SingleInstance::FilesReceived);
 
-    std::vector<std::unique_ptr<QLocalSocket>> silent;
-    for (int i = 0; i < SingleInstance::kMaxConnections + 2; ++i) {
-        silent.push_back(std::make_unique<QLocalSocket>());
-        silent.back()->connectToServer(path);
-        ASSERT_TRUE(silent.back()->waitForConnected(2000));
-    }
-    auto stillOpen = [&] {
-        return std::count_if(silent.begin(), silent.end(),
-                             [](const auto& s) { return s->state() == QLocalSocket::ConnectedState; });
-    };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return stillOpen() == SingleInstance::kMaxConnections; }, 2000));
+    IdlePeers silent(path, SingleInstance::kMaxConnections + 2);
+    ASSERT_TRUE(silent.AllConnected());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return silent.StillOpen() == SingleInstance::kMaxConnections; }, 2000));
 
     QElapsedTimer clock;
     clock.start();
@@ -299,7 +282,7 @@ TEST(SingleInstance, IdleConnectionsDoNotKeepAStartFromHandingOver)
     EXPECT_LT(clock.elapsed(), SingleInstance::kHandOffPatienceMs);
     ASSERT_EQ(received.size(), 1);
     EXPECT_EQ(received.at(0).at(0).toStringList(), QStringList{"/saves/game.zv2"});
-    EXPECT_TRUE(QTest::qWaitFor([&] { return stillOpen() == 0; }, 2000)) << "the silent ones were dropped";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return silent.StillOpen() == 0; }, 2000)) << "the silent ones were dropped";
 }
 
 // A running copy that never takes the files: the start goes on as a second
