@@ -10,6 +10,7 @@
 #include "platform/SingleInstance.h"
 #include "support/EventTableRows.h"
 #include "support/IdlePeers.h"
+#include "support/SaveDialogTyping.h"
 #include "ui/MenuItem_Window.h"
 #include "ui/WindowTVL.h"
 #include "ui/ccMsgBox.h"
@@ -19,12 +20,9 @@
 #include "update/wndWebNotice.h"
 
 #include <QCloseEvent>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
@@ -163,22 +161,8 @@ TEST_F(AppTest, SaveAsAfterAGameNamedAtLaunchOpensInItsFolder)
     wndMain* game = windows[0];
     QApplication::setActiveWindow(game);
 
-    QString seenFolder;
-    QTimer::singleShot(0, game, [&] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        seenFolder = dialog->directory().absolutePath();
-        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
-        auto* buttons = dialog->findChild<QDialogButtonBox*>("buttonBox");
-        if (name && buttons) {
-            name->setFocus();
-            name->selectAll();
-            QTest::keyClicks(name, "Dr. Vex");
-            QTest::mouseClick(buttons->button(QDialogButtonBox::Save), Qt::LeftButton);
-        }
-        if (dialog->isVisible())
-            dialog->reject();
-    });
+    SaveDialogSeen seen;
+    TypeIntoNextSaveDialog(game, "Dr. Vex", seen);
     QMenuBar* bar = game->menuBar();
     QMenu* file = nullptr;
     for (QAction* action : bar->actions()) {
@@ -195,7 +179,7 @@ TEST_F(AppTest, SaveAsAfterAGameNamedAtLaunchOpensInItsFolder)
     ASSERT_TRUE(saveAs);
     QTest::mouseClick(file, Qt::LeftButton, {}, file->actionGeometry(saveAs).center());
 
-    EXPECT_EQ(seenFolder, games);
+    EXPECT_EQ(seen.folder, games);
     EXPECT_TRUE(QFileInfo::exists(games + "/Dr. Vex.zv2"));
     EXPECT_EQ(game->thisFile, games + "/Dr. Vex.zv2");
     EXPECT_EQ(messages, QStringList());

@@ -1,20 +1,17 @@
 #include "files/FolderDialogOptionsTVL.h"
 
 #include <QApplication>
-#include <QClipboard>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include "support/QStringPrinter.h"
+#include "support/SaveDialogTyping.h"
 
 #include <gtest/gtest.h>
 
@@ -294,41 +291,10 @@ protected:
     }
     void TearDown() override { ForgetLastDialogFolderForTests(); }
 
-    // When the next dialog shows: notes its folder, puts the text into its name
-    // field, clicks Save and, when the dialog is still open after that, notes it
-    // and cancels it.
-    void typeIntoDialog(const QString& text)
-    {
-        QTimer::singleShot(0, &alive, [this, text] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            ASSERT_NE(dialog, nullptr);
-            seenFolder = dialog->directory().absolutePath();
-            auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
-            auto* buttons = dialog->findChild<QDialogButtonBox*>("buttonBox");
-            if (!name || !buttons) {
-                dialog->reject();
-                FAIL() << "the dialog's name field or buttons are missing";
-            }
-            name->setFocus();
-            name->selectAll();
-            if (text.contains(QLatin1Char('/'))) {
-                // Pasted whole: typed at test speed, each folder on the way
-                // would be selected before the dialog's model has read it.
-                QApplication::clipboard()->setText(text);
-                QTest::keySequence(name, QKeySequence::Paste);
-            } else {
-                QTest::keyClicks(name, text);
-            }
-            QTest::mouseClick(buttons->button(QDialogButtonBox::Save), Qt::LeftButton);
-            stayedOpen = dialog->isVisible();
-            if (stayedOpen)
-                dialog->reject();
-        });
-    }
+    void typeIntoDialog(const QString& text) { TypeIntoNextSaveDialog(&alive, text, seen); }
 
     const CoreFileTypes::FileType game = fileType(".zv2");
-    QString seenFolder;
-    bool stayedOpen = false;
+    SaveDialogSeen seen;
     QObject alive; // a dialog that never showed leaves no typing behind
 };
 
@@ -341,14 +307,14 @@ TEST_F(FileDialogRealRoute, ATypedFullPathSavesThereWithTheExtensionAndTheNextDi
 
     typeIntoDialog(elsewhere.path() + "/Shield");
     const QString saved = GetSaveFileTVL("Save Game", "", "Saved Game.zv2", shown.path(), {&game});
-    EXPECT_EQ(seenFolder, QDir(shown.path()).absolutePath());
+    EXPECT_EQ(seen.folder, QDir(shown.path()).absolutePath());
     EXPECT_EQ(saved, QDir(elsewhere.path()).absoluteFilePath("Shield.zv2"));
 
     // The next dialog without a start folder opens where the file went, not
     // where the dialog was showing.
     typeIntoDialog("Other");
     const QString next = GetSaveFileTVL("Save Game", "", "Saved Game.zv2", {}, {&game});
-    EXPECT_EQ(seenFolder, QDir(elsewhere.path()).absolutePath());
+    EXPECT_EQ(seen.folder, QDir(elsewhere.path()).absolutePath());
     EXPECT_EQ(next, QDir(elsewhere.path()).absoluteFilePath("Other.zv2"));
 }
 
@@ -368,7 +334,7 @@ TEST_F(FileDialogRealRoute, ATypedNameIsSavedWithTheDialogsType)
         typeIntoDialog(c.typed);
         EXPECT_EQ(GetSaveFileTVL("Save Game", "", "Saved Game.zv2", dir.path(), {&game}), dir.filePath(c.saved))
             << c.typed.toStdString();
-        EXPECT_FALSE(stayedOpen);
+        EXPECT_FALSE(seen.stayedOpen);
     }
 }
 
@@ -388,7 +354,7 @@ TEST_F(FileDialogRealRoute, ReplacingIsAskedForTheFileReallyWritten)
         typeIntoDialog("Dr. Vex");
         EXPECT_TRUE(GetSaveFileTVL("Save Game", "", "Saved Game.zv2", dir.path(), {&game}).isEmpty());
         EXPECT_EQ(no.asked, QStringList{"Dr. Vex.zv2 already exists.\nDo you want to replace it?"});
-        EXPECT_TRUE(stayedOpen);
+        EXPECT_TRUE(seen.stayedOpen);
     }
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), "kept");
@@ -398,5 +364,5 @@ TEST_F(FileDialogRealRoute, ReplacingIsAskedForTheFileReallyWritten)
     typeIntoDialog("Dr. Vex");
     EXPECT_EQ(GetSaveFileTVL("Save Game", "", "Saved Game.zv2", dir.path(), {&game}), existing);
     EXPECT_EQ(yes.asked.size(), 1);
-    EXPECT_FALSE(stayedOpen);
+    EXPECT_FALSE(seen.stayedOpen);
 }

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+// What a person saw of a save dialog: the folder it opened in, and whether it
+// was still open after Save was clicked.
+struct SaveDialogSeen {
+    QString folder;
+    bool stayedOpen = false;
+};
+
+// When the next save dialog shows (while `context` lives): notes the folder it
+// shows, puts `text` into its name field as a person does, clicks Save and,
+// when the dialog is still open after that, notes it and cancels it.
+inline void TypeIntoNextSaveDialog(QObject* context, const QString& text, SaveDialogSeen& seen)
+{
+    QTimer::singleShot(0, context, [text, &seen] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        seen.folder = dialog->directory().absolutePath();
+        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+        auto* buttons = dialog->findChild<QDialogButtonBox*>("buttonBox");
+        if (!name || !buttons) {
+            dialog->reject();
+            FAIL() << "the dialog's name field or buttons are missing";
+        }
+        name->setFocus();
+        name->selectAll();
+        if (text.contains(QLatin1Char('/'))) {
+            // Pasted whole: typed at test speed, each folder on the way
+            // would be selected before the dialog's model has read it.
+            QApplication::clipboard()->setText(text);
+            QTest::keySequence(name, QKeySequence::Paste);
+        } else {
+            QTest::keyClicks(name, text);
+        }
+        QTest::mouseClick(buttons->button(QDialogButtonBox::Save), Qt::LeftButton);
+        seen.stayedOpen = dialog->isVisible();
+        if (seen.stayedOpen)
+            dialog->reject();
+    });
+}
