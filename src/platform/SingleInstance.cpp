@@ -21,8 +21,6 @@ namespace {
 
 const QString kSocketName = QStringLiteral("com.tavrelsw.ZorvathII.socket");
 constexpr char kAck = 'K';
-// A peer that has not sent its whole message after this long is dropped.
-constexpr int kMessageTimeoutMs = 10000;
 // A start that waits for a running copy tries again this often, and gives
 // each try at least this long.
 constexpr int kRetryPauseMs = 100;

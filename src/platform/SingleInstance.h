@@ -24,7 +24,7 @@ class QLocalSocket;
 // At most kMaxConnections peers are served at once; a connection beyond them
 // is closed as soon as it arrives, one that sends no header within
 // kHeaderTimeoutMs is dropped, and one that has not sent its whole message
-// within ten seconds too.
+// within kMessageTimeoutMs too.
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
@@ -40,10 +40,16 @@ public:
     // came is dropped: a start sends it at once, and a peer that holds a
     // connection open without a word must not keep a real start out for long.
     static constexpr int kHeaderTimeoutMs = 1000;
+    // A connection that has not sent its whole message this long after it
+    // came is dropped: a start writes all of it at once, and a peer that sends
+    // a header and then stalls must not hold its place for long either.
+    static constexpr int kMessageTimeoutMs = 2000;
     // How long a start that finds a running copy keeps trying to hand over
-    // before it runs as a second copy: several times the header time, so that
-    // by then silent peers that held every place have been dropped.
+    // before it runs as a second copy: over twice the message time, so that
+    // by then peers that held every place without sending a whole message
+    // have been dropped.
     static constexpr int kHandOffPatienceMs = 5000;
+    static_assert(kHandOffPatienceMs > 2 * kMessageTimeoutMs);
 
     // The socket of the user's running copy: in $XDG_RUNTIME_DIR when that is a
     // folder of this user's that only the user can enter; otherwise in a 0700

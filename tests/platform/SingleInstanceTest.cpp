@@ -257,32 +257,44 @@ TEST(SingleInstance, ConnectionsBeyondTheCapAreClosedAtOnce)
     EXPECT_EQ(received.size(), 1);
 }
 
-// Starts that connect and say nothing hold every place the running copy
-// serves. A real start still hands over, well before it would give up: a
-// connection that has sent no header within about a second is dropped.
+// Starts that connect and say nothing, or stall after their message's header,
+// hold every place the running copy serves. A real start still hands over,
+// well before it would give up: a connection that has sent no header within
+// about a second is dropped, and one that has not sent its whole message
+// within two.
 TEST(SingleInstance, IdleConnectionsDoNotKeepAStartFromHandingOver)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("zv.socket");
     SingleInstance running(path);
     ASSERT_TRUE(running.Listen());
-    QSignalSpy received(&running, &SingleInstance::FilesReceived);
 
-    IdlePeers silent(path, SingleInstance::kMaxConnections + 2);
-    ASSERT_TRUE(silent.AllConnected());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return silent.StillOpen() == SingleInstance::kMaxConnections; }, 2000));
+    const struct {
+        const char* name;
+        QByteArray sent;
+    } cases[] = {
+        {"silent", {}},
+        {"stalled after the header", SingleInstance::EncodeMessage({"/saves/other.zv2"}).left(4)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QSignalSpy received(&running, &SingleInstance::FilesReceived);
+        IdlePeers idle(path, SingleInstance::kMaxConnections + 2, c.sent);
+        ASSERT_TRUE(idle.AllConnected());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return idle.StillOpen() == SingleInstance::kMaxConnections; }, 2000));
 
-    QElapsedTimer clock;
-    clock.start();
-    std::atomic<int> role = -1;
-    std::thread second([&] { role = int(SingleInstance(path).HandOffOrListen({"/saves/game.zv2"})); });
-    (void)QTest::qWaitFor([&] { return role >= 0; }, SingleInstance::kHandOffPatienceMs + 5000);
-    second.join();
-    EXPECT_EQ(role, int(SingleInstance::StartRole::HandedOver));
-    EXPECT_LT(clock.elapsed(), SingleInstance::kHandOffPatienceMs);
-    ASSERT_EQ(received.size(), 1);
-    EXPECT_EQ(received.at(0).at(0).toStringList(), QStringList{"/saves/game.zv2"});
-    EXPECT_TRUE(QTest::qWaitFor([&] { return silent.StillOpen() == 0; }, 2000)) << "the silent ones were dropped";
+        QElapsedTimer clock;
+        clock.start();
+        std::atomic<int> role = -1;
+        std::thread second([&] { role = int(SingleInstance(path).HandOffOrListen({"/saves/game.zv2"})); });
+        (void)QTest::qWaitFor([&] { return role >= 0; }, SingleInstance::kHandOffPatienceMs + 5000);
+        second.join();
+        EXPECT_EQ(role, int(SingleInstance::StartRole::HandedOver));
+        EXPECT_LT(clock.elapsed(), SingleInstance::kHandOffPatienceMs);
+        ASSERT_EQ(received.size(), 1);
+        EXPECT_EQ(received.at(0).at(0).toStringList(), QStringList{"/saves/game.zv2"});
+        EXPECT_TRUE(QTest::qWaitFor([&] { return idle.StillOpen() == 0; }, 2000)) << "the idle ones were dropped";
+    }
 }
 
 // A running copy that never takes the files: the start goes on as a second
