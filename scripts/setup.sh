@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs (only those missing), then
-# configures and builds into ./build. Sourced by play.sh and test.sh.
+# configures and builds into ./build. play.sh and test.sh run it as a command
+# before they start the game or the tests; it can also be run by itself:
+#   scripts/setup.sh
+# ZV_BUILD_DIR chooses another build folder, ZV_BUILD_TYPE another CMake
+# build type (RelWithDebInfo by default).
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
