@@ -302,6 +302,14 @@ void HTTPSocketTVL::StartHop()
     nr.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     for (const auto& [k, v] : requestHeaders_)
         nr.setRawHeader(k, v);
+    // Unless a request names an encoding, Qt asks for a compressed body and
+    // inflates it itself, ahead of the read-buffer bound: a download into a
+    // file then gathered in memory as fast as the server sent it, and the file
+    // was no longer what the server stores. A file is asked for as stored, and
+    // since Qt inflates nothing once the request names an encoding, a server
+    // that encodes it all the same has its bytes written as they come.
+    if (req.file && nr.rawHeader("Accept-Encoding").isEmpty())
+        nr.setRawHeader("Accept-Encoding", "identity");
     if (req.method == "POST" && !contentType_.isEmpty() && nr.rawHeader("Content-Type").isEmpty())
         nr.setHeader(QNetworkRequest::ContentTypeHeader, contentType_);
 

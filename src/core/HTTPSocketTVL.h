@@ -78,7 +78,11 @@ public:
     qint64 MaxBodyBytes() const { return maxBodyBytes_; }
     void SetMaxBodyBytes(qint64 bytes) { maxBodyBytes_ = qMax<qint64>(0, bytes); }
 
-    // Asynchronous GET; with a file the body goes into that file.
+    // Asynchronous GET; with a file the body goes into that file as the server
+    // sends it, never inflated: the request asks for it unencoded (unless it
+    // names an encoding itself), so the read-buffer bound and MaxBodyBytes
+    // hold for it whatever encoding a server uses. A body read into memory is
+    // inflated.
     void Get(const QString& url);
     void Get(const QString& url, const QString& file);
     void Get(const QString& url, const QString& file, qint64 timeoutSeconds);

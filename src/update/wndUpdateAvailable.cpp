@@ -395,6 +395,8 @@ void wndUpdateAvailable::sktDownload_HeadersReceived(const QString& url, qint64 
     m_downloadProgress->setText(QStringLiteral("Headers Received"));
     // The length the server gives comes before any of the body is written: a
     // body that cannot be the update is refused now, not after it arrived.
+    // It is the file's length, since the file takes the body as it is sent,
+    // encoded or not.
     // Without a length only the cap and the feed's size bound it as it comes.
     bool given = false;
     const qint64 length = m_socket->ResponseHeader(QStringLiteral("Content-Length")).trimmed().toLongLong(&given);

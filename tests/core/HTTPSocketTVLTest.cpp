@@ -241,6 +241,34 @@ TEST_F(HTTPSocketTVLTest, GetIntoFileWritesTheBody)
     EXPECT_EQ(f.readAll(), body);
 }
 
+// A file gets the body as the server sends it, and the request asks for it
+// unencoded; a reply read into memory is still inflated for its reader.
+TEST_F(HTTPSocketTVLTest, AFileHoldsTheBodyAsSentWhateverItsEncoding)
+{
+    const QByteArray text = QByteArray("What's new in version 3.4\n").repeated(4000);
+    const QByteArray sent = TlsFixtureServer::Gzip(text);
+    ASSERT_LT(sent.size(), text.size() / 10);
+    server.Route("/update.tar.gz", TlsFixtureServer::Reply {200, sent, "application/gzip",
+                                                            {{"Content-Encoding", "gzip"}}, 0ms});
+    QTemporaryDir dir;
+    const QString path = dir.filePath("update.tar.gz");
+    socket.Get(server.Url("/update.tar.gz"), path);
+    ASSERT_TRUE(WaitForOutcome());
+    ASSERT_EQ(error.size(), 0) << error.first().first().toString().toStdString();
+    ASSERT_EQ(file.size(), 1);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll() == sent) << "written as it came, not inflated";
+    ASSERT_EQ(server.Requests().size(), 1);
+    EXPECT_EQ(server.Requests().first().Header("Accept-Encoding").toStdString(), "identity");
+
+    file.clear();
+    socket.Get(server.Url("/update.tar.gz"));
+    ASSERT_TRUE(WaitForOutcome());
+    ASSERT_EQ(content.size(), 1);
+    EXPECT_TRUE(content.first().at(2).toString().toUtf8() == text);
+}
+
 TEST_F(HTTPSocketTVLTest, ABodyLargerThanTheLimitFailsAndLeavesNoFile)
 {
     EXPECT_EQ(socket.MaxBodyBytes(), HTTPSocketTVL::kDefaultMaxBodyBytes) << "bounded unless told otherwise";

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <array>
 #include <memory>
 
 namespace {
@@ -112,7 +113,44 @@ QByteArray ReasonPhrase(int status)
     }
 }
 
+quint32 Crc32(const QByteArray& data)
+{
+    static const auto table = [] {
+        std::array<quint32, 256> t {};
+        for (quint32 i = 0; i < 256; ++i) {
+            quint32 c = i;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[i] = c;
+        }
+        return t;
+    }();
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char byte : data)
+        crc = table[(crc ^ quint8(byte)) & 0xFF] ^ (crc >> 8);
+    return crc ^ 0xFFFFFFFFu;
+}
+
+void AppendLittleEndian(QByteArray& out, quint32 value)
+{
+    for (int i = 0; i < 4; ++i)
+        out += char((value >> (8 * i)) & 0xFF);
+}
+
 } // namespace
+
+QByteArray TlsFixtureServer::Gzip(const QByteArray& data, int level)
+{
+    // qCompress gives a 4-byte length, then a zlib stream: a 2-byte header, the
+    // deflate data and a 4-byte checksum. gzip wraps the same deflate data.
+    const QByteArray zlib = qCompress(data, level);
+    QByteArray out("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\xff", 10);
+    out.reserve(zlib.size() + 8);
+    out += QByteArrayView(zlib).sliced(6, zlib.size() - 10);
+    AppendLittleEndian(out, Crc32(data));
+    AppendLittleEndian(out, quint32(data.size()));
+    return out;
+}
 
 QByteArray TlsFixtureServer::Received::Header(const QByteArray& name) const
 {

@@ -96,6 +96,11 @@ public:
     // The test authority's certificate file (PEM), made on first use; "" on failure.
     static QString CaCertificatePath(QString* error = nullptr);
 
+    // `data` as one gzip member, the body of a reply sent with
+    // "Content-Encoding: gzip". Level 0 stores the data without compressing it,
+    // as for an archive that compresses no further.
+    static QByteArray Gzip(const QByteArray& data, int level = -1);
+
 private:
     struct Connection;
 

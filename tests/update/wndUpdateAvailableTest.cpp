@@ -318,22 +318,48 @@ TEST_F(wndUpdateAvailableTest, ADownloadKnownToBeTooLargeIsRefusedBeforeAnyByteI
     }
 }
 
-// A compressed body's length is not the file's: the download is not refused
-// for it, and the file that arrives is checked against the feed as usual.
-TEST_F(wndUpdateAvailableTest, ACompressedDownloadIsCheckedOnceItHasArrived)
+// The file is the body as the server sends it: one sent gzip-encoded is
+// written and checked as it came, so the feed's size and checksum must be
+// those of the file the server stores.
+TEST_F(wndUpdateAvailableTest, AGzipEncodedDownloadIsWrittenAndCheckedAsSent)
 {
-    TlsFixtureServer::Reply deflated;
-    deflated.body = qCompress(kWhole).mid(4); // the zlib stream, without Qt's length prefix
-    deflated.contentType = "application/octet-stream";
-    deflated.headers << qMakePair(QByteArray("Content-Encoding"), QByteArray("deflate"));
-    ASSERT_NE(deflated.body.size(), kWhole.size());
-    server.Route("/dl/deflated.zip", deflated);
-    window->DownloadURL = server.Url("/dl/deflated.zip");
-    window->SetExpectedIntegrity(sha256(kWhole), QString::number(kWhole.size()));
-    press();
-    ASSERT_TRUE(waitFor([this] { return caption() == "Quit && Install" || !messages.isEmpty(); }));
-    EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
-    EXPECT_EQ(caption(), "Quit && Install");
+    const QByteArray sent = TlsFixtureServer::Gzip(kWhole);
+    ASSERT_NE(sent.size(), kWhole.size());
+    TlsFixtureServer::Reply gzipped;
+    gzipped.body = sent;
+    gzipped.contentType = "application/gzip";
+    gzipped.headers << qMakePair(QByteArray("Content-Encoding"), QByteArray("gzip"));
+    server.Route("/dl/update.tar.gz", gzipped);
+    window->DownloadURL = server.Url("/dl/update.tar.gz");
+    const struct {
+        const char* name;
+        QByteArray feedFile;
+        QString why; // "" : accepted
+    } cases[] = {
+        {"the feed gives the inflated file", kWhole,
+         QString("The server gives %1 bytes for this download, but the update feed gives 2500.").arg(sent.size())},
+        {"the feed gives the file as sent", sent, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        window->SetExpectedIntegrity(sha256(c.feedFile), QString::number(c.feedFile.size()));
+        press();
+        ASSERT_TRUE(waitFor([this] { return caption() == "Quit && Install" || !messages.isEmpty(); }));
+        if (c.why.isEmpty()) {
+            EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+            ASSERT_EQ(caption(), "Quit && Install");
+            QFile f(window->DownloadedFile);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(f.readAll() == sent);
+        } else {
+            EXPECT_EQ(messages, QStringList {"The update was not downloaded.\n\n" + c.why
+                                             + "\n\nTrying again will not help: please get the update from our "
+                                               "web site."});
+            EXPECT_EQ(caption(), "Download");
+            EXPECT_TRUE(tempFiles().isEmpty());
+        }
+    }
 }
 
 // A feed without a size: the window says the download cannot be verified, and
