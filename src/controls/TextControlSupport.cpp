@@ -164,7 +164,8 @@ MenuFocusLoan::~MenuFocusLoan()
 
 bool MenuFocusLoan::Lends(const QFocusEvent& event)
 {
-    if (event.reason() != Qt::PopupFocusReason && event.reason() != Qt::MenuBarFocusReason) {
+    if (event.reason() != Qt::PopupFocusReason && event.reason() != Qt::MenuBarFocusReason
+        && !GoesToOwnPopup()) {
         End();
         return false;
     }
@@ -182,6 +183,20 @@ bool MenuFocusLoan::ComesBack()
     const bool lent = IsLent();
     End();
     return lent;
+}
+
+bool MenuFocusLoan::GoesToOwnPopup() const
+{
+    // Qt has made the new focus widget current before it tells the old one.
+    QWidget* now = QApplication::focusWidget();
+    if (!m_control || !now || now->window()->windowType() != Qt::Popup)
+        return false;
+    // A popup is a window of its own: QWidget::isAncestorOf stops at windows.
+    for (QWidget* w = now; w; w = w->parentWidget()) {
+        if (w == m_control)
+            return true;
+    }
+    return false;
 }
 
 void MenuFocusLoan::FocusMoved(QWidget* now)

@@ -108,13 +108,14 @@ void SetSpeechEngineForTests(std::shared_ptr<SpeechEngine> engine);
 QString StandardMenuCommand(const QAction& action);
 
 // A menu borrows a text control's focus while it is open: a context menu or a menu
-// of the menu bar opening (Qt::PopupFocusReason), and the menu bar taking the
-// keyboard by Alt, or Alt with a menu's letter (Qt::MenuBarFocusReason). Neither is
-// a loss of the focus: the control keeps its selection for the command chosen
-// there, validates nothing and raises neither focus event. The menu bar may pass the
-// focus on without giving it back (a click on another control while it holds the
-// keyboard): then the control has lost the focus after all, and the loan runs the
-// control's loss handling.
+// of the menu bar opening (Qt::PopupFocusReason), the menu bar taking the keyboard
+// by Alt, or Alt with a menu's letter (Qt::MenuBarFocusReason), and a popup of the
+// control's own taking the keyboard (a combo box's list, which Qt focuses with
+// Qt::OtherFocusReason once it has opened). None is a loss of the focus: the
+// control keeps its selection for the command chosen there, validates nothing and
+// raises neither focus event. The menu bar may pass the focus on without giving it
+// back (a click on another control while it holds the keyboard): then the control
+// has lost the focus after all, and the loan runs the control's loss handling.
 class MenuFocusLoan
 {
 public:
@@ -137,6 +138,8 @@ public:
     static QFocusEvent PopupFocusOut() { return QFocusEvent(QEvent::FocusOut, Qt::PopupFocusReason); }
 
 private:
+    // Whether the focus has gone to a popup window of the control's own.
+    bool GoesToOwnPopup() const;
     void FocusMoved(QWidget* now);
     void End();
 

@@ -6,6 +6,7 @@
 #include "game/GameServices.h"
 #include "ui/ExtensionRectControl.h"
 
+#include <QAbstractItemView>
 #include <QClipboard>
 #include <QFocusEvent>
 #include <QGuiApplication>
@@ -353,6 +354,84 @@ TEST_F(ComboBoxUndoMenuTest, EditMenuCommandsActOnTheSelection)
     EXPECT_FALSE(box->HasFocusTVL());
     EXPECT_EQ(lost.size(), 1);
     EXPECT_EQ(changed.size(), 1);
+    EXPECT_EQ(box->UndoHistory().last(), QStringLiteral("unseen"));
+}
+
+TEST_F(ComboBoxUndoMenuTest, TheBoxsOwnListIsNoLossOfTheFocus)
+{
+    box->addItems({QStringLiteral("alpha"), QStringLiteral("beta")});
+    QSignalSpy lost(box, &ComboBoxUndo::FocusLost);
+    QSignalSpy received(box, &ComboBoxUndo::FocusReceived);
+    QSignalSpy changed(box, &ComboBoxUndo::TextChanged);
+
+    // The list opens by a click on the arrow, by Alt+Down or by F4, and takes the
+    // keyboard focus while it is open; it closes by Escape, or by choosing a row,
+    // which puts the row's text in the box.
+    enum class Open { Arrow, AltDown, F4 };
+    const auto openList = [this](Open way) {
+        switch (way) {
+        case Open::Arrow:
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 6, box->height() / 2));
+            break;
+        case Open::AltDown:
+            QTest::keyClick(box, Qt::Key_Down, Qt::AltModifier);
+            break;
+        case Open::F4:
+            QTest::keyClick(box, Qt::Key_F4);
+            break;
+        }
+        return box->view()->isVisible() && QApplication::activePopupWidget() == box->view()->window();
+    };
+    struct Case {
+        Open way;
+        const char* name;
+        QString chosen; // empty: Escape
+    };
+    const Case cases[] = {
+        {Open::Arrow, "arrow", {}},
+        {Open::AltDown, "Alt+Down", {}},
+        {Open::F4, "F4", {}},
+        {Open::Arrow, "arrow", QStringLiteral("beta")},
+        {Open::F4, "F4", QStringLiteral("alpha")},
+    };
+    for (const Case& c : cases) {
+        box->SetText(QStringLiteral("hello world"));
+        Select(*box, 6, 5);
+        const qsizetype changesBefore = changed.size();
+        ASSERT_TRUE(openList(c.way)) << c.name;
+        if (c.chosen.isEmpty()) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        } else {
+            // Pointed at first, as a person's mouse moves onto the row.
+            const QModelIndex row = box->model()->index(box->findText(c.chosen), 0);
+            const QPoint at = box->view()->visualRect(row).center();
+            QTest::mouseMove(box->view()->viewport(), at);
+            QTest::mouseClick(box->view()->viewport(), Qt::LeftButton, {}, at);
+        }
+        ASSERT_FALSE(box->view()->isVisible()) << c.name << " " << c.chosen.toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), box) << c.name;
+        EXPECT_TRUE(box->HasFocusTVL()) << c.name;
+        if (c.chosen.isEmpty()) {
+            EXPECT_EQ(Marked(*box), QStringLiteral("hello [world]")) << c.name;
+            EXPECT_EQ(changed.size(), changesBefore) << c.name;
+        } else {
+            EXPECT_EQ(box->Text(), c.chosen) << c.name;
+            EXPECT_GT(changed.size(), changesBefore) << c.name;
+        }
+        EXPECT_EQ(lost.size(), 0) << c.name << " " << c.chosen.toStdString();
+        EXPECT_EQ(received.size(), 0) << c.name << " " << c.chosen.toStdString();
+    }
+
+    // A click on another control after the list has closed is a loss of the focus:
+    // once, with the change the box never saw.
+    SetTextSilently(*box, QStringLiteral("unseen"));
+    const qsizetype changesBefore = changed.size();
+    QTest::mouseClick(other, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), other);
+    EXPECT_FALSE(box->HasFocusTVL());
+    EXPECT_EQ(lost.size(), 1);
+    EXPECT_EQ(received.size(), 0);
+    EXPECT_EQ(changed.size(), changesBefore + 1);
     EXPECT_EQ(box->UndoHistory().last(), QStringLiteral("unseen"));
 }
 
