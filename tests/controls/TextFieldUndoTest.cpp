@@ -207,6 +207,35 @@ TEST_F(TextFieldUndoTest, CommandsChosenFromRealMenusActOnTheSelection)
     EXPECT_EQ(lost.size(), 1);
 }
 
+TEST_F(TextFieldUndoTest, AnEditMenuOpenedFromTheKeyboardIsEnabledForTheField)
+{
+    // From the keyboard the menu bar holds the focus while the Edit menu is open:
+    // its items are enabled for the field the focus was lent from all the same, so
+    // over a read-only field Cut is off and Copy on, as when opened by mouse.
+    field->setText(QStringLiteral("hello world"));
+    field->setReadOnly(true);
+    for (const auto way : {MenuBarWay::Mouse, MenuBarWay::AltLetter, MenuBarWay::AltThenLetter}) {
+        field->setSelection(0, 5);
+        QApplication::clipboard()->setText(QStringLiteral("before"));
+        ASSERT_TRUE(ChooseFromMenuBar({QStringLiteral("Edit")}, way)) << WayName(way);
+        QMenu* edit = OpenMenu();
+        ASSERT_NE(edit, nullptr) << WayName(way);
+        const auto enabled = [edit](const char* item) {
+            const QAction* action = FindMenuAction(edit->actions(), QLatin1String(item));
+            return action && action->isEnabled();
+        };
+        EXPECT_FALSE(enabled("Cut")) << WayName(way);
+        EXPECT_FALSE(enabled("Paste")) << WayName(way);
+        EXPECT_FALSE(enabled("Delete")) << WayName(way);
+        EXPECT_TRUE(enabled("Copy")) << WayName(way);
+        EXPECT_TRUE(enabled("Select All")) << WayName(way);
+        ASSERT_TRUE(ChooseFromMenu(edit, QStringLiteral("Copy"))) << WayName(way);
+        EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("hello")) << WayName(way);
+        EXPECT_EQ(field->text(), QStringLiteral("hello world")) << WayName(way);
+        EXPECT_EQ(QApplication::focusWidget(), field) << WayName(way);
+    }
+}
+
 TEST_F(TextFieldUndoTest, TheFocusGoingOnFromTheMenuBarIsLost)
 {
     field->NumberField = true;
