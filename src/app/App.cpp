@@ -216,6 +216,9 @@ wndMain* App::NewGameWindow(bool narrate)
 
 void App::EventLoadedPrefs()
 {
+    // On the way out no document opens: they would only be closed again.
+    if (WindowTVL::ApplicationQuitting())
+        return;
     // Copied: opening a document must not see the list change under it.
     const QStringList held = Startup::HaltedDocuments;
     for (const QString& file : held) {
@@ -333,6 +336,10 @@ void App::OpenNextHandedOverDocument()
     // an earlier document's box is open, the box's own event loop runs this:
     // the next one waits until that document is done.
     if (!Startup::ApplicationStartupHandled || openingHandedOver)
+        return;
+    // Once the program quits, the files still waiting stay closed and the game
+    // window is not brought forward.
+    if (WindowTVL::ApplicationQuitting())
         return;
     if (!handedOver.isEmpty()) {
         // Another box is open (a document named at launch, a question): the

@@ -106,6 +106,9 @@ void ShowCheckForUpdates(const QString& text, bool silent)
 void AskToRate()
 {
     using namespace CorePreferences;
+    // Not asked on the way out, so not counted as asked either.
+    if (WindowTVL::ApplicationQuitting())
+        return;
     if (GetPrefsBoolValue(kRateDontAskAgainKey))
         return;
     if (GetPrefsBoolValue(kHasRatedKey))
@@ -128,8 +131,12 @@ void AskToRate()
         return;
     }
     if (QWidget* window = Services().newRateWindow()) {
-        WindowTurns::ShowInTurnTVL(window, [window] { showInFront(window); });
-        CorePreferences::SetPrefsValue(CorePreferences::kRateLastAskKey, QDateTime::currentDateTime());
+        // The prompt counts as asked when it shows, which may be later, behind
+        // the other windows of the turn, or never, when the program quits first.
+        WindowTurns::ShowInTurnTVL(window, [window] {
+            showInFront(window);
+            CorePreferences::SetPrefsValue(CorePreferences::kRateLastAskKey, QDateTime::currentDateTime());
+        });
     }
 }
 

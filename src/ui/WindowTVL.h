@@ -200,7 +200,10 @@ public:
     void Interface_FullScreenExited() override;
     void Interface_FullScreenEntered() override;
 
-    // Set by the application while it quits; CancelClosing receives it.
+    // Set once the program has begun to quit (File > Quit, Quit & Install) and
+    // cleared only when the application object goes; CancelClosing receives it,
+    // and from then on nothing that waits to open opens any more: windows waiting
+    // their turn, documents, the rating prompt.
     static void SetApplicationQuitting(bool quitting);
     static bool ApplicationQuitting();
 

@@ -1,5 +1,7 @@
 #include "ui/WindowTurns.h"
 
+#include "ui/WindowTVL.h"
+
 #include <QEvent>
 #include <QPointer>
 #include <QTimer>
@@ -74,6 +76,9 @@ std::deque<Waiting>& Queue()
 
 void ShowNext()
 {
+    // The waiting windows stay hidden and go with the program.
+    if (WindowTVL::ApplicationQuitting())
+        return;
     while (!Watcher().Busy() && !Queue().empty()) {
         Waiting next = std::move(Queue().front());
         Queue().pop_front();
@@ -102,6 +107,8 @@ void ShowNowTVL(QWidget* window, std::function<void()> show)
     if (!window || !show)
         return;
     std::erase_if(Queue(), [window](const Waiting& waiting) { return waiting.window == window; });
+    if (WindowTVL::ApplicationQuitting())
+        return;
     show();
 }
 

@@ -556,6 +556,10 @@ void wndUpdateAvailable::InstallUpdate()
     }
     // Moved away: the window's clean-up must not touch it.
     DownloadedFile.clear();
+    // The program quits from here on: closing this window must not open the
+    // windows that wait their turn behind it (an announcement, the rating
+    // prompt), nor may anything else open behind the box below.
+    WindowTVL::SetApplicationQuitting(true);
     close();
     CorePreferences::Save();
     const bool shown = FolderItemExtension::RevealTVL(placed);

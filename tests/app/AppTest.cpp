@@ -504,6 +504,28 @@ TEST_F(AppTest, AHandedOverFileWaitsForAnOpenBox)
     EXPECT_EQ(opened, QStringList{"/saves/one.zv2"});
 }
 
+// Once the quit has begun no document opens: neither a file handed over in the
+// same moment nor the documents named at launch, should the rest of start-up
+// (which waits for the title's first frame) come in after the quit.
+TEST_F(AppTest, NoDocumentOpensOnceTheQuitHasBegun)
+{
+    QStringList opened;
+    app->loadSavedGame = [&](const QString& file) { opened << file; };
+    app->OpenCommandLineDocuments({"/saves/launch.zv2"});
+    ASSERT_NE(app->OpenTitleScreen(), nullptr);
+    QTimer::singleShot(0, [&] {
+        app->OpenHandedOverDocuments({"/saves/handed.zv2"});
+        MenuBarMain()->Trigger(QStringLiteral("FileQuit"), nullptr);
+        app->FinishOpening();
+    });
+    QTimer::singleShot(5000, [] { QCoreApplication::exit(99); });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(app->IsQuitting());
+    EXPECT_TRUE(opened.isEmpty()) << opened.join(", ").toStdString();
+    EXPECT_EQ(app->HandedOverDocumentsWaiting(), 1);
+}
+
 namespace {
 
 // Chooses Menu > item in the window's menu bar with the mouse.

@@ -1,5 +1,7 @@
 #include "ui/WindowTurns.h"
 
+#include "ui/WindowTVL.h"
+
 #include <QTest>
 #include <QWidget>
 
@@ -39,4 +41,27 @@ TEST(WindowTurns, TheNextWindowOpensWhenTheOneBeforeCloses)
     EXPECT_TRUE(QTest::qWaitFor([&] { return after->isVisible(); }, 1000));
     after->close();
     QTest::qWait(10);
+}
+
+// Once the program has begun to quit no window of the turn opens, neither the
+// one waiting when the window in its turn closes nor one asked for out of turn.
+TEST(WindowTurns, NothingOpensOnceTheProgramQuits)
+{
+    auto first = std::make_unique<QWidget>();
+    auto waiting = std::make_unique<QWidget>();
+    auto asked = std::make_unique<QWidget>();
+    for (QWidget* w : {first.get(), waiting.get()})
+        WindowTurns::ShowInTurnTVL(w, [w] { w->show(); });
+    ASSERT_TRUE(first->isVisible());
+
+    WindowTVL::SetApplicationQuitting(true);
+    first->close();
+    WindowTurns::ShowNowTVL(asked.get(), [w = asked.get()] { w->show(); });
+    QCoreApplication::processEvents();
+    const bool waitingShown = waiting->isVisible();
+    const bool askedShown = asked->isVisible();
+    WindowTVL::SetApplicationQuitting(false);
+    EXPECT_FALSE(waitingShown);
+    EXPECT_FALSE(askedShown);
+    EXPECT_EQ(WindowTurns::WaitingTVL(), 1);
 }

@@ -6,8 +6,12 @@
 #include "support/TlsFixtureServer.h"
 #include "ui/MenuModel.h"
 #include "ui/SystemColorsTVL.h"
+#include "ui/WindowTurns.h"
+#include "update/WebNotices.h"
 #include "update/ccSoftwareUpdate.h"
+#include "update/wndRate.h"
 #include "update/wndUpdateAvailable.h"
+#include "update/wndWebNotice.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -61,6 +65,8 @@ protected:
     {
         FolderItemExtension::SetRevealHandlerForTests({});
         wndUpdateAvailable::SetQuitForTests({});
+        // Quit & Install began a quit that the stand-in above never carried out.
+        WindowTVL::SetApplicationQuitting(false);
         server.Stop();
         UpdateTest::TearDown();
         QDir(downloads).removeRecursively();
@@ -579,6 +585,66 @@ TEST_F(wndUpdateAvailableTest, InstallSaysWhereTheFileWentAndNeverOpensIt)
                                     + ". Open it from there to install the new version.\n\nNo file manager could be "
                                       "opened to show it: please open that folder yourself."});
     EXPECT_EQ(quits, 2);
+}
+
+// Quit & Install begins the quit: the windows that wait their turn behind the
+// update window (an announcement, the rating prompt) do not open when it closes,
+// nor while the box that says where the update went is open, and the rating
+// prompt is not asked for any more.
+TEST_F(wndUpdateAvailableTest, QuitAndInstallWithAnAnnouncementWaitingOpensNoWindow)
+{
+    const auto shown = [] {
+        QStringList names;
+        for (WindowTVL* w : WindowTVL::OpenWindowsTVL()) {
+            if (w->isVisible())
+                names << w->metaObject()->className();
+        }
+        return names;
+    };
+    streamFile("/dl/update.zip");
+    window->DownloadURL = server.Url("/dl/update.zip");
+    CorePreferences::SetPrefsValue(CoreWhiteLabel::kServerBaseURLKey, server.BaseUrl());
+    CoreWhiteLabel::xWebNoticeChecker = std::make_unique<WebNotices>();
+    const auto forgetChecker = qScopeGuard([] { CoreWhiteLabel::xWebNoticeChecker.reset(); });
+    const auto announce = [this](const QByteArray& id) {
+        TlsFixtureServer::Reply notice;
+        notice.contentType = "text/xml";
+        notice.body = "<notices><latestnotice><UUID>" + id + "</UUID><message>Sale!</message></latestnotice></notices>";
+        server.Route("/postback/checkannouncements.php", notice);
+        CoreBasicUI::DebugLogClear();
+        CoreWhiteLabel::CheckForWebNotices();
+        return waitFor(
+            [] { return CoreBasicUI::DebugLogLines().contains("WebNotices.PageReceived(); Showing Notice..."); });
+    };
+    // As the update check opens it, it holds the turn; then an announcement
+    // arrives and the rating prompt falls due.
+    WindowTurns::ShowInTurnTVL(window, [w = window.data()] { w->Show(QString(), false); });
+    ASSERT_TRUE(announce("42"));
+    CorePreferences::SetPrefsValue("FirstUseDate", QDateTime::currentDateTime().addDays(-15));
+    CoreBasicUI::AskToRate();
+    ASSERT_EQ(WindowTurns::WaitingTVL(), 2);
+    ASSERT_EQ(shown(), QStringList{"wndUpdateAvailable"});
+
+    ASSERT_TRUE(downloadToTheEnd());
+    QTest::mouseClick(window->btnDownload(), Qt::LeftButton);
+    ASSERT_EQ(quits, 1);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith("The update has been saved.")) << messages[0].toStdString();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(shown().isEmpty()) << shown().join(' ').toStdString();
+    EXPECT_EQ(WindowTurns::WaitingTVL(), 2) << "they wait, unopened, for the program to end";
+
+    // What falls due meanwhile opens nothing either; the prompt that never showed
+    // does not count as asked, and no second one is made.
+    CoreBasicUI::AskToRate();
+    ASSERT_TRUE(announce("43"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(shown().isEmpty()) << shown().join(' ').toStdString();
+    EXPECT_FALSE(CorePreferences::GetPrefsDateValue("AppStoreRateLastAsk").isValid()) << "never asked";
+    int prompts = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        prompts += qobject_cast<wndRate*>(w) ? 1 : 0;
+    EXPECT_EQ(prompts, 1);
 }
 
 #include "wndUpdateAvailableTest.moc"
