@@ -210,6 +210,8 @@ TEST_F(FileDialogsTest, ASaveNameWithoutTheDialogsTypeGetsTheFirstAllowedOne)
         {"/saves/Shield", true, "/saves/Shield.zv2"},
         {"/saves/Dr. Vex", true, "/saves/Dr. Vex.zv2"},
         {"/saves/a.zv2", true, "/saves/a.zv2"},
+        {"/saves/Game.ZV2", true, "/saves/Game.ZV2"}, // the type in another case is the type
+        {"/saves/Dezv2", true, "/saves/Dezv2.zv2"},   // its letters without a dot are not
         {"/saves/notes.txt", true, "/saves/notes.txt.zv2"},
         {"/saves/Debug Log", false, "/saves/Debug Log"}, // no types: any name
     };
@@ -328,6 +330,8 @@ TEST_F(FileDialogRealRoute, ATypedNameIsSavedWithTheDialogsType)
         {"Shield", "Shield.zv2"},
         {"Dr. Vex", "Dr. Vex.zv2"},
         {"a.zv2", "a.zv2"},
+        {"Game.ZV2", "Game.ZV2"}, // the type in another case is the type
+        {"Dezv2", "Dezv2.zv2"},   // its letters without a dot are not
         {"notes.txt", "notes.txt.zv2"},
     };
     for (const auto& c : cases) {
