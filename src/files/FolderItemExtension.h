@@ -61,8 +61,9 @@ QString GetTempFolderItemTVL(bool create = false, const QString& extension = {},
 // content is copied into an exclusive temporary file in the destination's own
 // folder, flushed, given the old file's mode (a new file: 0666 less the umask)
 // and owner, and renamed over the destination; then the source is deleted. On
-// failure the old destination is untouched. Failures go to the debug log when
-// `quiet`, else to a message box.
+// failure the old destination is untouched and the source is left to the
+// caller. The details of a failure (codes, full paths) go to the debug log;
+// unless `quiet`, a box also says in plain words which file and why.
 bool ApplyTempFile(const QString& source, const QString& destination, bool quiet);
 
 // Moves the finished file `source` into `folder` under `name`, or under the
@@ -77,7 +78,8 @@ QString MoveToFreeNameTVL(const QString& source, const QString& folder, const QS
 using TextEncoding = std::optional<QStringConverter::Encoding>;
 
 // Writes the text (its byte-order mark first for UTF-16/UTF-32 unless
-// `noEncodingMark`) to a temporary file and applies it to `destination`.
+// `noEncodingMark`) to a temporary file and applies it to `destination`. A
+// save that fails removes its temporary file.
 bool SaveInfoToFileTVL(const QString& destination, const QString& text, bool showErrors,
                        bool noEncodingMark,
                        TextEncoding encoding = QStringConverter::Utf8);

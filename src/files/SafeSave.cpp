@@ -168,7 +168,9 @@ bool ApplyTempFile(const QString& source, const QString& destination, bool quiet
     if (source.isEmpty())
         return report(QStringLiteral("The source file could not be found."));
 
-    QString dest = QDir::cleanPath(QFileInfo(destination).absoluteFilePath());
+    // The box names the file the user chose, also when it is a link.
+    const QString chosen = QDir::cleanPath(QFileInfo(destination).absoluteFilePath());
+    QString dest = chosen;
     // Saving through a symbolic link replaces the file it points to, not the link.
     const QFileInfo destInfo(dest);
     if (destInfo.isSymLink() && QFileInfo::exists(destInfo.canonicalFilePath()))
@@ -177,16 +179,24 @@ bool ApplyTempFile(const QString& source, const QString& destination, bool quiet
 
     const QString destPath = PathTVL(dest, false);
     const QString srcPath = PathTVL(src, false);
+    // The codes and paths go to the debug log; a box says which file and why
+    // in plain words, where a full path would run out of it.
     auto copyFailed = [&](int err) {
-        return report(QStringLiteral("Failed to copy temporary file to destination file.") + kEOL + kEOL
-                      + RetrieveFolderItemErrMsg(FolderItemErrorCodeFromErrno(err), false)
-                      + QStringLiteral("; ") + systemErrorText(err) + kEOL + kEOL
-                      + QStringLiteral("From: ") + srcPath + kEOL + QStringLiteral("To: ") + destPath);
+        ReportSaveFailure(chosen, err,
+                          QStringLiteral("Failed to copy temporary file to destination file.") + kEOL + kEOL
+                              + RetrieveFolderItemErrMsg(FolderItemErrorCodeFromErrno(err), false)
+                              + QStringLiteral("; ") + systemErrorText(err) + kEOL + kEOL
+                              + QStringLiteral("From: ") + srcPath + kEOL + QStringLiteral("To: ") + destPath,
+                          !quiet);
+        return false;
     };
     auto replaceFailed = [&](int err) {
-        return report(QStringLiteral("Failed to delete pre-existing destination file.") + kEOL + kEOL
-                      + RetrieveFolderItemErrMsg(FolderItemErrorCodeFromErrno(err), false) + kEOL + kEOL
-                      + destPath);
+        ReportSaveFailure(chosen, err,
+                          QStringLiteral("Failed to delete pre-existing destination file.") + kEOL + kEOL
+                              + RetrieveFolderItemErrMsg(FolderItemErrorCodeFromErrno(err), false) + kEOL + kEOL
+                              + destPath,
+                          !quiet);
+        return false;
     };
 
     const QByteArray destNative = QFile::encodeName(dest);
@@ -299,6 +309,15 @@ int WriteTempFileContent(const QString& temp, const QByteArray& content)
     return err;
 }
 
+bool ApplyOwnTempFile(const QString& temp, const QString& destination, bool quiet)
+{
+    if (ApplyTempFile(temp, destination, quiet))
+        return true;
+    if (::unlink(QFile::encodeName(temp).constData()) != 0 && errno != ENOENT)
+        CoreBasicUI::DebugLogTVL(QStringLiteral("Failed to remove existing folder item: ") + temp);
+    return false;
+}
+
 bool SaveInfoToFileTVL(const QString& destination, const QString& text, bool showErrors,
                        bool noEncodingMark, TextEncoding encoding)
 {
@@ -314,13 +333,14 @@ bool SaveInfoToFileTVL(const QString& destination, const QString& text, bool sho
     QByteArray content = noEncodingMark ? QByteArray() : EncodingMarkTVL(encoding);
     content += EncodeTextTVL(text, encoding);
     if (const int err = WriteTempFileContent(temp, content)) {
-        ReportFileProblem(QStringLiteral("There was en error writing to the destination file.") + kEOL + kEOL
+        ReportSaveFailure(destination, err,
+                          QStringLiteral("There was en error writing to the destination file.") + kEOL + kEOL
                               + QStringLiteral("Error Number: ") + QString::number(err) + kEOL
                               + QStringLiteral("Error Message: ") + systemErrorText(err),
                           showErrors);
         return false;
     }
-    return ApplyTempFile(temp, destination, !showErrors);
+    return ApplyOwnTempFile(temp, destination, !showErrors);
 }
 
 QString MoveToFreeNameTVL(const QString& source, const QString& folder, const QString& name, QString* error)

@@ -87,12 +87,13 @@ bool ApplyXMLFile(const QDomDocument& document, const QString& destination, bool
 {
     if (destination.isEmpty())
         return false;
+    auto text = [&](const char* middle) {
+        return QLatin1Char('"') + QFileInfo(destination).fileName() + QLatin1Char('"') + QLatin1String(middle)
+               + FolderItemExtension::kEOL + FolderItemExtension::kEOL
+               + QStringLiteral("Please inform us of this error.");
+    };
     auto report = [&](const char* middle) {
-        FolderItemExtension::ReportFileProblem(
-            QLatin1Char('"') + QFileInfo(destination).fileName() + QLatin1Char('"') + QLatin1String(middle)
-                + FolderItemExtension::kEOL + FolderItemExtension::kEOL
-                + QStringLiteral("Please inform us of this error."),
-            !quiet);
+        FolderItemExtension::ReportFileProblem(text(middle), !quiet);
         return false;
     };
     if (document.isNull())
@@ -101,9 +102,13 @@ bool ApplyXMLFile(const QDomDocument& document, const QString& destination, bool
     if (temp.isEmpty())
         return report(" to be saved as a temporary file could not be specified.");
 
-    if (FolderItemExtension::WriteTempFileContent(temp, document.toByteArray(2)) != 0)
-        return report(" to be saved due to an XML error.");
-    return FolderItemExtension::ApplyTempFile(temp, destination, quiet);
+    if (const int err = FolderItemExtension::WriteTempFileContent(temp, document.toByteArray(2))) {
+        // Only writing the temporary file can fail here (a full temporary
+        // folder): the box says so in plain words, not that the XML was wrong.
+        FolderItemExtension::ReportSaveFailure(destination, err, text(" to be saved due to an XML error."), !quiet);
+        return false;
+    }
+    return FolderItemExtension::ApplyOwnTempFile(temp, destination, quiet);
 }
 
 } // namespace XMLExtension

@@ -28,9 +28,9 @@ bool SetInteger(QDomNode node, const QString& name, qint64 value);
 bool SetBoolean(QDomNode node, const QString& name, bool value);
 
 // Writes the document to a temporary file and puts it in the place of
-// `destination` (FolderItemExtension::ApplyTempFile). No destination: false
-// without a message. Failures go to the debug log when `quiet`, else to a
-// message box.
+// `destination` (FolderItemExtension::ApplyTempFile); a save that fails removes
+// its temporary file. No destination: false without a message. Failures go to
+// the debug log when `quiet`, else to a message box.
 bool ApplyXMLFile(const QDomDocument& document, const QString& destination, bool quiet);
 
 // Dictionary codec. Values: bool, QColor, QDateTime, double, int/qint64 (and the

@@ -115,16 +115,22 @@ TEST_F(SafeSaveTest, ExistingDestinationIsReplacedKeepingItsMode)
     EXPECT_TRUE(tempFilesIn(folder.path()).isEmpty());
 }
 
+// The box says which file and why in plain words; the codes and the full
+// paths are in the debug log.
 TEST_F(SafeSaveTest, FailureMidwayLeavesTheOldFileIntact)
 {
     struct Case {
         SafeSaveStep step;
         int error;
-        const char* message;
+        const char* reason;
+        const char* logged;
     } cases[] = {
-        {SafeSaveStep::Write, ENOSPC, "Failed to copy temporary file to destination file.\n\nNo space left on disk (Code -34)."},
-        {SafeSaveStep::Flush, EIO, "Failed to copy temporary file to destination file.\n\nUnknown File System Error (Code 5).; "},
-        {SafeSaveStep::Rename, EACCES, "Failed to delete pre-existing destination file.\n\nAccessDenied (Code 102)."},
+        {SafeSaveStep::Write, ENOSPC, "There is not enough free space on the disk.",
+         "Failed to copy temporary file to destination file.\n\nNo space left on disk (Code -34)."},
+        {SafeSaveStep::Flush, EIO, "The system reported: Input/output error.",
+         "Failed to copy temporary file to destination file.\n\nUnknown File System Error (Code 5).; "},
+        {SafeSaveStep::Rename, EACCES, "You do not have permission to save in the folder \"%1\".",
+         "Failed to delete pre-existing destination file.\n\nAccessDenied (Code 102)."},
     };
     const QString dest = folder.path() + "/game.zv2";
     for (const Case& c : cases) {
@@ -137,9 +143,53 @@ TEST_F(SafeSaveTest, FailureMidwayLeavesTheOldFileIntact)
         // The new content is still there to retry with, and nothing is left behind.
         EXPECT_EQ(readFile(source), "new content");
         EXPECT_TRUE(tempFilesIn(folder.path()).isEmpty());
-        ASSERT_EQ(shown.size(), 1);
-        EXPECT_TRUE(shown.first().startsWith(QString::fromUtf8(c.message))) << shown.first().toStdString();
-        EXPECT_TRUE(shown.first().contains(dest));
+        EXPECT_EQ(shown, QStringList{"The file \"game.zv2\" could not be saved.\n\n"
+                                     + QString::fromUtf8(c.reason).arg(QFileInfo(folder.path()).fileName())});
+        const QString logged = CoreBasicUI::DebugLogLines().value(0);
+        EXPECT_TRUE(logged.startsWith(QString::fromUtf8(c.logged))) << logged.toStdString();
+        EXPECT_TRUE(logged.contains(dest));
+    }
+}
+
+// A save through a temporary file of its own removes that file when it fails,
+// wherever it fails: only the old destination is left, as it was.
+TEST_F(SafeSaveTest, AFailedSaveRemovesItsTemporaryFile)
+{
+    const QStringList before = tempFilesIn(QDir::tempPath());
+    const QString dest = folder.path() + "/log.txt";
+    writeFile(dest, "old");
+    const struct {
+        const char* name;
+        QString destination;
+        SafeSaveStep step;
+        int error;
+        QString reason;
+        QString logged;
+    } cases[] = {
+        {"writing it", dest, SafeSaveStep::Write, ENOSPC, "There is not enough free space on the disk.",
+         "There was en error writing to the destination file.\n\nError Number: " + QString::number(ENOSPC)
+             + "\nError Message: "},
+        {"replacing the file", dest, SafeSaveStep::Rename, EIO, "The system reported: Input/output error.",
+         "Failed to delete pre-existing destination file."},
+        {"a folder that is not there", folder.path() + "/nosuch/log.txt", SafeSaveStep::Write, 0,
+         "The folder \"nosuch\" does not exist.", "Failed to copy temporary file to destination file."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        shown.clear();
+        int faults = 0;
+        SetSafeSaveFaultForTests([&c, &faults](SafeSaveStep step) {
+            // The step fails once: the temporary file is written before the
+            // copy, so a write fault hits that first.
+            return step == c.step && faults++ == 0 ? c.error : 0;
+        });
+        EXPECT_FALSE(SaveInfoToFileTVL(c.destination, "new", true, false));
+        EXPECT_EQ(readFile(dest), "old");
+        EXPECT_EQ(tempFilesIn(QDir::tempPath()), before);
+        EXPECT_TRUE(tempFilesIn(folder.path()).isEmpty());
+        EXPECT_EQ(shown, QStringList{"The file \"log.txt\" could not be saved.\n\n" + c.reason});
+        const QString logged = CoreBasicUI::DebugLogLines().value(0);
+        EXPECT_TRUE(logged.startsWith(c.logged)) << logged.toStdString();
     }
 }
 
@@ -208,18 +258,6 @@ TEST_F(SafeSaveTest, SaveInfoWritesTheMarkOfTheEncoding)
         EXPECT_EQ(readFile(dest), c.expected);
     }
     EXPECT_TRUE(shown.isEmpty());
-}
-
-TEST_F(SafeSaveTest, SaveInfoWriteFailureKeepsTheOldFile)
-{
-    const QString dest = folder.path() + "/log.txt";
-    writeFile(dest, "old");
-    SetSafeSaveFaultForTests([](SafeSaveStep step) { return step == SafeSaveStep::Write ? ENOSPC : 0; });
-    EXPECT_FALSE(SaveInfoToFileTVL(dest, "new", true, false));
-    EXPECT_EQ(readFile(dest), "old");
-    ASSERT_EQ(shown.size(), 1);
-    EXPECT_TRUE(shown.first().startsWith("There was en error writing to the destination file.\n\nError Number: "
-                                         + QString::number(ENOSPC) + "\nError Message: "));
 }
 
 TEST(SafeSave, MoveToFreeNameNeverReplacesAFile)

@@ -105,7 +105,7 @@ TEST_F(XMLWriterTest, ApplyXMLFileFailures)
         f.write("<gamedata><SceneID>1</SceneID></gamedata>");
     }
     SetInteger(root, "SceneID", 2);
-    // The abandoned temporary file stays where the system keeps them: here.
+    // The temporary files are made where the system keeps them: here.
     const QByteArray oldTemp = qgetenv("TMPDIR");
     qputenv("TMPDIR", dir.path().toUtf8());
     // A write that fails leaves the old save and no temporary file.
@@ -113,7 +113,10 @@ TEST_F(XMLWriterTest, ApplyXMLFileFailures)
         [](FolderItemExtension::SafeSaveStep s) { return s == FolderItemExtension::SafeSaveStep::Write ? ENOSPC : 0; });
     shown.clear();
     EXPECT_FALSE(ApplyXMLFile(doc, dest, false));
-    EXPECT_EQ(shown, QStringList{"\"game.zv2\" to be saved due to an XML error.\n\nPlease inform us of this error."});
+    EXPECT_EQ(shown, QStringList{"The file \"game.zv2\" could not be saved.\n\n"
+                                 "There is not enough free space on the disk."});
+    EXPECT_EQ(CoreBasicUI::DebugLogLines().value(0),
+              "\"game.zv2\" to be saved due to an XML error.\n\nPlease inform us of this error.");
     EXPECT_EQ(XMLData::CreateFromFile(dest, false).GetInteger("SceneID", 0), 1);
     EXPECT_TRUE(QDir(dir.path()).entryList({"TVLTemp-*"}).isEmpty());
 
@@ -124,6 +127,7 @@ TEST_F(XMLWriterTest, ApplyXMLFileFailures)
     EXPECT_TRUE(shown.isEmpty());
     EXPECT_EQ(XMLData::CreateFromFile(dest, false).GetInteger("SceneID", 0), 1);
     EXPECT_TRUE(CoreBasicUI::DebugLogLines().first().startsWith("Failed to delete pre-existing destination file."));
+    EXPECT_TRUE(QDir(dir.path()).entryList({"TVLTemp-*"}).isEmpty()) << "a failed save removes its temporary file";
     if (oldTemp.isNull())
         qunsetenv("TMPDIR");
     else

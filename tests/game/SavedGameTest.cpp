@@ -1,4 +1,5 @@
 #include "files/FolderDialogOptionsTVL.h"
+#include "files/FolderItemExtension.h"
 #include "game/CoreEngine.h"
 #include "game/SavedGame.h"
 #include "game/wndMain.h"
@@ -9,8 +10,11 @@
 #include <QCoreApplication>
 #include <QDomDocument>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 namespace {
 
@@ -320,12 +324,17 @@ TEST_F(SavedGameTest, SaveTargetsAndRefusals)
     EXPECT_EQ(dialogs, 3);
     EXPECT_EQ(w.thisFile, Path("second.zv2"));
 
-    // A write that fails keeps the earlier file.
-    answer = Path("missing-folder/third.zv2");
+    // A write that fails keeps the earlier file, and says so plainly.
+    answer = Path("third.zv2");
     res.messages.clear();
+    FolderItemExtension::SetSafeSaveFaultForTests(
+        [](FolderItemExtension::SafeSaveStep s) { return s == FolderItemExtension::SafeSaveStep::Flush ? EIO : 0; });
     w._FileSaveGameAs_Action();
+    FolderItemExtension::SetSafeSaveFaultForTests({});
     EXPECT_EQ(w.thisFile, Path("second.zv2"));
-    EXPECT_EQ(res.messages.size(), 1);
+    EXPECT_EQ(res.messages,
+              QStringList{"The file \"third.zv2\" could not be saved.\n\nThe system reported: Input/output error."});
+    EXPECT_FALSE(QFileInfo::exists(answer));
 }
 
 TEST_F(SavedGameTest, LoadingWithNoGameWindowMakesOne)
