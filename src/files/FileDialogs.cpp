@@ -1,6 +1,9 @@
 #include "files/FolderDialogOptionsTVL.h"
 
+#include "files/FileReport.h"
 #include "files/FolderItemExtension.h"
+
+#include "platform/FileSystemLimits.h"
 
 #include <QApplication>
 #include <QDir>
@@ -54,6 +57,37 @@ QString withDialogType(const QString& path, const QStringList& allowedTypes)
     return path + QLatin1Char('.') + allowedTypes.first();
 }
 
+// Why nothing can be saved under `path`, in words a player understands, or
+// nothing when it can be tried. Qt's dialog lets a missing folder through and
+// counts the name's characters before the type is added, while the file system
+// counts the bytes of the final name: either way the save would fail only
+// after the dialog had closed.
+QString saveNameProblem(const QString& path, const QString& typed)
+{
+    const QFileInfo info(path);
+    const QString folder = info.absolutePath();
+    if (!QFileInfo(folder).isDir())
+        return QStringLiteral("The folder \"%1\" does not exist.").arg(NameForMessage(folder));
+    const QString name = info.fileName();
+    const int bytes = FileSystemLimits::NameBytes(name);
+    const int limit = FileSystemLimits::MaxNameBytes(folder);
+    if (bytes <= limit)
+        return {};
+    const QString typedName = QFileInfo(typed).fileName();
+    const QString added = name.mid(typedName.size());
+    const QString count = added.isEmpty()
+                              ? QStringLiteral("it has %1 bytes").arg(bytes)
+                              : QStringLiteral("with \"%1\" added it has %2 bytes").arg(added, QString::number(bytes));
+    return QStringLiteral("The name \"%1\" is too long: %2, and a file name can have at most %3.")
+        .arg(NameForMessage(typedName), count, QString::number(limit));
+}
+
+// The box stands over the dialog, which stays open with the name as typed.
+void refuseSaveName(QWidget* parent, const QString& title, const QString& problem)
+{
+    QMessageBox::warning(parent, title, problem);
+}
+
 // Qt's own text for the question, so that it reads as the dialog's.
 bool confirmReplace(QWidget* parent, const QString& title, const QString& path)
 {
@@ -86,6 +120,10 @@ public:
             setDirectory(target);
             return;
         }
+        if (const QString problem = saveNameProblem(target, typed.first()); !problem.isEmpty()) {
+            refuseSaveName(this, windowTitle(), problem);
+            return;
+        }
         if (QFileInfo::exists(target) && !confirmReplace(this, windowTitle(), target))
             return;
         QFileDialog::accept();
@@ -104,11 +142,15 @@ QStringList run(const FileDialogRequest& request)
         if (save && !chosen.isEmpty()) {
             const QString typed = chosen.first();
             chosen = {withDialogType(typed, request.allowedTypes)};
-            // The stand-in answered for the dialog, which asked about the
-            // name as typed.
+            // The stand-in answered for the dialog, which would have refused
+            // the name and stayed open, or asked about the name as typed.
+            const QString title = request.setTitle ? request.title : QStringLiteral("Save");
+            if (const QString problem = saveNameProblem(chosen.first(), typed); !problem.isEmpty()) {
+                refuseSaveName(QApplication::activeWindow(), title, problem);
+                return {};
+            }
             if (chosen.first() != typed && QFileInfo::exists(chosen.first()) &&
-                !confirmReplace(QApplication::activeWindow(),
-                                request.setTitle ? request.title : QStringLiteral("Save"), chosen.first()))
+                !confirmReplace(QApplication::activeWindow(), title, chosen.first()))
                 return {};
         }
     } else {

@@ -57,7 +57,9 @@ namespace FolderItemExtension {
 QStringList GetOpenMasterDialogTVL(const FolderDialogOptionsTVL& options);
 // The chosen item (which need not exist yet); empty when cancelled. A name that
 // does not end with one of the allowed types gets the first of them, and
-// replacing an existing file of that name is asked first.
+// replacing an existing file of that name is asked first. A name that cannot
+// be saved (its folder does not exist, or with its type it is longer than the
+// file system allows) is refused in a box and the dialog stays open.
 QString GetSaveMasterDialogTVL(const FolderDialogOptionsTVL& options);
 
 // One existing file of the given types (null entries are skipped); empty when cancelled.
@@ -89,8 +91,9 @@ void ForgetLastDialogFolderForTests();
 
 // Test seam: while set, the answerer gets every request in place of a dialog and
 // returns the chosen paths (empty = cancelled). A save answer is taken as typed
-// into the dialog: the type is added to it, and replacing the file it then
-// names is asked.
+// into the dialog: the type is added to it, a name the dialog would refuse is
+// refused in the same box (and the call gives none, as no dialog stays open to
+// try again), and replacing the file it then names is asked.
 void SetFileDialogAnswererForTests(std::function<QStringList(const FileDialogRequest&)> answerer);
 
 } // namespace FolderItemExtension

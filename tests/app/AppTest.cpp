@@ -10,6 +10,7 @@
 #include "platform/SingleInstance.h"
 #include "support/EventTableRows.h"
 #include "support/IdlePeers.h"
+#include "support/QuestionAnswerer.h"
 #include "support/SaveDialogTyping.h"
 #include "ui/MenuItem_Window.h"
 #include "ui/WindowTVL.h"
@@ -35,6 +36,35 @@
 #include <thread>
 
 using AppTest = AppFixture;
+
+namespace {
+
+// File > Save Game As... chosen with the mouse, as a person does.
+void ChooseSaveGameAs(wndMain* game)
+{
+    QMenuBar* bar = game->menuBar();
+    QMenu* file = nullptr;
+    for (QAction* action : bar->actions()) {
+        if (action->text().remove('&') == "File") {
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(action).center());
+            file = action->menu();
+        }
+    }
+    ASSERT_TRUE(file && file->isVisible());
+    QAction* saveAs = nullptr;
+    for (QAction* action : file->actions())
+        if (action->text().section('\t', 0, 0).remove('&') == "Save Game As...")
+            saveAs = action;
+    ASSERT_TRUE(saveAs);
+    QTest::mouseClick(file, Qt::LeftButton, {}, file->actionGeometry(saveAs).center());
+}
+
+QStringList TemporaryFiles()
+{
+    return QDir(QDir::tempPath()).entryList({"TVLTemp-*"}, QDir::Files | QDir::Hidden);
+}
+
+} // namespace
 
 TEST_F(AppTest, OneApplicationObjectWithTheReleaseVersion)
 {
@@ -163,26 +193,56 @@ TEST_F(AppTest, SaveAsAfterAGameNamedAtLaunchOpensInItsFolder)
 
     SaveDialogSeen seen;
     TypeIntoNextSaveDialog(game, "Dr. Vex", seen);
-    QMenuBar* bar = game->menuBar();
-    QMenu* file = nullptr;
-    for (QAction* action : bar->actions()) {
-        if (action->text().remove('&') == "File") {
-            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(action).center());
-            file = action->menu();
-        }
-    }
-    ASSERT_TRUE(file && file->isVisible());
-    QAction* saveAs = nullptr;
-    for (QAction* action : file->actions())
-        if (action->text().section('\t', 0, 0).remove('&') == "Save Game As...")
-            saveAs = action;
-    ASSERT_TRUE(saveAs);
-    QTest::mouseClick(file, Qt::LeftButton, {}, file->actionGeometry(saveAs).center());
+    ChooseSaveGameAs(game);
 
     EXPECT_EQ(seen.folder, games);
     EXPECT_TRUE(QFileInfo::exists(games + "/Dr. Vex.zv2"));
     EXPECT_EQ(game->thisFile, games + "/Dr. Vex.zv2");
     EXPECT_EQ(messages, QStringList());
+    FolderItemExtension::ForgetLastDialogFolderForTests();
+}
+
+// Save Game As refuses a name that cannot be saved while its dialog is open:
+// the dialog stays open with a sentence of what is wrong, and nothing is
+// written, neither the game nor a temporary copy of it. A name that fits
+// exactly once the type is added is saved.
+TEST_F(AppTest, SaveAsRefusesANameThatCannotBeSavedAndLeavesNoTemporaryFile)
+{
+    CoreFileTypes::_Initialize(); // as the program does before its application object
+    FolderItemExtension::SetFileDialogAnswererForTests({});
+    QTemporaryDir saves;
+    FolderItemExtension::RememberChosenFile(saves.filePath("earlier.zv2")); // the dialog opens there
+    app->Event_Opening();
+    const QList<wndMain*> windows = openWindows<wndMain>();
+    ASSERT_EQ(windows.size(), 1);
+    wndMain* game = windows[0];
+    QApplication::setActiveWindow(game);
+    const QStringList temporaryBefore = TemporaryFiles();
+
+    const struct {
+        QString typed;
+        bool saved;
+    } cases[] = {
+        {"nosuch/x", false},            // a folder that does not exist
+        {QString(252, 'a'), false},     // 256 bytes once ".zv2" is added
+        {QString(251, 'a'), true},      // 255 bytes with ".zv2": fits exactly
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.left(20).toStdString());
+        QuestionAnswerer ok(QMessageBox::Ok);
+        SaveDialogSeen seen;
+        TypeIntoNextSaveDialog(game, c.typed, seen);
+        ChooseSaveGameAs(game);
+        const QString file = saves.filePath(c.typed + ".zv2");
+        EXPECT_EQ(seen.stayedOpen, !c.saved);
+        EXPECT_EQ(ok.asked.size(), c.saved ? 0 : 1) << ok.asked.join('|').toStdString();
+        EXPECT_EQ(QFileInfo::exists(file), c.saved);
+        EXPECT_EQ(game->thisFile, c.saved ? file : QString());
+        EXPECT_EQ(TemporaryFiles(), temporaryBefore);
+        EXPECT_EQ(messages, QStringList()) << "the save itself did not fail";
+    }
+    EXPECT_EQ(QDir(saves.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{QString(251, 'a') + ".zv2"});
     FolderItemExtension::ForgetLastDialogFolderForTests();
 }
 

@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "support/QStringPrinter.h"
+#include "support/QuestionAnswerer.h"
 #include "support/SaveDialogTyping.h"
 
 #include <gtest/gtest.h>
@@ -202,56 +203,34 @@ TEST_F(FileDialogsTest, WithoutAStartFolderTheDialogOpensWhereTheLastOneWas)
 TEST_F(FileDialogsTest, ASaveNameWithoutTheDialogsTypeGetsTheFirstAllowedOne)
 {
     const CoreFileTypes::FileType game = fileType(".zv2");
+    QTemporaryDir dir;
     const struct {
         QString typed;
         bool withTypes;
         QString saved;
     } cases[] = {
-        {"/saves/Shield", true, "/saves/Shield.zv2"},
-        {"/saves/Dr. Vex", true, "/saves/Dr. Vex.zv2"},
-        {"/saves/a.zv2", true, "/saves/a.zv2"},
-        {"/saves/Game.ZV2", true, "/saves/Game.ZV2"}, // the type in another case is the type
-        {"/saves/Dezv2", true, "/saves/Dezv2.zv2"},   // its letters without a dot are not
-        {"/saves/notes.txt", true, "/saves/notes.txt.zv2"},
-        {"/saves/Debug Log", false, "/saves/Debug Log"}, // no types: any name
+        {"Shield", true, "Shield.zv2"},
+        {"Dr. Vex", true, "Dr. Vex.zv2"},
+        {"a.zv2", true, "a.zv2"},
+        {"Game.ZV2", true, "Game.ZV2"}, // the type in another case is the type
+        {"Dezv2", true, "Dezv2.zv2"},   // its letters without a dot are not
+        {"notes.txt", true, "notes.txt.zv2"},
+        {"Debug Log", false, "Debug Log"}, // no types: any name
     };
     for (const auto& c : cases) {
-        answer = {c.typed};
+        answer = {dir.filePath(c.typed)};
         const QList<const CoreFileTypes::FileType*> types =
             c.withTypes ? QList<const CoreFileTypes::FileType*>{&game} : QList<const CoreFileTypes::FileType*>{};
-        EXPECT_EQ(GetSaveFileTVL("Save Game", "", "Saved Game.zv2", {}, types), c.saved) << c.typed.toStdString();
+        EXPECT_EQ(GetSaveFileTVL("Save Game", "", "Saved Game.zv2", {}, types), dir.filePath(c.saved))
+            << c.typed.toStdString();
     }
+
+    // A name the dialog would refuse is refused for the stand-in too.
+    QuestionAnswerer ok(QMessageBox::Ok);
+    answer = {dir.filePath("nosuch/x")};
+    EXPECT_TRUE(GetSaveFileTVL("Save Game", "", "Saved Game.zv2", {}, {&game}).isEmpty());
+    EXPECT_EQ(ok.asked, QStringList{"The folder \"nosuch\" does not exist."});
 }
-
-namespace {
-
-// Answers every question box that becomes the active modal window, as a person
-// would, and notes what it asked; nothing is left waiting when a test goes wrong.
-class QuestionAnswerer {
-public:
-    explicit QuestionAnswerer(QMessageBox::StandardButton answer)
-    {
-        timer.callOnTimeout([this, answer] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            asked << box->text();
-            QAbstractButton* button = box->button(answer);
-            if (!button) {
-                box->reject();
-                return;
-            }
-            QTest::mouseClick(button, Qt::LeftButton);
-        });
-        timer.start(10);
-    }
-    QStringList asked;
-
-private:
-    QTimer timer;
-};
-
-} // namespace
 
 // The stand-in for the dialog answers as the dialog would, having asked about
 // the name as typed: the program asks about the name it added the type to.
@@ -369,4 +348,48 @@ TEST_F(FileDialogRealRoute, ReplacingIsAskedForTheFileReallyWritten)
     EXPECT_EQ(GetSaveFileTVL("Save Game", "", "Saved Game.zv2", dir.path(), {&game}), existing);
     EXPECT_EQ(yes.asked.size(), 1);
     EXPECT_FALSE(seen.stayedOpen);
+}
+
+// A name that cannot be saved is refused while the dialog is open, with a
+// sentence that says what is wrong; the dialog stays open with the name as
+// typed. Qt lets a missing folder through and counts characters before the
+// type is added, where the file system counts the bytes of the final name.
+TEST_F(FileDialogRealRoute, ANameThatCannotBeSavedIsRefusedAndTheDialogStaysOpen)
+{
+    QTemporaryDir dir;
+    QFile plain(dir.filePath("notes.txt"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    const QString e = QString::fromUtf8("\xC3\xA9"); // two bytes
+    const struct {
+        QString typed;
+        QString refusal; // none: saved under the name with its type
+    } cases[] = {
+        {"nosuch/x", "The folder \"nosuch\" does not exist."},
+        {"notes.txt/x", "The folder \"notes.txt\" does not exist."},
+        {QString(252, 'a'), "The name \"" + QString(43, 'a') + QChar(0x2026) + QString(16, 'a')
+                                + "\" is too long: with \".zv2\" added it has 256 bytes, and a file name can have at "
+                                  "most 255."},
+        {e.repeated(126), "The name \"" + e.repeated(43) + QChar(0x2026) + e.repeated(16)
+                              + "\" is too long: with \".zv2\" added it has 256 bytes, and a file name can have at "
+                                "most 255."},
+        {QString(251, 'a'), {}}, // 255 bytes with its type: fits exactly
+        {e.repeated(125) + "a", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.left(20).toStdString());
+        QuestionAnswerer ok(QMessageBox::Ok);
+        typeIntoDialog(c.typed);
+        const QString saved = GetSaveFileTVL("Save Game", "", "Saved Game.zv2", dir.path(), {&game});
+        if (c.refusal.isEmpty()) {
+            EXPECT_EQ(saved, dir.filePath(c.typed + ".zv2"));
+            EXPECT_FALSE(seen.stayedOpen);
+            EXPECT_TRUE(ok.asked.isEmpty());
+        } else {
+            EXPECT_TRUE(saved.isEmpty());
+            EXPECT_TRUE(seen.stayedOpen);
+            EXPECT_EQ(seen.nameField, c.typed);
+            EXPECT_EQ(ok.asked, QStringList{c.refusal});
+        }
+    }
 }

@@ -11,16 +11,20 @@
 
 #include <gtest/gtest.h>
 
-// What a person saw of a save dialog: the folder it opened in, and whether it
-// was still open after Save was clicked.
+#include <algorithm>
+
+// What a person saw of a save dialog: the folder it opened in, whether it was
+// still open after Save was clicked, and then the name its field held.
 struct SaveDialogSeen {
     QString folder;
     bool stayedOpen = false;
+    QString nameField;
 };
 
 // When the next save dialog shows (while `context` lives): notes the folder it
 // shows, puts `text` into its name field as a person does, clicks Save and,
-// when the dialog is still open after that, notes it and cancels it.
+// when the dialog is still open after that, notes it and its name field and
+// cancels it.
 inline void TypeIntoNextSaveDialog(QObject* context, const QString& text, SaveDialogSeen& seen)
 {
     QTimer::singleShot(0, context, [text, &seen] {
@@ -35,9 +39,11 @@ inline void TypeIntoNextSaveDialog(QObject* context, const QString& text, SaveDi
         }
         name->setFocus();
         name->selectAll();
-        if (text.contains(QLatin1Char('/'))) {
+        const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+        if (text.contains(QLatin1Char('/')) || !ascii) {
             // Pasted whole: typed at test speed, each folder on the way
-            // would be selected before the dialog's model has read it.
+            // would be selected before the dialog's model has read it; and
+            // QTest types only ASCII keys.
             QApplication::clipboard()->setText(text);
             QTest::keySequence(name, QKeySequence::Paste);
         } else {
@@ -45,6 +51,7 @@ inline void TypeIntoNextSaveDialog(QObject* context, const QString& text, SaveDi
         }
         QTest::mouseClick(buttons->button(QDialogButtonBox::Save), Qt::LeftButton);
         seen.stayedOpen = dialog->isVisible();
+        seen.nameField = seen.stayedOpen ? name->text() : QString();
         if (seen.stayedOpen)
             dialog->reject();
     });
