@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace PersonalData {
 
@@ -114,6 +115,73 @@ bool HasMixedCaseGroup(QStringView address)
     return false;
 }
 
+// Every real address has a decimal digit somewhere; "Face::Add" has none.
+bool HasDecimalDigit(QStringView text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// As \w in the patterns here: ASCII letters, digits and the underscore.
+bool IsWordChar(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
+}
+
+bool IsHexDigit(QChar c)
+{
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+
+bool InAddressRun(QChar c)
+{
+    return IsHexDigit(c) || c == u':' || c == u'.';
+}
+
+struct Span {
+    qsizetype start = 0;
+    qsizetype length = 0;
+};
+
+// The next stretch from `from` on that may hold an IPv6 address: a run of
+// hexadecimal digits, colons and dots that no word, colon or dot runs into,
+// with its zone ("%eth0") when one follows, up to the furthest point where
+// neither a word nor a colon goes on, with two colons at least. It is found
+// by a scan and not by a pattern: a pattern for it backtracks over a long run
+// of colons in the cube of the run's length, and QRegularExpression, at its
+// match limit, answers "no match", which ended the search there and left
+// every address after the run in the text.
+std::optional<Span> NextIpv6Candidate(QStringView text, qsizetype from)
+{
+    const qsizetype size = text.size();
+    auto endsHere = [&](qsizetype end) { return end == size || (!IsWordChar(text[end]) && text[end] != u':'); };
+    qsizetype start = from;
+    while (start < size) {
+        if (!InAddressRun(text[start]) || (start > 0 && (IsWordChar(text[start - 1]) || InAddressRun(text[start - 1])))) {
+            ++start;
+            continue;
+        }
+        qsizetype runEnd = start;
+        while (runEnd < size && InAddressRun(text[runEnd]))
+            ++runEnd;
+        qsizetype zoneEnd = runEnd;
+        if (runEnd < size && text[runEnd] == u'%') {
+            zoneEnd = runEnd + 1;
+            while (zoneEnd < size && (IsWordChar(text[zoneEnd]) || text[zoneEnd] == u'.' || text[zoneEnd] == u'-'))
+                ++zoneEnd;
+            if (zoneEnd == runEnd + 1)
+                zoneEnd = runEnd;
+        }
+        // The longest end first; a zone is never cut to nothing but its "%".
+        qsizetype end = zoneEnd;
+        while (end > start && (!endsHere(end) || end == runEnd + 1))
+            --end;
+        if (end > start && text.mid(start, end - start).count(u':') >= 2)
+            return Span {start, end - start};
+        start = runEnd;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 QString ScrubAddresses(const QString& text)
@@ -129,14 +197,9 @@ QString ScrubAddresses(const QString& text)
     static const QRegularExpression ipv4(
         QStringLiteral("(?<![\\w.])(?:(?:25[0-5]|2[0-4]\\d|1\\d\\d|[1-9]?\\d)\\.){3}"
                        "(?:25[0-5]|2[0-4]\\d|1\\d\\d|[1-9]?\\d)(?![\\w]|\\.\\d)"));
-    // Anything of hexadecimal digits, colons and dots with two colons at least
-    // is a candidate; only what the address parser takes as IPv6 goes (not a
-    // time such as 12:30:05, nor a C++ name with "::").
-    static const QRegularExpression ipv6Candidate(
-        QStringLiteral("(?<![\\w:.])[0-9A-Fa-f:.]*:[0-9A-Fa-f.]*:[0-9A-Fa-f:.]*(?:%[\\w.-]+)?(?![\\w:])"));
-
-    // Every real address has a decimal digit somewhere; "Face::Add" has none.
-    static const QRegularExpression decimalDigit(QStringLiteral("\\d"));
+    // Both patterns try a bounded number of ways at each place: at its match
+    // limit QRegularExpression answers "no match" and a replacement stops
+    // there, so a pattern that backtracks over a run would end its pass early.
 
     QString result = text;
     // Only this computer's own ids identify it: any other 32-digit value is a
@@ -149,34 +212,42 @@ QString ScrubAddresses(const QString& text)
         result.replace(grouped, omitted, Qt::CaseInsensitive);
     }
     result.replace(mac, omitted);
+    // A candidate of hexadecimal digits, colons and dots goes only when the
+    // address parser takes it as IPv6 (not a time such as 12:30:05, nor a C++
+    // name with "::").
     QString scrubbed;
     qsizetype done = 0;
-    auto matches = ipv6Candidate.globalMatch(result);
-    while (matches.hasNext()) {
-        const QRegularExpressionMatch match = matches.next();
-        const QString candidate = match.captured();
-        // No address with its zone is this long; trying each shorter form of a
-        // long run of colons would take time in the square of its length.
-        if (candidate.size() > kLongestAddressText)
+    for (auto span = NextIpv6Candidate(result, 0); span; span = NextIpv6Candidate(result, span->start + span->length)) {
+        const QString candidate = result.mid(span->start, span->length);
+        // No address with its zone is this long, and none is without a digit.
+        if (candidate.size() > kLongestAddressText || !HasDecimalDigit(candidate))
             continue;
         // A sentence may end right after an address, and a log line may put
         // ": error" after it; "fe80::" itself ends in a colon, so the whole
-        // candidate is tried first.
+        // candidate is tried first. Without its zone an address ends in a
+        // hexadecimal digit or in "::" after one, so only those two shorter
+        // forms are worth the parser's time.
         auto isAddress = [](const QString& text) {
             QHostAddress parsed;
             const QString address = text.section(u'%', 0, 0);
-            return address.contains(decimalDigit) && !HasMixedCaseGroup(address) && parsed.setAddress(address)
+            return HasDecimalDigit(address) && !HasMixedCaseGroup(address) && parsed.setAddress(address)
                 && parsed.protocol() == QAbstractSocket::IPv6Protocol;
         };
+        qsizetype digitEnd = candidate.size();
+        while (digitEnd > 0 && (candidate[digitEnd - 1] == u'.' || candidate[digitEnd - 1] == u':'))
+            --digitEnd;
         qsizetype length = candidate.size();
-        while (length > 0 && !isAddress(candidate.left(length))
-               && (candidate[length - 1] == u'.' || candidate[length - 1] == u':'))
-            --length;
-        if (length == 0 || !isAddress(candidate.left(length)))
-            continue;
-        scrubbed += QStringView(result).mid(done, match.capturedStart() - done);
+        if (!isAddress(candidate)) {
+            if (QStringView(candidate).mid(digitEnd, 2) == u"::" && isAddress(candidate.left(digitEnd + 2)))
+                length = digitEnd + 2;
+            else if (digitEnd > 0 && isAddress(candidate.left(digitEnd)))
+                length = digitEnd;
+            else
+                continue;
+        }
+        scrubbed += QStringView(result).mid(done, span->start - done);
         scrubbed += omitted;
-        done = match.capturedStart() + length;
+        done = span->start + length;
     }
     scrubbed += QStringView(result).mid(done);
     scrubbed.replace(ipv4, omitted);

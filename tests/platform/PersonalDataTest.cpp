@@ -67,9 +67,10 @@ TEST(PersonalData, ScrubReplacesHomesAndWholeNamesOnly)
 
 TEST(PersonalData, ScrubTakesOutAddressesAndThisMachinesIdsButNotVersionsTimesOrChecksums)
 {
+    const QString longRun = QString("1:").repeated(5000);
     const struct {
-        const char* in;
-        const char* out;
+        QString in;
+        QString out;
     } cases[] = {
         {"connected to 192.168.1.20:443.", "connected to (omitted):443."},
         {"from 10.0.0.1 and 255.255.255.255", "from (omitted) and (omitted)"},
@@ -89,6 +90,8 @@ TEST(PersonalData, ScrubTakesOutAddressesAndThisMachinesIdsButNotVersionsTimesOr
         // Followed by a colon, as in "address: error".
         {"connect to fe80::1: refused, 2001:db8::5: timeout", "connect to (omitted): refused, (omitted): timeout"},
         {"ether AA:BB:CC:DD:EE:FF: up, net fe80::", "ether (omitted): up, net (omitted)"},
+        // After a long run of what an address is made of, glued to a word.
+        {"dump " + longRun + "zz then 2001:db8::42", "dump " + longRun + "zz then (omitted)"},
         // Not addresses: versions with a fifth part or fewer parts, times,
         // C++ names, hex numbers of another length, a 64-digit checksum.
         {"Qt 6.4.2, build 1.2.3.4.5, at 12:30:05", "Qt 6.4.2, build 1.2.3.4.5, at 12:30:05"},
@@ -106,7 +109,7 @@ TEST(PersonalData, ScrubTakesOutAddressesAndThisMachinesIdsButNotVersionsTimesOr
     };
     const ThisMachinesIds ids;
     for (const auto& c : cases)
-        EXPECT_EQ(PersonalData::Scrub(QString::fromUtf8(c.in), {}, {}), QString::fromUtf8(c.out)) << c.in;
+        EXPECT_EQ(PersonalData::Scrub(c.in, {}, {}), c.out) << c.in.left(200).toStdString();
     // The program's own labelled values keep their four-part version.
     EXPECT_EQ(PersonalData::ScrubHomesAndNames("3.3.0.0 255.255.255.0", {}, {"ann"}), "3.3.0.0 255.255.255.0");
 }
@@ -154,10 +157,11 @@ TEST(PersonalData, ALargeCrashLogIsScrubbedQuickly)
         log += "/home/ann/games/bin/zorvath2(_ZN4Face4Add2Ev+0x1a2b)[0x55d0c0ffee00] at 12:30:05 from 10.0.0."
                + QString::number(log.size() % 256) + " Face::Add2 d41d8cd98f00b204e9800998ecf8427e\n";
     // Each run ends on a letter, so that a pattern that fails at the run's end
-    // must give back what it took.
+    // must give back what it took; what follows a run is scrubbed all the same.
+    const QStringList addresses = {"2001:db8::42", "10.1.2.3", "52:54:00:12:34:56"};
     for (const QString& run : {QString("1."), QString("a:"), QString("ab:cd:"), QString("5254."), QString("f"),
                                QString("1:."), QString("/home/an"), QString("::"), QString("a-")})
-        log += run.repeated(100 * 1000 / run.size()) + "g ";
+        log += run.repeated(100 * 1000 / run.size()) + "g then " + addresses.join(' ') + " by ann\n";
     ASSERT_GT(log.size(), 1000 * 1000);
 
     const ThisMachinesIds ids;
@@ -167,6 +171,9 @@ TEST(PersonalData, ALargeCrashLogIsScrubbedQuickly)
     const qint64 elapsed = timer.elapsed();
 
     EXPECT_FALSE(scrubbed.contains(home));
+    for (const QString& address : addresses)
+        EXPECT_FALSE(scrubbed.contains(address)) << address.toStdString();
+    EXPECT_EQ(scrubbed.count("g then (omitted) (omitted) (omitted) by (omitted)\n"), 9);
     EXPECT_TRUE(scrubbed.startsWith("~/games/bin/zorvath2(_ZN4Face4Add2Ev+0x1a2b)[0x55d0c0ffee00] at 12:30:05 from "
                                     "(omitted) Face::Add2 d41d8cd98f00b204e9800998ecf8427e\n"))
         << scrubbed.left(200).toStdString();
