@@ -20,7 +20,19 @@
 namespace {
 
 const QString kSocketName = QStringLiteral("com.tavrelsw.ZorvathII.socket");
-constexpr char kAck = 'K';
+// The running copy's answer: it has the message and waits for the start to
+// confirm. Earlier versions took the files on the message alone and answered
+// kTaken; a new answer keeps a start of theirs from ending without the
+// confirmation that this copy now waits for.
+constexpr char kReady = 'R';
+constexpr char kTaken = 'K';
+// The start's confirmation: it had the answer in time and ends.
+constexpr char kConfirm = 'C';
+// How far a connection has come, kept on its socket, and the files it sent
+// while they wait for the confirmation.
+const char* const kStageProperty = "zvStage";
+const char* const kFilesProperty = "zvFiles";
+enum Stage { ReadingMessage, AwaitingConfirmation, Finished };
 // A start that waits for a running copy tries again this often, and gives
 // each try at least this long.
 constexpr int kRetryPauseMs = 100;
@@ -138,7 +150,18 @@ bool SingleInstance::HandOff(const QStringList& files, int timeoutMs) const
             return false;
     }
     char answer = 0;
-    return socket.getChar(&answer) && answer == kAck;
+    if (!socket.getChar(&answer))
+        return false;
+    // A running copy of an earlier version has taken the files already.
+    if (answer == kTaken)
+        return true;
+    if (answer != kReady)
+        return false;
+    // Only this byte lets the running copy open the files, and it is sent only
+    // by a start that had the answer in time and ends now. Once it is with the
+    // system, the running copy reads it even after this start has gone.
+    socket.putChar(kConfirm);
+    return socket.waitForBytesWritten(timeoutMs);
 }
 
 SingleInstance::StartRole SingleInstance::HandOffOrListen(const QStringList& files, int patienceMs)
@@ -219,7 +242,7 @@ void SingleInstance::OnNewConnection()
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { OnReadyRead(socket); });
         QTimer::singleShot(kHeaderTimeoutMs, socket, [socket] {
-            if (!socket->property("zvDone").toBool() && socket->bytesAvailable() < 4)
+            if (socket->property(kStageProperty).toInt() == ReadingMessage && socket->bytesAvailable() < 4)
                 Drop(socket);
         });
         QTimer::singleShot(kMessageTimeoutMs, socket, [socket] { Drop(socket); });
@@ -229,12 +252,15 @@ void SingleInstance::OnNewConnection()
 
 void SingleInstance::OnReadyRead(QLocalSocket* socket)
 {
-    if (socket->property("zvDone").toBool() || socket->bytesAvailable() < 4)
+    const int stage = socket->property(kStageProperty).toInt();
+    if (stage == AwaitingConfirmation)
+        TakeConfirmation(socket);
+    if (stage != ReadingMessage || socket->bytesAvailable() < 4)
         return;
     const QByteArray header = socket->peek(4);
     const quint32 size = qFromBigEndian<quint32>(header.constData());
     if (size > quint32(kMaxMessageBytes)) {
-        socket->setProperty("zvDone", true);
+        socket->setProperty(kStageProperty, Finished);
         emit RejectedInput(QStringLiteral("Another start sent a message of %1 bytes, more than allowed; it was ignored.")
                                .arg(size));
         Drop(socket);
@@ -244,10 +270,28 @@ void SingleInstance::OnReadyRead(QLocalSocket* socket)
         return;
     socket->read(4);
     const QByteArray payload = socket->read(size);
-    socket->setProperty("zvDone", true);
     const QStringList files = ParseMessage(payload, [this](const QString& reason) { emit RejectedInput(reason); });
-    socket->putChar(kAck);
+    // The files wait for the start's confirmation. A start that gave up before
+    // this answer has closed its end or soon does, and its files stay its own.
+    socket->setProperty(kFilesProperty, files);
+    socket->setProperty(kStageProperty, AwaitingConfirmation);
+    socket->putChar(kReady);
     socket->flush();
+    if (socket->bytesAvailable() > 0)
+        TakeConfirmation(socket);
+}
+
+void SingleInstance::TakeConfirmation(QLocalSocket* socket)
+{
+    char confirmation = 0;
+    if (!socket->getChar(&confirmation))
+        return;
+    socket->setProperty(kStageProperty, Finished);
+    if (confirmation != kConfirm) {
+        Drop(socket);
+        return;
+    }
+    const QStringList files = socket->property(kFilesProperty).toStringList();
     socket->disconnectFromServer();
     emit FilesReceived(files);
 }

@@ -19,12 +19,16 @@ class QLocalSocket;
 //
 // A message is a 4-byte big-endian length followed by that many bytes: the UTF-8
 // paths, each ended by a NUL (a path cannot hold one). The running copy answers
-// one byte once it has taken the message.
+// one byte once it has read the message, and the start, if it still waits,
+// confirms with one byte of its own. Only a confirmed message is acted on: a
+// start that gave up before the answer (the running copy was stopped or hung)
+// runs as a second copy with its own files, and the running copy, when it
+// comes back, must not open the same games.
 //
 // At most kMaxConnections peers are served at once; a connection beyond them
 // is closed as soon as it arrives, one that sends no header within
-// kHeaderTimeoutMs is dropped, and one that has not sent its whole message
-// within kMessageTimeoutMs too.
+// kHeaderTimeoutMs is dropped, and one that has not sent its whole message and
+// its confirmation within kMessageTimeoutMs too.
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
@@ -40,9 +44,10 @@ public:
     // came is dropped: a start sends it at once, and a peer that holds a
     // connection open without a word must not keep a real start out for long.
     static constexpr int kHeaderTimeoutMs = 1000;
-    // A connection that has not sent its whole message this long after it
-    // came is dropped: a start writes all of it at once, and a peer that sends
-    // a header and then stalls must not hold its place for long either.
+    // A connection that has not sent its whole message and its confirmation
+    // this long after it came is dropped: a start writes the message at once
+    // and confirms as soon as the answer comes, and a peer that sends a header
+    // and then stalls must not hold its place for long either.
     static constexpr int kMessageTimeoutMs = 2000;
     // How long a start that finds a running copy keeps trying to hand over
     // before it runs as a second copy: over twice the message time, so that
@@ -63,7 +68,9 @@ public:
     QString SocketPath() const { return socketPath_; }
 
     // The second start: hands the files to a running copy. True when a running
-    // copy took them (the caller then exits); false when none answers.
+    // copy answered within the time and this start confirmed: the running copy
+    // opens them and the caller exits. False when none answered in time; this
+    // start then has confirmed nothing, and no running copy opens its files.
     bool HandOff(const QStringList& files, int timeoutMs = 5000) const;
 
     // What a start is once it has looked for a running copy.
@@ -96,8 +103,9 @@ public:
     static QByteArray EncodeMessage(const QStringList& files);
 
 signals:
-    // A later start handed these absolute paths over (possibly none: the start
-    // only asks to bring the running copy forward).
+    // A later start handed these absolute paths over and confirmed that it
+    // leaves them to this copy (possibly none: the start only asks to bring the
+    // running copy forward).
     void FilesReceived(const QStringList& files);
     // A message or an entry was refused; the text says why.
     void RejectedInput(const QString& reason);
@@ -105,6 +113,7 @@ signals:
 private:
     void OnNewConnection();
     void OnReadyRead(QLocalSocket* socket);
+    void TakeConfirmation(QLocalSocket* socket);
 
     QString socketPath_;
     std::unique_ptr<QLocalServer> server_;

@@ -400,6 +400,10 @@ TEST_F(AppTest, AFloodOfHandedOverFilesOpensOneBoxAtATime)
             handedOver += SingleInstance(socket).HandOff({QStringLiteral("/nowhere/not-a-game-%1.txt").arg(i)}) ? 1 : 0;
         sent = true;
     });
+    // A start ends once it has confirmed; the running copy takes its files when
+    // it reads the confirmation, which may be after the start has gone.
+    QSignalSpy received(&running, &SingleInstance::FilesReceived);
+    auto allReceived = [&] { return sent && received.size() == kStarts; };
 
     int mostOpen = 0;
     int answered = 0;
@@ -407,14 +411,14 @@ TEST_F(AppTest, AFloodOfHandedOverFilesOpensOneBoxAtATime)
     QObject::connect(&player, &QTimer::timeout, [&] {
         const QList<wndMsgBoxModal*> boxes = openWindows<wndMsgBoxModal>();
         mostOpen = qMax(mostOpen, int(boxes.size()));
-        if (sent && !boxes.isEmpty()) {
+        if (allReceived() && !boxes.isEmpty()) {
             QTest::mouseClick(boxes.first()->ctnMsgBox()->btnDismiss(), Qt::LeftButton);
             ++answered;
         }
     });
     player.start(5);
     const bool drained = QTest::qWaitFor(
-        [&] { return sent && app->HandedOverDocumentsWaiting() == 0 && openWindows<wndMsgBoxModal>().isEmpty(); },
+        [&] { return allReceived() && app->HandedOverDocumentsWaiting() == 0 && openWindows<wndMsgBoxModal>().isEmpty(); },
         60000);
     player.stop();
     starts.join();
@@ -469,12 +473,14 @@ TEST_F(AppTest, AFloodOfLongHandedOverPathsKeepsTheDebugLogSmall)
     constexpr int kStarts = 60;
     std::atomic<int> handedOver = 0;
     std::atomic<bool> sent = false;
+    QSignalSpy received(&running, &SingleInstance::FilesReceived);
     std::thread starts([&] {
         for (int i = 0; i < kStarts; ++i)
             handedOver += SingleInstance(socket).HandOff(message(i)) ? 1 : 0;
         sent = true;
     });
-    const bool done = QTest::qWaitFor([&] { return bool(sent); }, 30000);
+    // The last start may end before the running copy has read its confirmation.
+    const bool done = QTest::qWaitFor([&] { return sent && received.size() == kStarts; }, 30000);
     starts.join();
     ASSERT_TRUE(done);
     EXPECT_EQ(handedOver, kStarts);
@@ -513,6 +519,37 @@ TEST_F(AppTest, AFloodOfLongHandedOverPathsKeepsTheDebugLogSmall)
     ASSERT_EQ(drops.size(), 2);
     EXPECT_EQ(drops.first(), QStringLiteral("%1 more handed-over files were dropped before the queue had room again.")
                                  .arg((kStarts - 2) * SingleInstance::kMaxFiles));
+}
+
+// A start that gave up on a hung running copy (it answered nothing within the
+// start's time) runs as a second copy with its game: when the running copy
+// comes back it must not open the same game too. A start that is answered in
+// time still hands its game over.
+TEST_F(AppTest, AGameWhoseStartGaveUpOnAHungCopyIsNotOpenedThere)
+{
+    QStringList opened;
+    app->loadSavedGame = [&](const QString& file) { opened << file; };
+    app->Event_Opening();
+    QTemporaryDir runtime;
+    const QString socket = runtime.filePath("zv.socket");
+    SingleInstance running(socket);
+    ASSERT_TRUE(running.Listen());
+    QObject::connect(&running, &SingleInstance::FilesReceived, app.get(), &App::OpenHandedOverDocuments);
+
+    // This thread, the running copy's, serves no event while the start waits.
+    std::atomic<int> gaveUp = -1;
+    std::thread hung([&] { gaveUp = int(SingleInstance(socket).HandOffOrListen({"/saves/gave-up.zv2"}, 600)); });
+    hung.join();
+    EXPECT_EQ(gaveUp, int(SingleInstance::StartRole::SecondCopy));
+
+    std::atomic<int> answered = -1;
+    std::thread later([&] { answered = int(SingleInstance(socket).HandOffOrListen({"/saves/answered.zv2"})); });
+    const bool loaded = QTest::qWaitFor([&] { return !opened.isEmpty(); }, 10000);
+    later.join();
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(answered, int(SingleInstance::StartRole::HandedOver));
+    EXPECT_EQ(opened, QStringList{"/saves/answered.zv2"});
+    EXPECT_EQ(openWindows<wndMain>().size(), 1);
 }
 
 // The update checker's connection thread must end while Qt's application

@@ -64,18 +64,27 @@ void LeaveStaleSocket(const QString& path)
     ASSERT_TRUE(QFileInfo::exists(path));
 }
 
-// Sends raw bytes to the listening copy and waits for it to take or drop them.
+// The byte with which a start confirms the running copy's answer.
+const QByteArray kConfirmation = "C";
+
+// Sends raw bytes to the listening copy as a start does: once the running copy
+// answers, the start confirms. Then waits for the copy to take or drop them.
 void Send(const QString& path, const QByteArray& bytes, SingleInstance& running)
 {
     QSignalSpy received(&running, &SingleInstance::FilesReceived);
-    QSignalSpy rejected(&running, &SingleInstance::RejectedInput);
     QLocalSocket socket;
     socket.connectToServer(path);
     ASSERT_TRUE(socket.waitForConnected(2000));
     socket.write(bytes);
     socket.flush();
-    for (int i = 0; i < 50 && received.isEmpty() && rejected.isEmpty(); ++i)
-        received.wait(100);
+    // The running copy is served by this thread's event loop, as the socket is.
+    auto closed = [&] { return socket.state() != QLocalSocket::ConnectedState; };
+    (void)QTest::qWaitFor([&] { return socket.bytesAvailable() > 0 || closed(); }, 5000);
+    if (socket.bytesAvailable() > 0) {
+        socket.write(kConfirmation);
+        socket.flush();
+    }
+    (void)QTest::qWaitFor([&] { return !received.isEmpty() || closed(); }, 5000);
 }
 
 } // namespace
@@ -331,4 +340,50 @@ TEST(SingleInstance, ASecondCopyIsTheLastResortAndIsLogged)
     quits.join();
     EXPECT_TRUE(later.IsListening());
     CoreBasicUI::DebugLogClear();
+}
+
+// A start that gave up before the running copy answered (the copy was stopped
+// or hung, and the start went on as a second copy with its files) has handed
+// nothing over: when the copy comes back and reads the message, it opens none
+// of it. Only a start that confirms the answer hands over.
+TEST(SingleInstance, AStartThatGaveUpBeforeTheAnswerHandsNothingOver)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("zv.socket");
+    SingleInstance running(path);
+    ASSERT_TRUE(running.Listen());
+    QSignalSpy received(&running, &SingleInstance::FilesReceived);
+
+    // The running copy serves no event while this start waits for it.
+    std::atomic<int> role = -1;
+    std::thread stopped([&] { role = int(SingleInstance(path).HandOffOrListen({"/saves/stopped.zv2"}, 600)); });
+    stopped.join();
+    EXPECT_EQ(role, int(SingleInstance::StartRole::SecondCopy));
+
+    // A start that sent its message and closed before any answer.
+    {
+        QLocalSocket closed;
+        closed.connectToServer(path);
+        ASSERT_TRUE(closed.waitForConnected(2000));
+        closed.write(SingleInstance::EncodeMessage({"/saves/closed.zv2"}));
+        ASSERT_TRUE(closed.waitForBytesWritten(2000));
+    }
+    // One whose answer came as it gave up: it goes without confirming.
+    {
+        QLocalSocket late;
+        late.connectToServer(path);
+        ASSERT_TRUE(late.waitForConnected(2000));
+        late.write(SingleInstance::EncodeMessage({"/saves/late.zv2"}));
+        late.flush();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return late.bytesAvailable() > 0; }, 5000));
+    }
+
+    std::atomic<int> handedOver = -1;
+    std::thread confirms([&] { handedOver = SingleInstance(path).HandOff({"/saves/confirmed.zv2"}) ? 1 : 0; });
+    (void)QTest::qWaitFor([&] { return handedOver >= 0; }, 5000);
+    confirms.join();
+    EXPECT_EQ(handedOver, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !received.isEmpty(); }, 5000));
+    ASSERT_EQ(received.size(), 1);
+    EXPECT_EQ(received.at(0).at(0).toStringList(), QStringList{"/saves/confirmed.zv2"});
 }
