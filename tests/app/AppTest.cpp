@@ -39,24 +39,19 @@ using AppTest = AppFixture;
 
 namespace {
 
-// File > Save Game As... chosen with the mouse, as a person does.
-void ChooseSaveGameAs(wndMain* game)
+// Chooses Menu > item in the window's menu bar with the mouse.
+bool ChooseFromMenuBar(QWidget* window, const QString& menu, const QString& item)
 {
-    QMenuBar* bar = game->menuBar();
-    QMenu* file = nullptr;
+    auto* bar = qobject_cast<QMenuBar*>(qobject_cast<QMainWindow*>(window)->menuWidget());
+    if (!bar)
+        return false;
     for (QAction* action : bar->actions()) {
-        if (action->text().remove('&') == "File") {
+        if (action->text().remove(QLatin1Char('&')) == menu) {
             QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(action).center());
-            file = action->menu();
+            return ChooseFromMenu(OpenMenu(), item);
         }
     }
-    ASSERT_TRUE(file && file->isVisible());
-    QAction* saveAs = nullptr;
-    for (QAction* action : file->actions())
-        if (action->text().section('\t', 0, 0).remove('&') == "Save Game As...")
-            saveAs = action;
-    ASSERT_TRUE(saveAs);
-    QTest::mouseClick(file, Qt::LeftButton, {}, file->actionGeometry(saveAs).center());
+    return false;
 }
 
 QStringList TemporaryFiles()
@@ -193,7 +188,7 @@ TEST_F(AppTest, SaveAsAfterAGameNamedAtLaunchOpensInItsFolder)
 
     SaveDialogSeen seen;
     TypeIntoNextSaveDialog(game, "Dr. Vex", seen);
-    ChooseSaveGameAs(game);
+    ASSERT_TRUE(ChooseFromMenuBar(game, "File", "Save Game As..."));
 
     EXPECT_EQ(seen.folder, games);
     EXPECT_TRUE(QFileInfo::exists(games + "/Dr. Vex.zv2"));
@@ -232,7 +227,7 @@ TEST_F(AppTest, SaveAsRefusesANameThatCannotBeSavedAndLeavesNoTemporaryFile)
         QuestionAnswerer ok(QMessageBox::Ok);
         SaveDialogSeen seen;
         TypeIntoNextSaveDialog(game, c.typed, seen);
-        ChooseSaveGameAs(game);
+        ASSERT_TRUE(ChooseFromMenuBar(game, "File", "Save Game As..."));
         const QString file = saves.filePath(c.typed + ".zv2");
         EXPECT_EQ(seen.stayedOpen, !c.saved);
         EXPECT_EQ(ok.asked.size(), c.saved ? 0 : 1) << ok.asked.join('|').toStdString();
@@ -624,21 +619,6 @@ TEST_F(AppTest, NoDocumentOpensOnceTheQuitHasBegun)
 }
 
 namespace {
-
-// Chooses Menu > item in the window's menu bar with the mouse.
-bool ChooseFromMenuBar(QWidget* window, const QString& menu, const QString& item)
-{
-    auto* bar = qobject_cast<QMenuBar*>(qobject_cast<QMainWindow*>(window)->menuWidget());
-    if (!bar)
-        return false;
-    for (QAction* action : bar->actions()) {
-        if (action->text().remove(QLatin1Char('&')) == menu) {
-            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(action).center());
-            return ChooseFromMenu(OpenMenu(), item);
-        }
-    }
-    return false;
-}
 
 bool ListedInWindowMenu(const WindowTVL* window)
 {
