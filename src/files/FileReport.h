@@ -25,8 +25,9 @@ QString NameForMessage(const QString& path);
 int WriteTempFileContent(const QString& temp, const QByteArray& content);
 
 // ApplyTempFile for a temporary file the caller made for this save alone: a
-// save that fails removes it too, as the old destination is still in place and
-// the file would only pile up in the temporary folder.
+// save that fails removes it too, before the box says so, as the old
+// destination is still in place and the file would only pile up in the
+// temporary folder.
 bool ApplyOwnTempFile(const QString& temp, const QString& destination, bool quiet);
 
 // The platform's line end; failure texts are a header, two of these and a detail.

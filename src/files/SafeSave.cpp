@@ -157,9 +157,20 @@ QString GetTempFolderItemTVL(bool create, const QString& extension, const QStrin
     return path;
 }
 
-bool ApplyTempFile(const QString& source, const QString& destination, bool quiet)
+namespace {
+
+// ApplyTempFile; with `ownSource` the source is this save's own temporary file,
+// and a failure removes it before it is reported: the box waits for the player,
+// and a program ended meanwhile would leave the file behind.
+bool applyTempFile(const QString& source, const QString& destination, bool quiet, bool ownSource)
 {
-    auto report = [quiet](const QString& text) {
+    const auto dropSource = [&] {
+        if (ownSource && !source.isEmpty() && ::unlink(QFile::encodeName(source).constData()) != 0
+            && errno != ENOENT)
+            CoreBasicUI::DebugLogTVL(QStringLiteral("Failed to remove existing folder item: ") + source);
+    };
+    auto report = [&](const QString& text) {
+        dropSource();
         ReportFileProblem(text, !quiet);
         return false;
     };
@@ -182,6 +193,7 @@ bool ApplyTempFile(const QString& source, const QString& destination, bool quiet
     // The codes and paths go to the debug log; a box says which file and why
     // in plain words, where a full path would run out of it.
     auto copyFailed = [&](int err) {
+        dropSource();
         ReportSaveFailure(chosen, err,
                           QStringLiteral("Failed to copy temporary file to destination file.") + kEOL + kEOL
                               + RetrieveFolderItemErrMsg(FolderItemErrorCodeFromErrno(err), false)
@@ -191,6 +203,7 @@ bool ApplyTempFile(const QString& source, const QString& destination, bool quiet
         return false;
     };
     auto replaceFailed = [&](int err) {
+        dropSource();
         ReportSaveFailure(chosen, err,
                           QStringLiteral("Failed to delete pre-existing destination file.") + kEOL + kEOL
                               + RetrieveFolderItemErrMsg(FolderItemErrorCodeFromErrno(err), false) + kEOL + kEOL
@@ -290,6 +303,13 @@ bool ApplyTempFile(const QString& source, const QString& destination, bool quiet
     return true;
 }
 
+} // namespace
+
+bool ApplyTempFile(const QString& source, const QString& destination, bool quiet)
+{
+    return applyTempFile(source, destination, quiet, false);
+}
+
 int WriteTempFileContent(const QString& temp, const QByteArray& content)
 {
     const QByteArray tempNative = QFile::encodeName(temp);
@@ -311,11 +331,7 @@ int WriteTempFileContent(const QString& temp, const QByteArray& content)
 
 bool ApplyOwnTempFile(const QString& temp, const QString& destination, bool quiet)
 {
-    if (ApplyTempFile(temp, destination, quiet))
-        return true;
-    if (::unlink(QFile::encodeName(temp).constData()) != 0 && errno != ENOENT)
-        CoreBasicUI::DebugLogTVL(QStringLiteral("Failed to remove existing folder item: ") + temp);
-    return false;
+    return applyTempFile(temp, destination, quiet, true);
 }
 
 bool SaveInfoToFileTVL(const QString& destination, const QString& text, bool showErrors,

@@ -152,10 +152,16 @@ TEST_F(SafeSaveTest, FailureMidwayLeavesTheOldFileIntact)
 }
 
 // A save through a temporary file of its own removes that file when it fails,
-// wherever it fails: only the old destination is left, as it was.
+// wherever it fails, and before the box waits for the player: only the old
+// destination is left, as it was.
 TEST_F(SafeSaveTest, AFailedSaveRemovesItsTemporaryFile)
 {
     const QStringList before = tempFilesIn(QDir::tempPath());
+    QStringList whileShown;
+    CoreBasicUI::SetMsgBoxInterceptor([this, &whileShown](const QString& text) {
+        shown << text;
+        whileShown = tempFilesIn(QDir::tempPath());
+    });
     const QString dest = folder.path() + "/log.txt";
     writeFile(dest, "old");
     const struct {
@@ -185,6 +191,7 @@ TEST_F(SafeSaveTest, AFailedSaveRemovesItsTemporaryFile)
         });
         EXPECT_FALSE(SaveInfoToFileTVL(c.destination, "new", true, false));
         EXPECT_EQ(readFile(dest), "old");
+        EXPECT_EQ(whileShown, before);
         EXPECT_EQ(tempFilesIn(QDir::tempPath()), before);
         EXPECT_TRUE(tempFilesIn(folder.path()).isEmpty());
         EXPECT_EQ(shown, QStringList{"The file \"log.txt\" could not be saved.\n\n" + c.reason});
