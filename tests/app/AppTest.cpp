@@ -262,6 +262,19 @@ TEST_F(AppTest, NewGameReplacesTheOldGameWindowWithoutQuitting)
 
 namespace {
 
+// The running copy's end of the hand-over on a private socket, passing what
+// later starts hand over to the application as the program does.
+struct HandingOverTo {
+    explicit HandingOverTo(App& app)
+    {
+        QObject::connect(&running, &SingleInstance::FilesReceived, &app, &App::OpenHandedOverDocuments);
+    }
+    QTemporaryDir runtime;
+    const QString socket = runtime.filePath("zv.socket");
+    SingleInstance running {socket};
+    const bool listening = running.Listen();
+};
+
 // A window that refuses its first close, as one with unsaved changes would.
 class StubbornWindow : public WindowTVL {
 public:
@@ -381,11 +394,9 @@ TEST_F(AppTest, AFloodOfHandedOverFilesOpensOneBoxAtATime)
 {
     CoreBasicUI::SetMsgBoxInterceptor({});  // real boxes, answered below
     app->Event_Opening();
-    QTemporaryDir runtime;
-    const QString socket = runtime.filePath("zv.socket");
-    SingleInstance running(socket);
-    ASSERT_TRUE(running.Listen());
-    QObject::connect(&running, &SingleInstance::FilesReceived, app.get(), &App::OpenHandedOverDocuments);
+    HandingOverTo copy(*app);
+    ASSERT_TRUE(copy.listening);
+    const QString& socket = copy.socket;
 
     constexpr int kStarts = 100;
     std::atomic<int> handedOver = 0;
@@ -397,7 +408,7 @@ TEST_F(AppTest, AFloodOfHandedOverFilesOpensOneBoxAtATime)
     });
     // A start ends once it has confirmed; the running copy takes its files when
     // it reads the confirmation, which may be after the start has gone.
-    QSignalSpy received(&running, &SingleInstance::FilesReceived);
+    QSignalSpy received(&copy.running, &SingleInstance::FilesReceived);
     auto allReceived = [&] { return sent && received.size() == kStarts; };
 
     int mostOpen = 0;
@@ -444,11 +455,9 @@ TEST_F(AppTest, AFloodOfLongHandedOverPathsKeepsTheDebugLogSmall)
 {
     QStringList opened;
     app->loadSavedGame = [&](const QString& file) { opened << file; };
-    QTemporaryDir runtime;
-    const QString socket = runtime.filePath("zv.socket");
-    SingleInstance running(socket);
-    ASSERT_TRUE(running.Listen());
-    QObject::connect(&running, &SingleInstance::FilesReceived, app.get(), &App::OpenHandedOverDocuments);
+    HandingOverTo copy(*app);
+    ASSERT_TRUE(copy.listening);
+    const QString& socket = copy.socket;
 
     // Paths of characters outside the basic plane (four bytes each as sent,
     // two UTF-16 units when kept), of both parities, as long as a message
@@ -468,7 +477,7 @@ TEST_F(AppTest, AFloodOfLongHandedOverPathsKeepsTheDebugLogSmall)
     constexpr int kStarts = 60;
     std::atomic<int> handedOver = 0;
     std::atomic<bool> sent = false;
-    QSignalSpy received(&running, &SingleInstance::FilesReceived);
+    QSignalSpy received(&copy.running, &SingleInstance::FilesReceived);
     std::thread starts([&] {
         for (int i = 0; i < kStarts; ++i)
             handedOver += SingleInstance(socket).HandOff(message(i)) ? 1 : 0;
@@ -525,11 +534,9 @@ TEST_F(AppTest, AGameWhoseStartGaveUpOnAHungCopyIsNotOpenedThere)
     QStringList opened;
     app->loadSavedGame = [&](const QString& file) { opened << file; };
     app->Event_Opening();
-    QTemporaryDir runtime;
-    const QString socket = runtime.filePath("zv.socket");
-    SingleInstance running(socket);
-    ASSERT_TRUE(running.Listen());
-    QObject::connect(&running, &SingleInstance::FilesReceived, app.get(), &App::OpenHandedOverDocuments);
+    HandingOverTo copy(*app);
+    ASSERT_TRUE(copy.listening);
+    const QString& socket = copy.socket;
 
     // This thread, the running copy's, serves no event while the start waits.
     std::atomic<int> gaveUp = -1;
