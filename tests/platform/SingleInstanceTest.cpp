@@ -184,6 +184,9 @@ TEST(SingleInstance, AStartWithManyFilesStillHandsOver)
         received.wait(50);
     second.join();
     EXPECT_EQ(handedOver, 1);
+    // The running copy takes the files once it reads the start's confirmation,
+    // which may be after the start has ended.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !received.isEmpty(); }, 5000));
     ASSERT_EQ(received.size(), 1);
     EXPECT_EQ(received.at(0).at(0).toStringList(), many.mid(0, SingleInstance::kMaxFiles));
 }
@@ -263,6 +266,9 @@ TEST(SingleInstance, ConnectionsBeyondTheCapAreClosedAtOnce)
         received.wait(50);
     second.join();
     EXPECT_EQ(handedOver, 1);
+    // The running copy takes the files once it reads the start's confirmation,
+    // which may be after the start has ended.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !received.isEmpty(); }, 5000));
     EXPECT_EQ(received.size(), 1);
 }
 
@@ -300,6 +306,9 @@ TEST(SingleInstance, IdleConnectionsDoNotKeepAStartFromHandingOver)
         second.join();
         EXPECT_EQ(role, int(SingleInstance::StartRole::HandedOver));
         EXPECT_LT(clock.elapsed(), SingleInstance::kHandOffPatienceMs);
+        // The running copy takes the files once it reads the start's confirmation,
+        // which may be after the start has ended.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !received.isEmpty(); }, 5000));
         ASSERT_EQ(received.size(), 1);
         EXPECT_EQ(received.at(0).at(0).toStringList(), QStringList{"/saves/game.zv2"});
         EXPECT_TRUE(QTest::qWaitFor([&] { return idle.StillOpen() == 0; }, 2000)) << "the idle ones were dropped";
