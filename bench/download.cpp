@@ -6,6 +6,7 @@
 // A program to run by hand, never a test.
 
 #include "core/HTTPSocketTVL.h"
+#include "platform/MemoryInfo.h"
 #include "support/PrivateTestFolders.h"
 #include "support/TlsFixtureServer.h"
 
@@ -29,22 +30,9 @@ namespace {
 
 const QString kPath = QStringLiteral("/update.tar.gz");
 
-// A line of /proc/self/status in KiB ("VmHWM" is the peak resident memory).
-qint64 StatusKiB(const QByteArray& key)
+QString MiB(qint64 bytes)
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(key + ':'))
-            return line.mid(key.size() + 1).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
-}
-
-QString MiB(qint64 kib)
-{
-    return QString::number(double(kib) / 1024.0, 'f', 1) + QStringLiteral(" MiB");
+    return QString::number(double(bytes) / (1024.0 * 1024.0), 'f', 1) + QStringLiteral(" MiB");
 }
 
 // Serves the body until it is killed; its first line on stdout is the
@@ -92,7 +80,7 @@ int Download(qint64 mebibytes)
     tls.addCaCertificates(QSslCertificate::fromPath(QString::fromLocal8Bit(line[1])));
     QSslConfiguration::setDefaultConfiguration(tls);
 
-    const qint64 peakBefore = StatusKiB("VmHWM");
+    const qint64 peakBefore = MemoryInfo::Current().maxResidentSize;
     const QString file = QDir::temp().filePath(QStringLiteral("update.tar.gz"));
     HTTPSocketTVL socket;
     socket.SetMaxBodyBytes(qint64(1) << 30); // the update window's cap
@@ -117,9 +105,10 @@ int Download(qint64 mebibytes)
     std::printf("gzip-encoded body of %lld MiB (incompressible), read into a file\n", mebibytes);
     std::printf("outcome:          %s after %.1f s\n", qPrintable(outcome), seconds);
     std::printf("file written:     %lld bytes\n", QFileInfo(file).size());
-    std::printf("peak RSS (VmHWM): %s before the download, %s after it\n", qPrintable(MiB(peakBefore)),
-                qPrintable(MiB(StatusKiB("VmHWM"))));
-    std::printf("RSS at the end:   %s\n", qPrintable(MiB(StatusKiB("VmRSS"))));
+    const MemoryInfo::Figures after = MemoryInfo::Current();
+    std::printf("peak resident:    %s before the download, %s after it\n", qPrintable(MiB(peakBefore)),
+                qPrintable(MiB(after.maxResidentSize)));
+    std::printf("resident at end:  %s\n", qPrintable(MiB(after.residentSize)));
     QFile::remove(file);
     return 0;
 }

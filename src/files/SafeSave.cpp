@@ -131,6 +131,14 @@ QString systemErrorText(int err)
     return QString::fromLocal8Bit(std::strerror(err));
 }
 
+// Removes a temporary file that a failed save has no more use for; one that is
+// gone already is fine.
+void removeTempFile(const QString& path)
+{
+    if (::unlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT)
+        CoreBasicUI::DebugLogTVL(QStringLiteral("Failed to remove existing folder item: ") + path);
+}
+
 } // namespace
 
 void SetSafeSaveFaultForTests(std::function<int(SafeSaveStep)> fault)
@@ -165,9 +173,8 @@ namespace {
 bool applyTempFile(const QString& source, const QString& destination, bool quiet, bool ownSource)
 {
     const auto dropSource = [&] {
-        if (ownSource && !source.isEmpty() && ::unlink(QFile::encodeName(source).constData()) != 0
-            && errno != ENOENT)
-            CoreBasicUI::DebugLogTVL(QStringLiteral("Failed to remove existing folder item: ") + source);
+        if (ownSource && !source.isEmpty())
+            removeTempFile(source);
     };
     auto report = [&](const QString& text) {
         dropSource();
@@ -324,8 +331,8 @@ int WriteTempFileContent(const QString& temp, const QByteArray& content)
             err = errno;
     }
     // A half-written temporary file is of no use to anyone.
-    if (err != 0 && ::unlink(tempNative.constData()) != 0 && errno != ENOENT)
-        CoreBasicUI::DebugLogTVL(QStringLiteral("Failed to remove existing folder item: ") + temp);
+    if (err != 0)
+        removeTempFile(temp);
     return err;
 }
 
