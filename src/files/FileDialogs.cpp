@@ -82,12 +82,6 @@ QString saveNameProblem(const QString& path, const QString& typed)
         .arg(NameForMessage(typedName), count, QString::number(limit));
 }
 
-// The box stands over the dialog, which stays open with the name as typed.
-void refuseSaveName(QWidget* parent, const QString& title, const QString& problem)
-{
-    QMessageBox::warning(parent, title, problem);
-}
-
 // Qt's own text for the question, so that it reads as the dialog's.
 bool confirmReplace(QWidget* parent, const QString& title, const QString& path)
 {
@@ -95,6 +89,20 @@ bool confirmReplace(QWidget* parent, const QString& title, const QString& path)
         QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName());
     return QMessageBox::warning(parent, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
            QMessageBox::Yes;
+}
+
+// Whether the dialog may close with `target`, the name as `typed` with its
+// type: a name that cannot be saved is refused in a box over the dialog, which
+// stays open with the name as typed, and replacing a file is asked when
+// `askReplace`.
+bool mayCloseWith(QWidget* parent, const QString& title, const QString& target, const QString& typed,
+                  bool askReplace)
+{
+    if (const QString problem = saveNameProblem(target, typed); !problem.isEmpty()) {
+        QMessageBox::warning(parent, title, problem);
+        return false;
+    }
+    return !askReplace || !QFileInfo::exists(target) || confirmReplace(parent, title, target);
 }
 
 // The save dialog asks about replacing the file that will be written: Qt would
@@ -120,13 +128,8 @@ public:
             setDirectory(target);
             return;
         }
-        if (const QString problem = saveNameProblem(target, typed.first()); !problem.isEmpty()) {
-            refuseSaveName(this, windowTitle(), problem);
-            return;
-        }
-        if (QFileInfo::exists(target) && !confirmReplace(this, windowTitle(), target))
-            return;
-        QFileDialog::accept();
+        if (mayCloseWith(this, windowTitle(), target, typed.first(), true))
+            QFileDialog::accept();
     }
 
 private:
@@ -145,12 +148,7 @@ QStringList run(const FileDialogRequest& request)
             // The stand-in answered for the dialog, which would have refused
             // the name and stayed open, or asked about the name as typed.
             const QString title = request.setTitle ? request.title : QStringLiteral("Save");
-            if (const QString problem = saveNameProblem(chosen.first(), typed); !problem.isEmpty()) {
-                refuseSaveName(QApplication::activeWindow(), title, problem);
-                return {};
-            }
-            if (chosen.first() != typed && QFileInfo::exists(chosen.first()) &&
-                !confirmReplace(QApplication::activeWindow(), title, chosen.first()))
+            if (!mayCloseWith(QApplication::activeWindow(), title, chosen.first(), typed, chosen.first() != typed))
                 return {};
         }
     } else {
