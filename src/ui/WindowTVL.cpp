@@ -5,6 +5,7 @@
 #include "ui/ExtensionRectControl.h"
 #include "ui/MenuModel.h"
 #include "ui/WindowHelpers.h"
+#include "ui/WindowTurns.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -453,6 +454,10 @@ void WindowTVL::Interface_FullScreenEntered()
 void WindowTVL::SetApplicationQuitting(bool quitting)
 {
     g_appQuitting = quitting;
+    // What waits for its turn now never shows; its files go with it at once,
+    // not with a process that may end without deleting it.
+    if (quitting)
+        WindowTurns::DiscardWaitingTVL();
 }
 
 bool WindowTVL::ApplicationQuitting()

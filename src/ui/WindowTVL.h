@@ -203,7 +203,8 @@ public:
     // Set once the program has begun to quit (File > Quit, Quit & Install) and
     // cleared only when the application object goes; CancelClosing receives it,
     // and from then on nothing that waits to open opens any more: windows waiting
-    // their turn, documents, the rating prompt.
+    // their turn (the program's own are deleted at once, WindowTurns), documents,
+    // the rating prompt, files that later starts hand over.
     static void SetApplicationQuitting(bool quitting);
     static bool ApplicationQuitting();
 

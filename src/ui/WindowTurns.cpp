@@ -74,9 +74,24 @@ std::deque<Waiting>& Queue()
     return queue;
 }
 
+// A window of the program's own that will never show, because the program
+// quits: deleted now when it waits (nothing runs in it), or once its caller
+// is done with it when it is being handed in.
+bool IsOwnUnshown(const QWidget* window)
+{
+    return window && window->testAttribute(Qt::WA_DeleteOnClose) && !window->isVisible();
+}
+
+void DiscardLater(QWidget* window)
+{
+    if (IsOwnUnshown(window))
+        window->deleteLater();
+}
+
 void ShowNext()
 {
-    // The waiting windows stay hidden and go with the program.
+    // Nothing opens on the way out; the program's own waiting windows have
+    // gone already (DiscardWaitingTVL), the others stay hidden.
     if (WindowTVL::ApplicationQuitting())
         return;
     while (!Watcher().Busy() && !Queue().empty()) {
@@ -98,6 +113,10 @@ void ShowInTurnTVL(QWidget* window, std::function<void()> show)
 {
     if (!window || !show)
         return;
+    if (WindowTVL::ApplicationQuitting()) {
+        DiscardLater(window);
+        return;
+    }
     Queue().push_back({window, std::move(show)});
     ShowNext();
 }
@@ -107,9 +126,25 @@ void ShowNowTVL(QWidget* window, std::function<void()> show)
     if (!window || !show)
         return;
     std::erase_if(Queue(), [window](const Waiting& waiting) { return waiting.window == window; });
-    if (WindowTVL::ApplicationQuitting())
+    if (WindowTVL::ApplicationQuitting()) {
+        DiscardLater(window);
         return;
+    }
     show();
+}
+
+void DiscardWaitingTVL()
+{
+    // Taken out first: deleting a window runs code (its viewer's clean-up)
+    // that must not find the queue half walked.
+    std::deque<Waiting> waiting;
+    std::swap(waiting, Queue());
+    for (Waiting& w : waiting) {
+        if (IsOwnUnshown(w.window))
+            delete w.window.data();
+        else if (w.window)
+            Queue().push_back(std::move(w));
+    }
 }
 
 int WaitingTVL()

@@ -5,6 +5,7 @@
 #include "bugreport/ReporterWindows.h"
 #include "controls/MenuWindowTestSupport.h"
 #include "files/FolderDialogOptionsTVL.h"
+#include "files/FolderItemExtension.h"
 #include "game/SavedGame.h"
 #include "game/wndMain.h"
 #include "platform/SingleInstance.h"
@@ -12,7 +13,9 @@
 #include "support/IdlePeers.h"
 #include "support/QuestionAnswerer.h"
 #include "support/SaveDialogTyping.h"
+#include "support/TlsFixtureServer.h"
 #include "ui/MenuItem_Window.h"
+#include "ui/WindowTurns.h"
 #include "ui/WindowTVL.h"
 #include "ui/ccMsgBox.h"
 #include "ui/wndMsgBox.h"
@@ -27,6 +30,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -623,6 +627,92 @@ TEST_F(AppTest, NoDocumentOpensOnceTheQuitHasBegun)
     EXPECT_TRUE(app->IsQuitting());
     EXPECT_TRUE(opened.isEmpty()) << opened.join(", ").toStdString();
     EXPECT_EQ(app->HandedOverDocumentsWaiting(), 1);
+}
+
+namespace {
+
+// The program started against the maker's server (the fixture server), which
+// has a newer version to download and an announcement.
+class AppQuitTest : public AppFixture {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        ASSERT_TRUE(server.Start()) << server.ErrorString().toStdString();
+        auto xml = [this](const QString& path, const QByteArray& body) {
+            TlsFixtureServer::Reply r;
+            r.body = body;
+            r.contentType = "text/xml";
+            server.Route(path, r);
+        };
+        xml("/postback/versioncheck.php",
+            "<?xml version=\"1.0\"?><updates><zorvathii><version>9.0</version><macpath>"
+                + server.Url("/dl/update.zip").toUtf8()
+                + "</macpath><releasenotes>New</releasenotes></zorvathii></updates>");
+        xml("/postback/checkannouncements.php",
+            "<?xml version=\"1.0\"?><notices><latestnotice><UUID>7</UUID><message>Sale</message></latestnotice>"
+            "</notices>");
+        TlsFixtureServer::Reply file;
+        file.body = QByteArray(4000, 'z');
+        file.contentType = "application/zip";
+        server.Route("/dl/update.zip", file);
+
+        resetStartup();
+        forgetUpdateChecker();
+        CorePreferences::SetPrefsValue(CoreWhiteLabel::kServerBaseURLKey, server.BaseUrl());
+        CorePreferences::SetPrefsValue(QStringLiteral("CheckUpdatesAtStartup"), true);
+        CorePreferences::ResetForTests();
+        CoreBasicUI::SetInternetConnectionForTests(true);
+        FolderItemExtension::SetRevealHandlerForTests([](const QString&) {});
+        for (const QString& name : TemporaryFiles())
+            QFile::remove(QDir(QDir::tempPath()).filePath(name));
+    }
+
+    void TearDown() override
+    {
+        FolderItemExtension::SetRevealHandlerForTests({});
+        CoreBasicUI::SetInternetConnectionForTests(std::nullopt);
+        AppFixture::TearDown();
+        server.Stop();
+        QDir(QDir::home().filePath("Downloads")).removeRecursively();
+    }
+
+    // Starts the program: the update window opens at the end of start-up, and
+    // the announcement that the next web check brings waits its turn behind
+    // it, its page written to the temporary folder beside the release notes'.
+    wndUpdateAvailable* OpenUpdateWithAnAnnouncementWaiting()
+    {
+        app->Event_Opening();
+        if (!QTest::qWaitFor([this] { return openWindows<wndUpdateAvailable>().size() == 1; }, 10000))
+            return nullptr;
+        CoreWhiteLabel::CheckForWebNotices();
+        if (!QTest::qWaitFor([] { return WindowTurns::WaitingTVL() == 1; }, 10000))
+            return nullptr;
+        EXPECT_EQ(TemporaryFiles().filter(QRegularExpression("^TVLTemp-.*\\.html$")).size(), 2)
+            << TemporaryFiles().join(' ').toStdString();
+        return openWindows<wndUpdateAvailable>().value(0);
+    }
+
+    TlsFixtureServer server;
+};
+
+} // namespace
+
+// Ctrl+Q with an announcement waiting behind the update window: the program
+// ends and leaves nothing of its own in the temporary folder, neither the
+// waiting announcement's page nor the update window's.
+TEST_F(AppQuitTest, QuitWithAnAnnouncementWaitingLeavesTheTemporaryFolderEmpty)
+{
+    wndUpdateAvailable* update = OpenUpdateWithAnAnnouncementWaiting();
+    ASSERT_TRUE(update);
+    update->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(update));
+
+    QTimer::singleShot(0, update, [update] { QTest::keyClick(update, Qt::Key_Q, Qt::ControlModifier); });
+    QTimer::singleShot(10000, [] { QCoreApplication::exit(99); });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_TRUE(app->IsQuitting());
+    EXPECT_EQ(TemporaryFiles(), QStringList());
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "ui/WindowTVL.h"
 
+#include <QPointer>
 #include <QTest>
 #include <QWidget>
 
@@ -45,23 +46,42 @@ TEST(WindowTurns, TheNextWindowOpensWhenTheOneBeforeCloses)
 
 // Once the program has begun to quit no window of the turn opens, neither the
 // one waiting when the window in its turn closes nor one asked for out of turn.
+// The program's own (they delete themselves on close) go at once, unshown,
+// also those handed in later; a window someone else owns is left to them.
 TEST(WindowTurns, NothingOpensOnceTheProgramQuits)
 {
+    auto own = [] {
+        auto* w = new QWidget;
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        return w;
+    };
     auto first = std::make_unique<QWidget>();
     auto waiting = std::make_unique<QWidget>();
     auto asked = std::make_unique<QWidget>();
-    for (QWidget* w : {first.get(), waiting.get()})
+    QPointer<QWidget> ownWaiting = own();
+    for (QWidget* w : {first.get(), waiting.get(), ownWaiting.data()})
         WindowTurns::ShowInTurnTVL(w, [w] { w->show(); });
     ASSERT_TRUE(first->isVisible());
 
     WindowTVL::SetApplicationQuitting(true);
+    const bool ownWaitingGone = ownWaiting.isNull();
     first->close();
     WindowTurns::ShowNowTVL(asked.get(), [w = asked.get()] { w->show(); });
+    QPointer<QWidget> ownLater = own();
+    QPointer<QWidget> ownAsked = own();
+    WindowTurns::ShowInTurnTVL(ownLater, [w = ownLater] { w->show(); });
+    WindowTurns::ShowNowTVL(ownAsked, [w = ownAsked] { w->show(); });
     QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     const bool waitingShown = waiting->isVisible();
     const bool askedShown = asked->isVisible();
     WindowTVL::SetApplicationQuitting(false);
     EXPECT_FALSE(waitingShown);
     EXPECT_FALSE(askedShown);
+    EXPECT_TRUE(ownWaitingGone) << "deleted as the quit begins";
+    EXPECT_TRUE(ownLater.isNull());
+    EXPECT_TRUE(ownAsked.isNull());
     EXPECT_EQ(WindowTurns::WaitingTVL(), 1);
+    delete ownLater.data();
+    delete ownAsked.data();
 }

@@ -590,7 +590,8 @@ TEST_F(wndUpdateAvailableTest, InstallSaysWhereTheFileWentAndNeverOpensIt)
 // Quit & Install begins the quit: the windows that wait their turn behind the
 // update window (an announcement, the rating prompt) do not open when it closes,
 // nor while the box that says where the update went is open, and the rating
-// prompt is not asked for any more.
+// prompt is not asked for any more. They go unopened, and with them the pages
+// they wrote to the temporary folder, also an announcement that comes later.
 TEST_F(wndUpdateAvailableTest, QuitAndInstallWithAnAnnouncementWaitingOpensNoWindow)
 {
     const auto shown = [] {
@@ -624,6 +625,7 @@ TEST_F(wndUpdateAvailableTest, QuitAndInstallWithAnAnnouncementWaitingOpensNoWin
     CoreBasicUI::AskToRate();
     ASSERT_EQ(WindowTurns::WaitingTVL(), 2);
     ASSERT_EQ(shown(), QStringList{"wndUpdateAvailable"});
+    ASSERT_EQ(tempFiles().size(), 1) << "the announcement's page";
 
     ASSERT_TRUE(downloadToTheEnd());
     QTest::mouseClick(window->btnDownload(), Qt::LeftButton);
@@ -632,7 +634,8 @@ TEST_F(wndUpdateAvailableTest, QuitAndInstallWithAnAnnouncementWaitingOpensNoWin
     EXPECT_TRUE(messages[0].startsWith("The update has been saved.")) << messages[0].toStdString();
     QCoreApplication::processEvents();
     EXPECT_TRUE(shown().isEmpty()) << shown().join(' ').toStdString();
-    EXPECT_EQ(WindowTurns::WaitingTVL(), 2) << "they wait, unopened, for the program to end";
+    EXPECT_EQ(WindowTurns::WaitingTVL(), 0);
+    EXPECT_EQ(tempFiles(), QStringList());
 
     // What falls due meanwhile opens nothing either; the prompt that never showed
     // does not count as asked, and no second one is made.
@@ -640,11 +643,17 @@ TEST_F(wndUpdateAvailableTest, QuitAndInstallWithAnAnnouncementWaitingOpensNoWin
     ASSERT_TRUE(announce("43"));
     QCoreApplication::processEvents();
     EXPECT_TRUE(shown().isEmpty()) << shown().join(' ').toStdString();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(tempFiles(), QStringList());
     EXPECT_FALSE(CorePreferences::GetPrefsDateValue("AppStoreRateLastAsk").isValid()) << "never asked";
     int prompts = 0;
-    for (QWidget* w : QApplication::topLevelWidgets())
+    int notices = 0;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
         prompts += qobject_cast<wndRate*>(w) ? 1 : 0;
-    EXPECT_EQ(prompts, 1);
+        notices += qobject_cast<wndWebNotice*>(w) ? 1 : 0;
+    }
+    EXPECT_EQ(prompts, 0);
+    EXPECT_EQ(notices, 0);
 }
 
 #include "wndUpdateAvailableTest.moc"
