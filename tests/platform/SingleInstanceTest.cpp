@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocalServer>
 #include <QLocalSocket>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -68,23 +69,30 @@ void LeaveStaleSocket(const QString& path)
 const QByteArray kConfirmation = "C";
 
 // Sends raw bytes to the listening copy as a start does: once the running copy
-// answers, the start confirms. Then waits for the copy to take or drop them.
-void Send(const QString& path, const QByteArray& bytes, SingleInstance& running)
+// answers, the start confirms (with `confirmation`). Then waits for the copy to
+// take or drop them. Returns the copy's answer, empty when it gave none.
+QByteArray Send(const QString& path, const QByteArray& bytes, SingleInstance& running,
+                const QByteArray& confirmation = kConfirmation)
 {
     QSignalSpy received(&running, &SingleInstance::FilesReceived);
     QLocalSocket socket;
     socket.connectToServer(path);
-    ASSERT_TRUE(socket.waitForConnected(2000));
+    if (!socket.waitForConnected(2000)) {
+        ADD_FAILURE() << "the running copy does not listen";
+        return {};
+    }
     socket.write(bytes);
     socket.flush();
     // The running copy is served by this thread's event loop, as the socket is.
     auto closed = [&] { return socket.state() != QLocalSocket::ConnectedState; };
     (void)QTest::qWaitFor([&] { return socket.bytesAvailable() > 0 || closed(); }, 5000);
-    if (socket.bytesAvailable() > 0) {
-        socket.write(kConfirmation);
+    const QByteArray answer = socket.read(1);
+    if (!answer.isEmpty()) {
+        socket.write(confirmation);
         socket.flush();
     }
     (void)QTest::qWaitFor([&] { return !received.isEmpty() || closed(); }, 5000);
+    return answer;
 }
 
 } // namespace
@@ -395,4 +403,83 @@ TEST(SingleInstance, AStartThatGaveUpBeforeTheAnswerHandsNothingOver)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !received.isEmpty(); }, 5000));
     ASSERT_EQ(received.size(), 1);
     EXPECT_EQ(received.at(0).at(0).toStringList(), QStringList{"/saves/confirmed.zv2"});
+}
+
+// Only the confirmation after the answer lets the running copy open a start's
+// files: any other byte there, a stray one or an older start's, opens nothing,
+// and the copy goes on serving the starts after it.
+TEST(SingleInstance, OnlyTheConfirmationAfterTheAnswerOpensTheFiles)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("zv.socket");
+    SingleInstance running(path);
+    ASSERT_TRUE(running.Listen());
+
+    const struct {
+        QByteArray confirmation;
+        bool opened;
+    } cases[] = {
+        {"C", true}, {"X", false}, {"c", false}, {"K", false}, {"R", false}, {QByteArray(1, '\0'), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.confirmation.toHex().toStdString());
+        QSignalSpy received(&running, &SingleInstance::FilesReceived);
+        EXPECT_EQ(Send(path, SingleInstance::EncodeMessage({"/saves/game.zv2"}), running, c.confirmation), "R");
+        QCoreApplication::processEvents();
+        ASSERT_EQ(received.size(), c.opened ? 1 : 0);
+        if (c.opened) {
+            EXPECT_EQ(received.at(0).at(0).toStringList(), QStringList{"/saves/game.zv2"});
+        }
+    }
+}
+
+// What a start makes of the running copy's answer. `K` comes from a running
+// copy of an earlier version, which took the files on the message alone: the
+// start is done and sends nothing more. `R` wants the confirmation; anything
+// else, or no answer at all, hands nothing over.
+TEST(SingleInstance, AStartTakesAnEarlierVersionsAnswerAsDone)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("zv.socket");
+    const struct {
+        QByteArray answer; // empty: the copy closes without one
+        bool handedOver;
+        QByteArray sentAfter;
+    } cases[] = {
+        {"K", true, ""}, {"R", true, "C"}, {"X", false, ""}, {"k", false, ""}, {"", false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer.toStdString());
+        // A running copy as far as the start can tell: it reads the message,
+        // answers and keeps what the start sends after the answer.
+        QLocalServer copy;
+        ASSERT_TRUE(copy.listen(path));
+        std::atomic<int> handedOver = -1;
+        std::thread start([&] { handedOver = SingleInstance(path).HandOff({"/saves/game.zv2"}) ? 1 : 0; });
+        const QByteArray message = SingleInstance::EncodeMessage({"/saves/game.zv2"});
+        QByteArray read;
+        QByteArray sentAfter;
+        if (copy.waitForNewConnection(5000)) {
+            QLocalSocket* peer = copy.nextPendingConnection();
+            while (read.size() < message.size() && peer->waitForReadyRead(5000))
+                read += peer->read(message.size() - read.size());
+            if (c.answer.isEmpty()) {
+                peer->abort();
+            } else {
+                peer->write(c.answer);
+                peer->waitForBytesWritten(5000);
+            }
+            start.join();
+            if (!c.answer.isEmpty()) {
+                peer->waitForReadyRead(1000); // returns at once when the start has gone
+                sentAfter = peer->readAll();
+            }
+        } else {
+            start.join();
+        }
+        EXPECT_EQ(read, message);
+        EXPECT_EQ(handedOver, c.handedOver ? 1 : 0);
+        EXPECT_EQ(sentAfter, c.sentAfter);
+        copy.close();
+    }
 }
