@@ -14,6 +14,7 @@
 #include "game/CoreEngine.h"
 #include "game/SavedGame.h"
 #include "game/wndMain.h"
+#include "platform/SingleInstance.h"
 #include "preferences/wndPreferences.h"
 #include "ui/EventTableTVL.h"
 #include "ui/WindowTVL.h"
@@ -266,6 +267,16 @@ void App::OpenHandedOverDocuments(const QStringList& files)
     if (taken < files.size())
         LogDroppedHandedOver(files.mid(taken));
     ScheduleHandedOverDocument();
+}
+
+void App::ServeLaterStarts(SingleInstance& instance)
+{
+    connect(&instance, &SingleInstance::FilesReceived, this, &App::OpenHandedOverDocuments);
+    connect(&instance, &SingleInstance::RejectedInput, this,
+            [](const QString& reason) { CoreBasicUI::DebugLogTVL(reason); });
+    // The flag that Quit & Install sets before its last box, not IsQuitting():
+    // a game handed over while that box is open would never be opened.
+    instance.SetQuitting([] { return WindowTVL::ApplicationQuitting(); });
 }
 
 namespace {

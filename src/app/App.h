@@ -12,6 +12,7 @@
 
 class MenuModel;
 class QWidget;
+class SingleInstance;
 class wndMain;
 
 // The program's application object: one instance, made at launch after the
@@ -89,6 +90,12 @@ public:
     void OpenHandedOverDocuments(const QStringList& files);
     static constexpr int kMaxHandedOverDocuments = 64;
     int HandedOverDocumentsWaiting() const { return int(handedOver.size()); }
+    // Makes this the running copy that later starts hand their files to: what
+    // they hand over goes to OpenHandedOverDocuments, what the hand-over
+    // refuses to the debug log. Once the program has begun to quit (Quit, or
+    // Quit & Install with its last box still open) it takes no more files:
+    // the start opens them itself.
+    void ServeLaterStarts(SingleInstance& instance);
 
     // The orderly quit (File > Quit, closing the game window): runs at most once;
     // a second request while one runs is ignored.

@@ -70,9 +70,7 @@ int main(int argc, char** argv)
 
     // Documents named on the command line wait until start-up has finished.
     app.OpenCommandLineDocuments(arguments);
-    QObject::connect(&instance, &SingleInstance::FilesReceived, &app, &App::OpenHandedOverDocuments);
-    QObject::connect(&instance, &SingleInstance::RejectedInput, &app,
-                     [](const QString& reason) { CoreBasicUI::DebugLogTVL(reason); });
+    app.ServeLaterStarts(instance);
     QObject::connect(&qapp, &QCoreApplication::aboutToQuit, &app, [&app] { app.Event_Closing(); });
     // The title screen first; the rest of start-up waits for its first frame.
     QTimer::singleShot(0, &app, [&app] {

@@ -224,6 +224,27 @@ bool SingleInstance::IsListening() const
     return server_ && server_->isListening();
 }
 
+void SingleInstance::GiveUpPlace()
+{
+    if (!server_)
+        return;
+    if (server_->isListening()) {
+        // The socket first, then the lock, as at the end: a start that finds
+        // the lock free finds no socket of this copy's, and the socket that the
+        // next running copy makes at the same path is never removed by this one.
+        server_->close();
+        if (lockFd_ >= 0) {
+            ::close(lockFd_);
+            lockFd_ = -1;
+        }
+        emit RejectedInput(
+            QStringLiteral("This copy is quitting: it takes no more files, and a later start opens its own."));
+    }
+    // Unanswered, each start goes on by itself and, the place being free, takes it.
+    for (QLocalSocket* socket : server_->findChildren<QLocalSocket*>(Qt::FindDirectChildrenOnly))
+        Drop(socket);
+}
+
 void SingleInstance::OnNewConnection()
 {
     while (QLocalSocket* socket = server_->nextPendingConnection()) {
@@ -252,6 +273,12 @@ void SingleInstance::OnNewConnection()
 
 void SingleInstance::OnReadyRead(QLocalSocket* socket)
 {
+    // Files taken now would never open: the start keeps them. One that has
+    // confirmed already ended as handed over, too early to know better.
+    if (Quitting()) {
+        GiveUpPlace();
+        return;
+    }
     const int stage = socket->property(kStageProperty).toInt();
     if (stage == AwaitingConfirmation)
         TakeConfirmation(socket);

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 class QLocalServer;
 class QLocalSocket;
@@ -24,6 +25,11 @@ class QLocalSocket;
 // start that gave up before the answer (the running copy was stopped or hung)
 // runs as a second copy with its own files, and the running copy, when it
 // comes back, must not open the same games.
+//
+// A copy that has begun to quit takes no more files: it gives up its place at
+// the first start that comes, and that start, answered nothing, takes the place
+// and opens its files itself. Its files would otherwise go to a copy that is
+// about to end without opening them.
 //
 // At most kMaxConnections peers are served at once; a connection beyond them
 // is closed as soon as it arrives, one that sends no header within
@@ -93,6 +99,11 @@ public:
     // hand-over).
     bool Listen();
     bool IsListening() const;
+    // Tells whether the program has begun to quit; asked as each start comes
+    // and whenever one sends. Once it says so, the socket and the lock go (in
+    // that order, as at the end) and every start being served is closed
+    // unanswered; later starts find no running copy.
+    void SetQuitting(std::function<bool()> quitting) { quitting_ = std::move(quitting); }
     // After a failed Listen: whether it failed because another copy runs (which
     // may not listen yet when both started at the same moment).
     bool AnotherCopyRuns() const { return anotherCopyRuns_; }
@@ -114,10 +125,13 @@ private:
     void OnNewConnection();
     void OnReadyRead(QLocalSocket* socket);
     void TakeConfirmation(QLocalSocket* socket);
+    bool Quitting() const { return quitting_ && quitting_(); }
+    void GiveUpPlace();
 
     QString socketPath_;
     std::unique_ptr<QLocalServer> server_;
     int lockFd_ = -1;
+    std::function<bool()> quitting_;
     bool anotherCopyRuns_ = false;
     int connections_ = 0;
     // Set while connections beyond the cap are being closed, so that a burst of

@@ -33,6 +33,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <atomic>
@@ -269,10 +270,7 @@ namespace {
 // The running copy's end of the hand-over on a private socket, passing what
 // later starts hand over to the application as the program does.
 struct HandingOverTo {
-    explicit HandingOverTo(App& app)
-    {
-        QObject::connect(&running, &SingleInstance::FilesReceived, &app, &App::OpenHandedOverDocuments);
-    }
+    explicit HandingOverTo(App& app) { app.ServeLaterStarts(running); }
     QTemporaryDir runtime;
     const QString socket = runtime.filePath("zv.socket");
     SingleInstance running {socket};
@@ -712,6 +710,45 @@ TEST_F(AppQuitTest, QuitWithAnAnnouncementWaitingLeavesTheTemporaryFolderEmpty)
     QTimer::singleShot(10000, [] { QCoreApplication::exit(99); });
     EXPECT_EQ(QCoreApplication::exec(), 0);
     EXPECT_TRUE(app->IsQuitting());
+    EXPECT_EQ(TemporaryFiles(), QStringList());
+}
+
+// Quit & Install with an announcement waiting: while "The update has been
+// saved" is on screen a later start hands over a game, and the copy on its
+// way out does not take it: the start runs as the one copy and opens it
+// itself. The program then ends, its temporary folder empty.
+TEST_F(AppQuitTest, QuitAndInstallTakesNoMoreGamesAndLeavesTheTemporaryFolderEmpty)
+{
+    QStringList opened;
+    app->loadSavedGame = [&](const QString& file) { opened << file; };
+    HandingOverTo copy(*app);
+    ASSERT_TRUE(copy.listening);
+    wndUpdateAvailable* update = OpenUpdateWithAnAnnouncementWaiting();
+    ASSERT_TRUE(update);
+    QTest::mouseClick(update->btnDownload(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([update] { return update->btnDownload()->text() == "Quit && Install"; }, 10000));
+
+    std::atomic<int> role = -1;
+    CoreBasicUI::SetMsgBoxInterceptor([&](const QString& text) {
+        messages << text;
+        if (!text.startsWith("The update has been saved."))
+            return;
+        // A QThread: a start that takes the place listens, with a socket notifier.
+        std::unique_ptr<QThread> start(QThread::create(
+            [&] { role = int(SingleInstance(copy.socket).HandOffOrListen({"/saves/later.zv2"})); }));
+        start->start();
+        (void)QTest::qWaitFor([&] { return role >= 0; }, SingleInstance::kHandOffPatienceMs + 5000);
+        start->wait();
+    });
+    QTimer::singleShot(0, update, [update] { QTest::mouseClick(update->btnDownload(), Qt::LeftButton); });
+    QTimer::singleShot(20000, [] { QCoreApplication::exit(99); });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith("The update has been saved.")) << messages[0].toStdString();
+    EXPECT_EQ(role, int(SingleInstance::StartRole::Listening)) << "the start runs as the one copy, with its game";
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(opened.isEmpty()) << opened.join(", ").toStdString();
     EXPECT_EQ(TemporaryFiles(), QStringList());
 }
 

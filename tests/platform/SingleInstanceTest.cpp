@@ -11,6 +11,7 @@
 #include <QLocalSocket>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTest>
 #include <QtEndian>
 
@@ -482,4 +483,50 @@ TEST(SingleInstance, AStartTakesAnEarlierVersionsAnswerAsDone)
         EXPECT_EQ(sentAfter, c.sentAfter);
         copy.close();
     }
+}
+
+// A copy that has begun to quit (its last box may stay open for long) takes no
+// more files, which it would never open: the start that comes then is closed
+// unanswered, takes the place the copy gave up and opens its files itself, and
+// so does a start that connected before the quit and sends its message after.
+TEST(SingleInstance, ACopyThatQuitsTakesNoMoreFilesAndTheStartRunsItself)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("zv.socket");
+    SingleInstance running(path);
+    ASSERT_TRUE(running.Listen());
+    bool quitting = false;
+    running.SetQuitting([&] { return quitting; });
+    QSignalSpy received(&running, &SingleInstance::FilesReceived);
+    QSignalSpy rejected(&running, &SingleInstance::RejectedInput);
+
+    const QByteArray message = SingleInstance::EncodeMessage({"/saves/early.zv2"});
+    QLocalSocket early;
+    early.connectToServer(path);
+    ASSERT_TRUE(early.waitForConnected(2000));
+    early.write(message.left(4));
+    early.flush();
+    QTest::qWait(50); // the running copy takes it in
+
+    quitting = true;
+    // A QThread: a start that takes the place listens, with a socket notifier.
+    std::atomic<int> role = -1;
+    std::unique_ptr<QThread> start(
+        QThread::create([&] { role = int(SingleInstance(path).HandOffOrListen({"/saves/game.zv2"})); }));
+    start->start();
+    (void)QTest::qWaitFor([&] { return role >= 0; }, SingleInstance::kHandOffPatienceMs + 5000);
+    start->wait();
+    EXPECT_EQ(role, int(SingleInstance::StartRole::Listening)) << "it runs as the one copy";
+    EXPECT_FALSE(running.IsListening());
+
+    if (early.state() == QLocalSocket::ConnectedState) {
+        early.write(message.mid(4));
+        early.flush();
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return early.state() != QLocalSocket::ConnectedState; }, 5000));
+    EXPECT_EQ(early.bytesAvailable(), 0) << "no answer";
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(received.isEmpty());
+    ASSERT_EQ(rejected.size(), 1);
+    EXPECT_TRUE(rejected.at(0).at(0).toString().contains("quitting")) << qPrintable(rejected.at(0).at(0).toString());
 }
