@@ -1,6 +1,7 @@
 #include "core/HTTPSocketTVL.h"
 
 #include "core/CorePreferences.h"
+#include "util/StreamInflater.h"
 #include "util/UniversalExtension.h"
 
 #include <QAuthenticator>
@@ -53,7 +54,10 @@ struct HTTPSocketTVL::Request {
     QByteArray content;
     qint64 received = 0;
     bool headersSeen = false;
-    bool skipBody = false; // a redirect that will be followed: its body is dropped
+    bool skipBody = false; // a redirect that will be followed: its body is never read
+    bool encodingKnown = false;
+    // Set when a body read into memory arrived compressed all the same.
+    std::unique_ptr<StreamInflater> inflater;
     // Set while the synchronous Get waits for this request.
     QEventLoop* syncLoop = nullptr;
     QString* syncResult = nullptr;
@@ -303,12 +307,14 @@ void HTTPSocketTVL::StartHop()
     for (const auto& [k, v] : requestHeaders_)
         nr.setRawHeader(k, v);
     // Unless a request names an encoding, Qt asks for a compressed body and
-    // inflates it itself, ahead of the read-buffer bound: a download into a
-    // file then gathered in memory as fast as the server sent it, and the file
-    // was no longer what the server stores. A file is asked for as stored, and
-    // since Qt inflates nothing once the request names an encoding, a server
-    // that encodes it all the same has its bytes written as they come.
-    if (req.file && nr.rawHeader("Accept-Encoding").isEmpty())
+    // inflates it itself, ahead of the read-buffer bound and of MaxBodyBytes:
+    // a few compressed bytes then stood for gigabytes in memory, and a file
+    // was no longer what the server stores. So every request asks for the body
+    // as stored, on every hop, and Qt inflates nothing once a request names an
+    // encoding. A server that encodes it all the same has its bytes written to
+    // a file as they come; a body read into memory is inflated here, stretch
+    // by stretch against the cap (OnReadyRead).
+    if (nr.rawHeader("Accept-Encoding").isEmpty())
         nr.setRawHeader("Accept-Encoding", "identity");
     if (req.method == "POST" && !contentType_.isEmpty() && nr.rawHeader("Content-Type").isEmpty())
         nr.setHeader(QNetworkRequest::ContentTypeHeader, contentType_);
@@ -317,6 +323,8 @@ void HTTPSocketTVL::StartHop()
     req.received = 0;
     req.headersSeen = false;
     req.skipBody = false;
+    req.encodingKnown = false;
+    req.inflater.reset();
     manager_->setProxy(ConfiguredProxy());
     req.reply = req.method == "GET" ? manager_->get(nr) : manager_->sendCustomRequest(nr, req.method, req.body);
     QNetworkReply* reply = req.reply;
@@ -329,7 +337,18 @@ void HTTPSocketTVL::StartHop()
             return;
         request_->headersSeen = true;
         if (followRedirects_ && IsRedirect(status) && !reply->rawHeader("Location").isEmpty()) {
+            // A redirect's own body is for nobody: it may be endless, or a few
+            // compressed bytes that stand for gigabytes. It is not read, and
+            // the next hop starts at once, from the event loop, out of Qt's
+            // signal, with this reply aborted.
             request_->skipBody = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this, guard = QPointer<QNetworkReply>(reply)] {
+                    if (guard && request_ && request_->reply == guard)
+                        FollowRedirect();
+                },
+                Qt::QueuedConnection);
             return;
         }
         responseHeaders_ = reply->rawHeaderPairs();
@@ -353,16 +372,43 @@ void HTTPSocketTVL::OnReadyRead()
     if (!request_ || !request_->reply)
         return;
     Request& req = *request_;
+    if (req.skipBody)
+        return;
     const QByteArray data = req.reply->readAll();
     if (req.timer)
         req.timer->start();
-    if (req.skipBody || data.isEmpty())
+    if (data.isEmpty())
         return;
     if (maxBodyBytes_ > 0 && req.received + data.size() > maxBodyBytes_) {
         Fail(QStringLiteral("The reply is larger than %1 bytes.").arg(maxBodyBytes_), kErrorBodyTooLarge);
         return;
     }
     req.received += data.size();
+    if (!req.encodingKnown) {
+        req.encodingKnown = true;
+        // Only a body this class asked for as stored is inflated: a caller
+        // that names an encoding reads the bytes as they come.
+        const auto format = StreamInflater::ForEncoding(req.reply->rawHeader("Content-Encoding"));
+        if (!req.file && format && RequestHeader(QStringLiteral("Accept-Encoding")).isEmpty())
+            req.inflater = std::make_unique<StreamInflater>(*format);
+    }
+    if (req.inflater) {
+        const qsizetype before = req.content.size();
+        const StreamInflater::Result result = req.inflater->Feed(data, req.content, maxBodyBytes_);
+        if (result == StreamInflater::Result::TooLarge) {
+            Fail(QStringLiteral("The reply is larger than %1 bytes.").arg(maxBodyBytes_), kErrorBodyTooLarge);
+            return;
+        }
+        if (result == StreamInflater::Result::Corrupt) {
+            Fail(QStringLiteral("The reply's compressed body could not be read."), QNetworkReply::ProtocolFailure);
+            return;
+        }
+        if (Relaying()) {
+            const qint64 total = req.reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+            emit ReceivingProgressed(req.received, total, req.content.sliced(before));
+        }
+        return;
+    }
     if (req.file) {
         if (req.file->write(data) != data.size()) {
             Fail(QStringLiteral("Could not write the file %1: %2").arg(req.filePath, req.file->errorString()),
@@ -376,6 +422,34 @@ void HTTPSocketTVL::OnReadyRead()
         const qint64 total = req.reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
         emit ReceivingProgressed(req.received, total, data);
     }
+}
+
+void HTTPSocketTVL::FollowRedirect()
+{
+    Request& req = *request_;
+    QNetworkReply* reply = req.reply;
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QUrl target = reply->url().resolved(QUrl::fromEncoded(reply->rawHeader("Location")));
+    reply->disconnect(this);
+    reply->abort();
+    reply->deleteLater();
+    req.reply = nullptr;
+    if (target.scheme() != QLatin1String("https") || !target.isValid()) {
+        Fail(QStringLiteral("A redirect to a non-https address was refused: %1").arg(target.toString()));
+        return;
+    }
+    if (req.hops >= kMaxRedirects) {
+        Fail(QStringLiteral("Too many redirects (more than %1).").arg(kMaxRedirects));
+        return;
+    }
+    ++req.hops;
+    // 303 always, and 301/302 after a POST, continue as a GET without a body.
+    if (status == 303 || ((status == 301 || status == 302) && req.method == "POST")) {
+        req.method = "GET";
+        req.body.clear();
+    }
+    req.url = target;
+    StartHop();
 }
 
 void HTTPSocketTVL::OnTimeout()
@@ -398,33 +472,16 @@ void HTTPSocketTVL::OnFinished()
         req.timer->stop();
 
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status == 0 || IsTransportError(reply->error())) {
-        Fail(reply->errorString(), reply->error());
+    const bool failed = status == 0 || IsTransportError(reply->error());
+    // A redirect that will be followed, whose body ended before the hop its
+    // headers started could begin: how that body ended is no matter.
+    if (req.skipBody
+        || (!failed && followRedirects_ && IsRedirect(status) && !reply->rawHeader("Location").isEmpty())) {
+        FollowRedirect();
         return;
     }
-
-    const QByteArray location = reply->rawHeader("Location");
-    if (followRedirects_ && IsRedirect(status) && !location.isEmpty()) {
-        const QUrl target = reply->url().resolved(QUrl::fromEncoded(location));
-        if (target.scheme() != QLatin1String("https") || !target.isValid()) {
-            Fail(QStringLiteral("A redirect to a non-https address was refused: %1").arg(target.toString()));
-            return;
-        }
-        if (req.hops >= kMaxRedirects) {
-            Fail(QStringLiteral("Too many redirects (more than %1).").arg(kMaxRedirects));
-            return;
-        }
-        ++req.hops;
-        // 303 always, and 301/302 after a POST, continue as a GET without a body.
-        if (status == 303 || ((status == 301 || status == 302) && req.method == "POST")) {
-            req.method = "GET";
-            req.body.clear();
-        }
-        req.url = target;
-        reply->disconnect(this);
-        reply->deleteLater();
-        req.reply = nullptr;
-        StartHop();
+    if (failed) {
+        Fail(reply->errorString(), reply->error());
         return;
     }
 
@@ -436,7 +493,7 @@ void HTTPSocketTVL::OnFinished()
         return;
     }
     responseHeaders_ = reply->rawHeaderPairs();
-    const bool emitHeaders = !req.headersSeen || req.skipBody;
+    const bool emitHeaders = !req.headersSeen;
     const QString url = req.url.toString();
     std::unique_ptr<Request> done = std::move(request_);
     likelyBusy_ = false;

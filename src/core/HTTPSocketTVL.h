@@ -79,10 +79,14 @@ public:
     void SetMaxBodyBytes(qint64 bytes) { maxBodyBytes_ = qMax<qint64>(0, bytes); }
 
     // Asynchronous GET; with a file the body goes into that file as the server
-    // sends it, never inflated: the request asks for it unencoded (unless it
-    // names an encoding itself), so the read-buffer bound and MaxBodyBytes
-    // hold for it whatever encoding a server uses. A body read into memory is
-    // inflated.
+    // sends it, never inflated. Every request asks for the body unencoded on
+    // every hop (unless it names an encoding itself, which then holds on every
+    // hop), so the read-buffer bound and MaxBodyBytes hold whatever encoding a
+    // server uses. A body read into memory that a server gzip- or
+    // deflate-encodes all the same is inflated, and MaxBodyBytes bounds both
+    // the bytes sent and the bytes inflated; a caller that names an encoding
+    // gets the bytes as sent. A redirect that is followed is left at its
+    // headers: its own body is never read.
     void Get(const QString& url);
     void Get(const QString& url, const QString& file);
     void Get(const QString& url, const QString& file, qint64 timeoutSeconds);
@@ -138,6 +142,7 @@ private:
     void Send(const QByteArray& method, const QString& url, const QString& file,
               std::chrono::milliseconds timeout);
     void StartHop();
+    void FollowRedirect();
     void OnReadyRead();
     void OnFinished();
     void OnTimeout();

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <sys/resource.h>
 
 using namespace std::chrono_literals;
@@ -267,6 +268,146 @@ TEST_F(HTTPSocketTVLTest, AFileHoldsTheBodyAsSentWhateverItsEncoding)
     ASSERT_TRUE(WaitForOutcome());
     ASSERT_EQ(content.size(), 1);
     EXPECT_TRUE(content.first().at(2).toString().toUtf8() == text);
+}
+
+constexpr qint64 kMiB = 1024 * 1024;
+// What an endless fixture body may send at most. A client that leaves it
+// lets through what the buffers on the way hold, a few MiB; one that reads it
+// takes it all.
+constexpr qint64 kEndless = 256 * kMiB;
+constexpr qint64 kBuffersOnTheWay = 32 * kMiB;
+
+// A redirect that will be followed is left at its headers: whatever its own
+// body, endless or compressed, the request goes on to the target at once.
+TEST_F(HTTPSocketTVLTest, ARedirectIsFollowedAtItsHeadersWithoutReadingItsBody)
+{
+    server.Route("/target", TlsFixtureServer::Reply {200, "arrived", {}, {}, 0ms});
+    QTemporaryDir dir;
+    const struct {
+        const char* name;
+        std::function<QByteArray(qint64)> body;
+        QByteArray encoding;
+        bool intoFile;
+    } cases[] = {
+        {"plain, into memory", TlsFixtureServer::RandomPieces(), {}, false},
+        {"gzip, into memory", TlsFixtureServer::GzipRandomPieces(), "gzip", false},
+        {"plain, into a file", TlsFixtureServer::RandomPieces(), {}, true},
+        {"gzip, into a file", TlsFixtureServer::GzipRandomPieces(), "gzip", true},
+    };
+    int row = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = QStringLiteral("/moved%1").arg(++row);
+        TlsFixtureServer::EndlessReply moved;
+        moved.status = 302;
+        moved.piece = c.body;
+        moved.maxBytes = kEndless;
+        moved.headers << qMakePair(QByteArray("Location"), QByteArray("/target"));
+        if (!c.encoding.isEmpty())
+            moved.headers << qMakePair(QByteArray("Content-Encoding"), c.encoding);
+        server.RouteEndless(path, moved);
+        content.clear();
+        file.clear();
+        error.clear();
+        const QString target = dir.filePath(QStringLiteral("update%1.zip").arg(row));
+        if (c.intoFile)
+            socket.Get(server.Url(path), target);
+        else
+            socket.Get(server.Url(path));
+        ASSERT_TRUE(WaitForOutcome(60000));
+        ASSERT_EQ(error.size(), 0) << error.first().first().toString().toStdString();
+        if (c.intoFile) {
+            ASSERT_EQ(file.size(), 1);
+            QFile f(target);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), "arrived");
+        } else {
+            ASSERT_EQ(content.size(), 1);
+            EXPECT_EQ(content.first().at(2).toString(), "arrived");
+        }
+        EXPECT_LT(server.BodyBytesSentTo(path), kBuffersOnTheWay) << "the redirect's own body was read";
+    }
+}
+
+// A compressed body read into memory counts against the cap as it is
+// inflated: a gzip bomb or an endless compressed body ends with the cap's
+// error long before the server could send it all. So does a 3xx that a
+// connection takes as it is.
+TEST_F(HTTPSocketTVLTest, ACompressedBodyInMemoryEndsAtTheCap)
+{
+    const struct {
+        const char* name;
+        std::function<QByteArray(qint64)> body;
+        int status;
+    } cases[] = {
+        {"gzip bomb", TlsFixtureServer::GzipZeroPieces(), 200},
+        {"endless gzip", TlsFixtureServer::GzipRandomPieces(), 200},
+        {"a 3xx not followed", TlsFixtureServer::GzipRandomPieces(), 302},
+    };
+    socket.SetMaxBodyBytes(4 * kMiB);
+    int row = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = QStringLiteral("/feed%1").arg(++row);
+        TlsFixtureServer::EndlessReply reply;
+        reply.status = c.status;
+        reply.piece = c.body;
+        reply.maxBytes = kEndless;
+        reply.headers << qMakePair(QByteArray("Content-Encoding"), QByteArray("gzip"));
+        if (c.status != 200)
+            reply.headers << qMakePair(QByteArray("Location"), QByteArray("/elsewhere"));
+        server.RouteEndless(path, reply);
+        content.clear();
+        error.clear();
+        socket.SetFollowRedirects(c.status == 200); // as the bug report's upload
+        socket.Get(server.Url(path));
+        ASSERT_TRUE(WaitForOutcome(60000));
+        EXPECT_EQ(content.size(), 0);
+        ASSERT_EQ(error.size(), 1);
+        EXPECT_EQ(socket.ErrorCode(), HTTPSocketTVL::kErrorBodyTooLarge)
+            << error.first().first().toString().toStdString();
+        EXPECT_LT(server.BodyBytesSentTo(path), kBuffersOnTheWay);
+    }
+}
+
+// Every hop asks for the body as stored, unless the caller named an encoding,
+// which then goes with every hop.
+TEST_F(HTTPSocketTVLTest, TheEncodingAskedForHoldsOnEveryHop)
+{
+    server.Redirect("/hop1", "/hop2");
+    server.Redirect("/hop2", "/hop3", 307);
+    server.Route("/hop3", TlsFixtureServer::Reply {200, "there", {}, {}, 0ms});
+    QTemporaryDir dir;
+    const struct {
+        const char* name;
+        QString named; // "" = none
+        bool intoFile;
+        QByteArray asked;
+    } cases[] = {
+        {"into memory", {}, false, "identity"},
+        {"into a file", {}, true, "identity"},
+        {"into memory, named by the caller", "gzip", false, "gzip"},
+        {"into a file, named by the caller", "br, gzip", true, "br, gzip"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.ClearRequests();
+        content.clear();
+        file.clear();
+        socket.ClearRequestHeaders();
+        if (!c.named.isEmpty())
+            socket.SetRequestHeader(QStringLiteral("Accept-Encoding"), c.named);
+        if (c.intoFile)
+            socket.Get(server.Url("/hop1"), dir.filePath("hops.bin"));
+        else
+            socket.Get(server.Url("/hop1"));
+        ASSERT_TRUE(WaitForOutcome());
+        ASSERT_EQ(content.size() + file.size(), 1);
+        const QList<TlsFixtureServer::Received> got = server.Requests();
+        ASSERT_EQ(got.size(), 3);
+        for (const TlsFixtureServer::Received& r : got)
+            EXPECT_EQ(r.Header("Accept-Encoding").toStdString(), c.asked.toStdString()) << r.path.toStdString();
+    }
 }
 
 TEST_F(HTTPSocketTVLTest, ABodyLargerThanTheLimitFailsAndLeavesNoFile)

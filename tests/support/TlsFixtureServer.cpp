@@ -5,6 +5,7 @@
 #include <QMutex>
 #include <QPointer>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QSslKey>
@@ -16,6 +17,8 @@
 
 #include <array>
 #include <memory>
+
+#include <zlib.h>
 
 namespace {
 
@@ -350,6 +353,10 @@ void TlsFixtureServer::OnReadyRead(QSslSocket* socket)
     buffer.clear();
     requests_ << req;
 
+    if (const auto endless = endlessRoutes_.constFind(req.path); endless != endlessRoutes_.constEnd()) {
+        RespondEndless(socket, req.path, *endless);
+        return;
+    }
     if (const auto streamed = streamedRoutes_.constFind(req.path); streamed != streamedRoutes_.constEnd()) {
         RespondStreamed(socket, *streamed);
         return;
@@ -439,4 +446,102 @@ void TlsFixtureServer::SendChunk(QSslSocket* socket, const StreamedReply& reply,
         guard->flush();
         SendChunk(guard, reply, index + 1);
     });
+}
+
+void TlsFixtureServer::RouteEndless(const QString& path, const EndlessReply& reply)
+{
+    endlessRoutes_[path] = reply;
+}
+
+void TlsFixtureServer::RespondEndless(QSslSocket* socket, const QString& path, const EndlessReply& reply)
+{
+    QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + ReasonPhrase(reply.status) + "\r\n";
+    if (!reply.contentType.isEmpty())
+        out += "Content-Type: " + reply.contentType + "\r\n";
+    for (const auto& [k, v] : reply.headers)
+        out += k + ": " + v + "\r\n";
+    out += "Connection: close\r\n\r\n";
+    socket->write(out);
+
+    // Keeps a little ahead of the connection, never more.
+    constexpr qint64 kAhead = 256 * 1024;
+    auto sent = std::make_shared<qint64>(0);
+    auto pump = [this, socket, path, reply, sent] {
+        while (*sent >= 0 && socket->state() == QAbstractSocket::ConnectedState
+               && socket->bytesToWrite() + socket->encryptedBytesToWrite() < kAhead) {
+            const QByteArray piece = *sent < reply.maxBytes ? reply.piece(*sent) : QByteArray();
+            if (piece.isEmpty()) {
+                *sent = -1;
+                socket->disconnectFromHost();
+                return;
+            }
+            socket->write(piece);
+            *sent += piece.size();
+            endlessSent_[path] += piece.size();
+        }
+    };
+    connect(socket, &QSslSocket::bytesWritten, socket, pump);
+    connect(socket, &QSslSocket::encryptedBytesWritten, socket, pump);
+    pump();
+}
+
+namespace {
+
+QByteArray GzipHeader()
+{
+    return QByteArray("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\xff", 10);
+}
+
+} // namespace
+
+std::function<QByteArray(qint64)> TlsFixtureServer::RandomPieces()
+{
+    return [](qint64) {
+        QByteArray piece(64 * 1024, Qt::Uninitialized);
+        QRandomGenerator::global()->fillRange(reinterpret_cast<quint32*>(piece.data()), piece.size() / 4);
+        return piece;
+    };
+}
+
+std::function<QByteArray(qint64)> TlsFixtureServer::GzipRandomPieces()
+{
+    return [](qint64 sent) {
+        if (sent == 0)
+            return GzipHeader();
+        // A stored deflate block that is not the last: its type bits, padded
+        // to a byte, then its length and the length's complement.
+        constexpr quint16 kLength = 64 * 1024 - 4;
+        QByteArray piece(5 + 64 * 1024, Qt::Uninitialized);
+        QRandomGenerator::global()->fillRange(reinterpret_cast<quint32*>(piece.data() + 5), 64 * 1024 / 4);
+        piece[0] = 0;
+        piece[1] = char(kLength & 0xFF);
+        piece[2] = char(kLength >> 8);
+        piece[3] = char(~kLength & 0xFF);
+        piece[4] = char((~kLength >> 8) & 0xFF);
+        piece.truncate(5 + kLength);
+        return piece;
+    };
+}
+
+std::function<QByteArray(qint64)> TlsFixtureServer::GzipZeroPieces()
+{
+    // One flushed stretch of deflate data for a MiB of zeros. It ends on a
+    // byte and is not the last block, and whatever it copies from is zeros
+    // too, so the same stretch may follow itself for ever.
+    static const QByteArray stretch = [] {
+        z_stream z {};
+        if (deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY) != Z_OK)
+            return QByteArray();
+        QByteArray zeros(1024 * 1024, '\0');
+        QByteArray out(deflateBound(&z, zeros.size()) + 64, Qt::Uninitialized);
+        z.next_in = reinterpret_cast<Bytef*>(zeros.data());
+        z.avail_in = uInt(zeros.size());
+        z.next_out = reinterpret_cast<Bytef*>(out.data());
+        z.avail_out = uInt(out.size());
+        const int rc = deflate(&z, Z_SYNC_FLUSH);
+        out.truncate(out.size() - qsizetype(z.avail_out));
+        deflateEnd(&z);
+        return rc == Z_OK && z.avail_in == 0 ? out : QByteArray();
+    }();
+    return [](qint64 sent) { return sent == 0 ? GzipHeader() : stretch; };
 }

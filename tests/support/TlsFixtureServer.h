@@ -55,6 +55,21 @@ public:
         Headers headers;
     };
 
+    // A reply whose body never ends, made piece by piece as the client takes
+    // it: a piece is written only once the ones before it have nearly left,
+    // so the server's own memory stays small however much it sends. `piece`
+    // gets the body bytes sent so far on this connection and gives the next
+    // piece. The body ends (the connection closes) at an empty piece or once
+    // `maxBytes` have gone out, so a test that goes wrong still ends. No
+    // Content-Length is sent.
+    struct EndlessReply {
+        int status = 200;
+        std::function<QByteArray(qint64 sent)> piece;
+        qint64 maxBytes = qint64(256) << 20;
+        QByteArray contentType = "application/octet-stream";
+        Headers headers;
+    };
+
     struct Received {
         QByteArray method;
         QString path;
@@ -88,6 +103,12 @@ public:
     void RouteStreamed(const QString& path, const StreamedReply& reply);
     // Lets every paused stream go on with its next piece.
     void ResumeStreams();
+    // Serves the path with an endless reply, before any other kind of reply
+    // routed to it.
+    void RouteEndless(const QString& path, const EndlessReply& reply);
+    // The body bytes the endless replies of the path have written, over all
+    // requests to it: what a client let itself be sent.
+    qint64 BodyBytesSentTo(const QString& path) const { return endlessSent_.value(path); }
 
     QList<Received> Requests() const { return requests_; }
     QList<Received> RequestsTo(const QString& path) const;
@@ -101,6 +122,13 @@ public:
     // as for an archive that compresses no further.
     static QByteArray Gzip(const QByteArray& data, int level = -1);
 
+    // Pieces of endless bodies. Random bytes; random bytes as one gzip
+    // member, stored, so that it inflates to about what was sent; zeros as one
+    // gzip member, which inflates to about a thousand times what was sent.
+    static std::function<QByteArray(qint64)> RandomPieces();
+    static std::function<QByteArray(qint64)> GzipRandomPieces();
+    static std::function<QByteArray(qint64)> GzipZeroPieces();
+
 private:
     struct Connection;
 
@@ -109,11 +137,14 @@ private:
     void Respond(QSslSocket* socket, const Reply& reply);
     void RespondStreamed(QSslSocket* socket, const StreamedReply& reply);
     void SendChunk(QSslSocket* socket, const StreamedReply& reply, qsizetype index);
+    void RespondEndless(QSslSocket* socket, const QString& path, const EndlessReply& reply);
 
     QSslServer* server_ = nullptr;
     QHash<QString, Handler> routes_;
     QHash<QString, StreamedReply> streamedRoutes_;
     QList<std::function<void()>> pausedStreams_;
+    QHash<QString, EndlessReply> endlessRoutes_;
+    QHash<QString, qint64> endlessSent_;
     QList<Received> requests_;
     QHash<QSslSocket*, QByteArray> buffers_;
     QString error_;

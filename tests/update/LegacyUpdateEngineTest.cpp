@@ -182,6 +182,25 @@ TEST_F(LegacyUpdateEngineTest, BrokenFeedAndTimeOutFail)
     EXPECT_TRUE(watch->pane->btnUpdateCheck()->isEnabled());
 }
 
+// The start-up check sent on by a redirect whose own body is endless
+// compressed data goes to the feed at once, and a feed compressed all the
+// same is read as text.
+TEST_F(LegacyUpdateEngineTest, AMovedFeedIsReachedWithoutReadingTheRedirectsBody)
+{
+    TlsFixtureServer::EndlessReply moved;
+    moved.status = 302;
+    moved.piece = TlsFixtureServer::GzipRandomPieces();
+    moved.headers = {{"Location", "/feeds/versioncheck.xml"}, {"Content-Encoding", "gzip"}};
+    server.RouteEndless(kCheckPath, moved);
+    server.Route("/feeds/versioncheck.xml",
+                 TlsFixtureServer::Reply {200, TlsFixtureServer::Gzip(feed("3.4.0")), "text/xml",
+                                          {{"Content-Encoding", "gzip"}}, {}});
+    check(true);
+    EXPECT_EQ(GetPrefsStrValue("SoftwareUpdateLastMsg"), "An update to version 3.4.0 is available.");
+    EXPECT_EQ(updateWindows().size(), 1);
+    EXPECT_LT(server.BodyBytesSentTo(kCheckPath), 32 * 1024 * 1024) << "the redirect's own body was read";
+}
+
 TEST_F(LegacyUpdateEngineTest, PaneGoesBusyAndShowsProgressNeverAbove100)
 {
     TlsFixtureServer::StreamedReply streamed;
