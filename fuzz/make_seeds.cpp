@@ -20,6 +20,8 @@
 
 #include <cstdio>
 
+#include <zlib.h>
+
 namespace {
 
 QString seeds;
@@ -198,6 +200,40 @@ void BugReports()
     Put("report_reply", "failure.txt", QByteArray("\x01\x90", 2) + "<html><b>Server</b> error</html>");
 }
 
+// `data` compressed by zlib: 16 + 15 window bits give gzip, 15 a zlib
+// stream, -15 bare deflate data.
+QByteArray Deflated(const QByteArray& data, int windowBits)
+{
+    z_stream z {};
+    if (deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, windowBits, 9, Z_DEFAULT_STRATEGY) != Z_OK)
+        std::exit(1);
+    QByteArray out(qsizetype(deflateBound(&z, uLong(data.size()))) + 32, Qt::Uninitialized);
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    z.avail_in = uInt(data.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = uInt(out.size());
+    const int rc = deflate(&z, Z_FINISH);
+    out.truncate(out.size() - qsizetype(z.avail_out));
+    deflateEnd(&z);
+    if (rc != Z_STREAM_END)
+        std::exit(1);
+    return out;
+}
+
+void CompressedBodies()
+{
+    // The first byte: bit 0 picks deflate over gzip, the rest the size of the
+    // pieces less one.
+    const QByteArray notes = QByteArray("<b>New</b> in this version: faster saves.\n").repeated(40);
+    Put("compressed_body", "gzip.bin", QByteArray(1, '\x0e') + Deflated(notes, 16 + MAX_WBITS));
+    Put("compressed_body", "gzip-two-members.bin",
+        QByteArray(1, '\x00') + Deflated(notes, 16 + MAX_WBITS) + Deflated("end", 16 + MAX_WBITS));
+    Put("compressed_body", "zlib.bin", QByteArray(1, '\x07') + Deflated(notes, MAX_WBITS));
+    Put("compressed_body", "bare-deflate.bin", QByteArray(1, '\xff') + Deflated(notes, -MAX_WBITS));
+    Put("compressed_body", "zeros-past-the-limit.bin",
+        QByteArray(1, '\x40') + Deflated(QByteArray(2 * 1024 * 1024, '\0'), 16 + MAX_WBITS));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -223,6 +259,7 @@ int main(int argc, char** argv)
     UtilParsers();
     WebFeeds();
     BugReports();
+    CompressedBodies();
     CopyInto("desktop_entry", QStringLiteral(ZV_SOURCE_DIR "/desktop/com.tavrelsw.ZorvathII.desktop"));
     for (const QFileInfo& layout : QDir(QStringLiteral(ZV_SOURCE_DIR "/resources/scenes")).entryInfoList({"*.json"}))
         CopyInto("scene_layout", layout.filePath());
