@@ -1,5 +1,7 @@
 #include "util/UniversalExtension.h"
 
+#include "base/ValidUtf16.h"
+
 #include <QMetaType>
 #include <QSequentialIterable>
 #include <QStringDecoder>
@@ -69,10 +71,12 @@ QStringView LeadingNumber(QStringView text, bool& integral)
     return text.mid(start, NumberEnd(text, start, integral) - start);
 }
 
+// Also valid UTF-16: the UTF-16 decoder keeps a surrogate without its pair,
+// and a text given as QString may hold one too.
 QString WithoutNuls(QString text)
 {
     text.remove(QChar(u'\0'));
-    return text;
+    return ValidUtf16(text);
 }
 
 } // namespace

@@ -30,9 +30,11 @@ QList<qint64> SplitIntegerArrayTVL(const QString& text, const QString& delimiter
 
 // Bytes from outside (HTTP replies, tool output, files) as text: valid UTF-8 stays
 // UTF-8, UTF-16 only when the bytes start with a byte-order mark, anything else is
-// read as Windows-1252, which accepts every byte. NUL characters are removed.
+// read as Windows-1252, which accepts every byte. NUL characters are removed, and
+// a UTF-16 surrogate without its pair becomes U+FFFD.
 QString EnsureUTF8EncodingTVL(const QByteArray& bytes);
-// Text that is already decoded only loses its NUL characters.
+// Text that is already decoded only loses its NUL characters and has each
+// surrogate without its pair replaced by U+FFFD.
 QString EnsureUTF8EncodingTVL(const QString& text);
 
 // Percent escapes become the bytes they stand for, then the bytes are decoded as

@@ -56,6 +56,10 @@ TEST(UniversalExtension, OutsideBytesAreDecodedByTheirEvidence)
         {"valid UTF-8 stays UTF-8", QByteArray("caf\xc3\xa9 \xe2\x82\xac"), QString::fromUtf8("caf\u00e9 \u20ac")},
         {"UTF-16LE with its mark", QByteArray("\xff\xfeh\0i\0", 6), QStringLiteral("hi")},
         {"UTF-16BE with its mark", QByteArray("\xfe\xff\0h\0i", 6), QStringLiteral("hi")},
+        // A surrogate without its pair becomes U+FFFD, so that patterns still match.
+        {"UTF-16LE, a high surrogate alone", QByteArray("\xff\xfeh\0\x3d\xd8i\0", 8), QString("h\uFFFDi")},
+        {"UTF-16BE, a low surrogate alone", QByteArray("\xfe\xff\xde\x00\0h", 6), QString("\uFFFDh")},
+        {"UTF-16LE, a pair stays", QByteArray("\xff\xfe\x3d\xd8\x00\xde", 6), QString::fromUtf8("\xF0\x9F\x98\x80")},
         // Without a mark, bytes that would pass as UTF-16 are still Windows-1252.
         {"no mark, not UTF-8", QByteArray("caf\xe9 \x80", 6), QString::fromUtf8("caf\u00e9 \u20ac")},
         {"truncated UTF-8 at the end", QByteArray("ab\xc3"), QString::fromUtf8("ab\u00c3")},
@@ -65,6 +69,7 @@ TEST(UniversalExtension, OutsideBytesAreDecodedByTheirEvidence)
     for (const Case& c : cases)
         EXPECT_EQ(EnsureUTF8EncodingTVL(c.bytes), c.expected) << c.name;
     EXPECT_EQ(EnsureUTF8EncodingTVL(QStringLiteral("x\u0000y")), "xy");
+    EXPECT_EQ(EnsureUTF8EncodingTVL(QString("x") + QChar(0xDC00) + QChar(0xD800)), "x\uFFFD\uFFFD");
 }
 
 TEST(UniversalExtension, UrlDecodingThenEncodingRepair)
