@@ -1,6 +1,7 @@
 #include "bugreport/ReportForm.h"
 
 #include "base/ProductFacts.h"
+#include "base/ValidUtf16.h"
 #include "core/CorePreferences.h"
 #include "update/SoftwareUpdate.h"
 #include "util/GlobalMethods.h"
@@ -92,10 +93,16 @@ Reply Judge(qint64 status, const QString& body)
 QString FailureDetail(const QString& body)
 {
     static const QRegularExpression tags(QStringLiteral("<[^>]*>"));
-    QString text = body;
+    // A pattern matches nothing in a text that is not valid UTF-16.
+    QString text = ValidUtf16(body);
     text.remove(tags);
     text = text.trimmed();
-    return text.left(kFailureDetailLimit);
+    // Nor does the cut leave half of a pair behind.
+    if (text.size() > kFailureDetailLimit) {
+        const bool halfAPair = text.at(kFailureDetailLimit - 1).isHighSurrogate();
+        text.truncate(halfAPair ? kFailureDetailLimit - 1 : kFailureDetailLimit);
+    }
+    return text;
 }
 
 bool IsViewableLink(const QString& link, const QString& serverBaseURL)

@@ -85,6 +85,14 @@ TEST(ReportForm, RepliesCountAsSuccessOnlyWith2xxAndALeadingSuccess)
         EXPECT_EQ(c.success ? reply.link : reply.detail, QString::fromUtf8(c.linkOrDetail)) << c.body;
     }
     EXPECT_EQ(ReportForm::FailureDetail(QString(3000, 'x')).size(), 1000);
+    // A surrogate without its pair, high or low, does not keep the tags in.
+    for (const QChar surrogate : {QChar(0xD800), QChar(0xDC00)}) {
+        EXPECT_EQ(ReportForm::FailureDetail("<html><b>Server" + QString(surrogate) + "</b> error</html>"),
+                  "Server" + QString(QChar::ReplacementCharacter) + " error");
+    }
+    // Nor does the cut at the limit leave half of a pair.
+    const QString pair = QString::fromUtf8("\xF0\x9F\x98\x80");
+    EXPECT_EQ(ReportForm::FailureDetail(QString(999, 'x') + pair + "y"), QString(999, 'x'));
 }
 
 TEST(ReportForm, OnlyHttpsLinksOnTheMakersServerMayBeOpened)
