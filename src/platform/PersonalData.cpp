@@ -2,6 +2,8 @@
 
 #include "platform/SystemInfo.h"
 
+#include "base/ValidUtf16.h"
+
 #include <QDir>
 #include <QHostAddress>
 #include <QRegularExpression>
@@ -201,7 +203,8 @@ QString ScrubAddresses(const QString& text)
     // limit QRegularExpression answers "no match" and a replacement stops
     // there, so a pattern that backtracks over a run would end its pass early.
 
-    QString result = text;
+    // A pattern matches nothing at all in a text that is not valid UTF-16.
+    QString result = ValidUtf16(text);
     // Only this computer's own ids identify it: any other 32-digit value is a
     // checksum or the id of something else, and stays. Each id is taken out
     // in both the plain and the grouped 8-4-4-4-12 form, in either case.
@@ -256,7 +259,8 @@ QString ScrubAddresses(const QString& text)
 
 QString ScrubHomesAndNames(const QString& text, const QStringList& homes, const QStringList& names)
 {
-    QString result = text;
+    // A pattern matches nothing at all in a text that is not valid UTF-16.
+    QString result = ValidUtf16(text);
     // Longest first, so that a home inside another is not cut in half.
     QStringList sortedHomes = homes;
     std::sort(sortedHomes.begin(), sortedHomes.end(),

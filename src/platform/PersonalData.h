@@ -32,6 +32,8 @@ QStringList MachineIds();
 // IPv6 and MAC address and this computer's machine and boot ids (not other
 // 32-digit values: checksums and the ids of other things stay) replaced by
 // kOmitted. The homes and names come from the running system unless given.
+// Any text will do: a surrogate without its pair comes back as U+FFFD, and
+// every pass works around it.
 QString Scrub(const QString& text);
 QString Scrub(const QString& text, const QStringList& homes, const QStringList& names);
 // Homes and names only, for values the program labels itself, where a

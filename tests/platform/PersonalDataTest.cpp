@@ -114,6 +114,51 @@ TEST(PersonalData, ScrubTakesOutAddressesAndThisMachinesIdsButNotVersionsTimesOr
     EXPECT_EQ(PersonalData::ScrubHomesAndNames("3.3.0.0 255.255.255.0", {}, {"ann"}), "3.3.0.0 255.255.255.0");
 }
 
+TEST(PersonalData, AnUnpairedSurrogateAnywhereTurnsOffNoPass)
+{
+    // Each personal value with a surrogate of no pair before it, after it and
+    // against both its ends; "^" stands for the surrogate, which comes out as
+    // U+FFFD.
+    const QStringList homes = {"/home/ann"};
+    const QStringList names = {"ann", "Ann Example", "annbox"};
+    const struct {
+        const char* value;
+        const char* scrubbed;
+    } values[] = {
+        {"/home/ann/x.zv2", "~/x.zv2"},
+        {"ann", "(omitted)"},
+        {"Ann Example", "(omitted)"},
+        {"annbox", "(omitted)"},
+        {"52:54:00:12:34:56", "(omitted)"},
+        {"10.1.2.3", "(omitted)"},
+        {"2001:db8::42", "(omitted)"},
+        {"3e0f9c2a5b6d4e71a8c9d0e1f2a3b4c5", "(omitted)"},
+    };
+    const QStringList placements = {"^ line\n%1 end", "start %1\nline ^", "^%1^", "by ^ %1, ^ then"};
+    const ThisMachinesIds ids;
+    for (const QChar surrogate : {QChar(0xD83D), QChar(0xDE00)}) {
+        for (const auto& v : values) {
+            for (const QString& placement : placements) {
+                QString in = placement.arg(QString::fromUtf8(v.value));
+                QString out = placement.arg(QString::fromUtf8(v.scrubbed));
+                in.replace(u'^', surrogate);
+                out.replace(u'^', QChar::ReplacementCharacter);
+                EXPECT_EQ(PersonalData::Scrub(in, homes, names), out)
+                    << v.value << " in " << placement.toStdString() << " with U+" << std::hex
+                    << int(surrogate.unicode());
+            }
+        }
+    }
+    // Inside a path after the home, and a pair that belongs together stays.
+    const QString pair = QString::fromUtf8("\xF0\x9F\x98\x80");
+    EXPECT_EQ(PersonalData::Scrub(QString("/home/ann/") + QChar(0xDC00) + "/x " + pair + " ann", homes, names),
+              QString("~/") + QChar::ReplacementCharacter + "/x " + pair + " (omitted)");
+    EXPECT_EQ(PersonalData::ScrubHomesAndNames(QString(QChar(0xD800)) + "/home/ann", homes, names),
+              QString(QChar::ReplacementCharacter) + "~");
+    EXPECT_EQ(PersonalData::ScrubAddresses(QString(QChar(0xD800)) + " 10.1.2.3"),
+              QString(QChar::ReplacementCharacter) + " (omitted)");
+}
+
 TEST(PersonalData, TheRunningSystemsOwnValuesAreScrubbed)
 {
     const QString text = PersonalData::HomeFolders().join(" ") + " " + PersonalData::LoginName() + " "

@@ -1,5 +1,6 @@
 #include "UpdateTestSupport.h"
 
+#include "bugreport/BugReporter.h"
 #include "update/LegacyUpdateEngine.h"
 #include "update/ccSoftwareUpdate.h"
 #include "update/wndUpdateAvailable.h"
@@ -199,6 +200,27 @@ TEST_F(LegacyUpdateEngineTest, AMovedFeedIsReachedWithoutReadingTheRedirectsBody
     EXPECT_EQ(GetPrefsStrValue("SoftwareUpdateLastMsg"), "An update to version 3.4.0 is available.");
     EXPECT_EQ(updateWindows().size(), 1);
     EXPECT_LT(server.BodyBytesSentTo(kCheckPath), 32 * 1024 * 1024) << "the redirect's own body was read";
+}
+
+TEST_F(LegacyUpdateEngineTest, AFeedInUtf16ThatDoesNotParseReachesTheBugReportsLogExcerptScrubbed)
+{
+    // The reply names the player's home folder and holds a surrogate without
+    // its pair; it goes to the debug log whole, and so into a bug report.
+    const QByteArray savedHome = qgetenv("HOME");
+    qputenv("HOME", "/home/zv-feed-tester");
+    const QString text =
+        "<updates><zorvathii>/home/zv-feed-tester/Downloads" + QString(QChar(0xD800)) + " from 10.1.2.3";
+    QByteArray body("\xFF\xFE", 2);
+    for (const QChar c : text)
+        body.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+    reply(200, body);
+    check(true);
+    const QString profile = BugReporter::GetSystemProfile(true, true);
+    qputenv("HOME", savedHome);
+
+    EXPECT_EQ(GetPrefsStrValue("SoftwareUpdateLastMsg"), "Software Update XML could not be parsed.");
+    EXPECT_TRUE(profile.contains("<updates><zorvathii>~/Downloads\uFFFD from (omitted)"));
+    EXPECT_FALSE(profile.contains("zv-feed-tester")) << profile.right(500).toStdString();
 }
 
 TEST_F(LegacyUpdateEngineTest, PaneGoesBusyAndShowsProgressNeverAbove100)
