@@ -29,11 +29,12 @@ QStringList MachineIds();
 
 // The text with every home folder replaced by "~" where the folder's name ends
 // there, and every whole-word occurrence of the identifying names, every IPv4,
-// IPv6 and MAC address and this computer's machine and boot ids (not other
-// 32-digit values: checksums and the ids of other things stay) replaced by
-// kOmitted. The homes and names come from the running system unless given.
-// Any text will do: a surrogate without its pair comes back as U+FFFD, and
-// every pass works around it.
+// IPv6 and MAC address (also right after a label such as "addr:", "host." or
+// "route_", and before a port or a word: "…:42.443", "…:42:closed") and this
+// computer's machine and boot ids (not other 32-digit values: checksums and
+// the ids of other things stay) replaced by kOmitted. The homes and names come
+// from the running system unless given. Any text will do: a surrogate without
+// its pair comes back as U+FFFD, and every pass works around it.
 QString Scrub(const QString& text);
 QString Scrub(const QString& text, const QStringList& homes, const QStringList& names);
 // Homes and names only, for values the program labels itself, where a

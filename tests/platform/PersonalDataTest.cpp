@@ -90,6 +90,23 @@ TEST(PersonalData, ScrubTakesOutAddressesAndThisMachinesIdsButNotVersionsTimesOr
         // Followed by a colon, as in "address: error".
         {"connect to fe80::1: refused, 2001:db8::5: timeout", "connect to (omitted): refused, (omitted): timeout"},
         {"ether AA:BB:CC:DD:EE:FF: up, net fe80::", "ether (omitted): up, net (omitted)"},
+        // Up to its "::" when a dot or a colon follows.
+        {"net fe80::.", "net (omitted)."},
+        {"fe80:::", "(omitted):"},
+        // After a label, as tools write them.
+        {"addr:2001:db8::42 inet6 addr:2001:db8::42/64", "addr:(omitted) inet6 addr:(omitted)/64"},
+        {"IPv6:2001:db8::42 tcp6:2001:db8::42", "IPv6:(omitted) tcp6:(omitted)"},
+        {"host.2001:db8::42 route_2001:db8::42 v6.2001:db8::42", "host.(omitted) route_(omitted) v6.(omitted)"},
+        {"mac:52:54:00:12:34:56 addr:10.1.2.3", "mac:(omitted) addr:(omitted)"},
+        {"host.10.1.2.3 route_52:54:00:12:34:56", "host.(omitted) route_(omitted)"},
+        // Before a word or a port.
+        {"peer 2001:db8::42:closed", "peer (omitted):closed"},
+        {"tcp6 2001:db8::42.443 ESTABLISHED", "tcp6 (omitted).443 ESTABLISHED"},
+        {"mac 52:54:00:9a:8b:7c:error", "mac (omitted):error"},
+        {"2001:db8:aaaa:bbbb:cccc:dddd:eeee:4242:443", "(omitted):443"},
+        // One-digit groups, leading zeros.
+        {"neighbour 52:54:0:9a:8b:7c reachable", "neighbour (omitted) reachable"},
+        {"gw 192.168.001.010 up", "gw (omitted) up"},
         // After a long run of what an address is made of, glued to a word.
         {"dump " + longRun + "zz then 2001:db8::42", "dump " + longRun + "zz then (omitted)"},
         // Not addresses: versions with a fifth part or fewer parts, times,
@@ -106,6 +123,13 @@ TEST(PersonalData, ScrubTakesOutAddressesAndThisMachinesIdsButNotVersionsTimesOr
         {"[0x7f3a12bc] aa:bb:cc", "[0x7f3a12bc] aa:bb:cc"},
         {"sha256 0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef",
          "sha256 0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef"},
+        // The same after a label or before a word or a port.
+        {"at:12:30:05 T12:30:05.123 Time:12:30:05:99 at 1:02:03",
+         "at:12:30:05 T12:30:05.123 Time:12:30:05:99 at 1:02:03"},
+        {"Face::Add2:closed Bad::Feed1.443 std::chrono:1:2", "Face::Add2:closed Bad::Feed1.443 std::chrono:1:2"},
+        {"v1.2.3.4.5 libfoo.so.1.2.3.4 node_1.2.3.4.5", "v1.2.3.4.5 libfoo.so.1.2.3.4 node_1.2.3.4.5"},
+        {"uuid:123e4567-e89b-12d3-a456-426614174000 md5:d41d8cd98f00b204e9800998ecf8427e",
+         "uuid:123e4567-e89b-12d3-a456-426614174000 md5:d41d8cd98f00b204e9800998ecf8427e"},
     };
     const ThisMachinesIds ids;
     for (const auto& c : cases)
@@ -202,10 +226,12 @@ TEST(PersonalData, ALargeCrashLogIsScrubbedQuickly)
         log += "/home/ann/games/bin/zorvath2(_ZN4Face4Add2Ev+0x1a2b)[0x55d0c0ffee00] at 12:30:05 from 10.0.0."
                + QString::number(log.size() % 256) + " Face::Add2 d41d8cd98f00b204e9800998ecf8427e\n";
     // Each run ends on a letter, so that a pattern that fails at the run's end
-    // must give back what it took; what follows a run is scrubbed all the same.
-    const QStringList addresses = {"2001:db8::42", "10.1.2.3", "52:54:00:12:34:56"};
+    // must give back what it took; what follows a run is scrubbed all the same,
+    // also after a label. Labels and short candidates have runs of their own.
+    const QStringList addresses = {"2001:db8::42", "10.1.2.3", "52:54:00:12:34:56", "IPv6:2001:db8::42"};
     for (const QString& run : {QString("1."), QString("a:"), QString("ab:cd:"), QString("5254."), QString("f"),
-                               QString("1:."), QString("/home/an"), QString("::"), QString("a-")})
+                               QString("1:."), QString("/home/an"), QString("::"), QString("a-"), QString("x:1"),
+                               QString("host."), QString("_1:"), QString("h.1:2::"), QString("1:::")})
         log += run.repeated(100 * 1000 / run.size()) + "g then " + addresses.join(' ') + " by ann\n";
     ASSERT_GT(log.size(), 1000 * 1000);
 
@@ -218,7 +244,7 @@ TEST(PersonalData, ALargeCrashLogIsScrubbedQuickly)
     EXPECT_FALSE(scrubbed.contains(home));
     for (const QString& address : addresses)
         EXPECT_FALSE(scrubbed.contains(address)) << address.toStdString();
-    EXPECT_EQ(scrubbed.count("g then (omitted) (omitted) (omitted) by (omitted)\n"), 9);
+    EXPECT_EQ(scrubbed.count("g then (omitted) (omitted) (omitted) IPv6:(omitted) by (omitted)\n"), 14);
     EXPECT_TRUE(scrubbed.startsWith("~/games/bin/zorvath2(_ZN4Face4Add2Ev+0x1a2b)[0x55d0c0ffee00] at 12:30:05 from "
                                     "(omitted) Face::Add2 d41d8cd98f00b204e9800998ecf8427e\n"))
         << scrubbed.left(200).toStdString();
