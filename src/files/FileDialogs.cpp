@@ -4,6 +4,7 @@
 #include "files/FolderItemExtension.h"
 
 #include "platform/FileSystemLimits.h"
+#include "ui/WindowInUse.h"
 
 #include <QApplication>
 #include <QDir>
@@ -148,11 +149,11 @@ QStringList run(const FileDialogRequest& request)
             // The stand-in answered for the dialog, which would have refused
             // the name and stayed open, or asked about the name as typed.
             const QString title = request.setTitle ? request.title : QStringLiteral("Save");
-            if (!mayCloseWith(QApplication::activeWindow(), title, chosen.first(), typed, chosen.first() != typed))
+            if (!mayCloseWith(CoreBasicUI::WindowInUseTVL(), title, chosen.first(), typed, chosen.first() != typed))
                 return {};
         }
     } else {
-        QWidget* parent = QApplication::activeWindow();
+        QWidget* parent = CoreBasicUI::WindowInUseTVL();
         const std::unique_ptr<QFileDialog> dialog = save ? std::make_unique<SaveFileDialog>(parent, request.allowedTypes)
                                                          : std::make_unique<QFileDialog>(parent);
         ConfigureFileDialog(*dialog, request);

@@ -1,5 +1,7 @@
 #include "ui/WindowHelpers.h"
 
+#include "ui/WindowInUse.h"
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
@@ -39,7 +41,7 @@ bool ParentsEnabledTVL(const QWidget* control)
 
 void ActivateApplication()
 {
-    QWidget* front = QApplication::activeWindow();
+    QWidget* front = WindowInUseTVL();
     if (!front) {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (w->isVisible() && w->isWindow()) {

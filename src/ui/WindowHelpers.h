@@ -27,7 +27,8 @@ void WindowMenuEnable();
 void InstallWindowMenuTVL();
 // Removes every direct child of the menu that is `item` itself.
 void RemoveMenuItemTVL(MenuModelItem* menu, MenuModelItem* item);
-// Brings the application in front of all others.
+// Brings the application in front of all others, the window the player was
+// using first.
 void ActivateApplication();
 
 } // namespace CoreBasicUI

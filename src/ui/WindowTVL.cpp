@@ -5,6 +5,7 @@
 #include "ui/ExtensionRectControl.h"
 #include "ui/MenuModel.h"
 #include "ui/WindowHelpers.h"
+#include "ui/WindowInUse.h"
 #include "ui/WindowTurns.h"
 
 #include <QApplication>
@@ -63,6 +64,8 @@ WindowTVL::WindowTVL(QWidget* parent)
 {
     InitializeWindow();
     setAttribute(Qt::WA_DeleteOnClose);
+    // Boxes opened over this window need to know it was the one in use.
+    CoreBasicUI::WatchWindowsInUseTVL();
     Registry().append(this);
     AttachWindowMenuHandlers();
     MenuModel::Main().InstallShortcutRouter(this);

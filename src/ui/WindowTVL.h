@@ -183,7 +183,7 @@ public:
     static void CentreOverTVL(QWidget* window, const QWidget* owner);
     // Moves `window` as little as needed for its frame to be on its screen.
     static void KeepOnScreenTVL(QWidget* window);
-    // The window in front, else the first of ours that shows; never this one.
+    // The window the player is using (see WindowInUse.h); never this one.
     QWidget* FrontOwnerTVL() const;
 
     // --- Control walks -------------------------------------------------------

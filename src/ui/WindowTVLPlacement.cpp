@@ -1,9 +1,9 @@
 // A window's frame on the screens: placement, size limits, title-bar buttons.
 #include "ui/WindowTVL.h"
 
+#include "ui/WindowInUse.h"
 #include "util/GlobalMethods.h"
 
-#include <QApplication>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
@@ -87,16 +87,7 @@ void WindowTVL::CentreOnScreenTVL(const QWidget* reference)
 
 QWidget* WindowTVL::FrontOwnerTVL() const
 {
-    QWidget* owner = QApplication::activeWindow();
-    if (owner && owner != this && owner->isVisible())
-        return owner;
-    // Nothing active (at start, or the program is behind another): the
-    // oldest of our own windows that shows, the game window at start.
-    for (WindowTVL* window : OpenWindowsTVL()) {
-        if (window != this && window->isVisible() && !window->isMinimized())
-            return window;
-    }
-    return nullptr;
+    return CoreBasicUI::WindowInUseTVL(this);
 }
 
 void WindowTVL::SetOwnerTVL(QWidget* owner)

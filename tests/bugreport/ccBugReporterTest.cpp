@@ -12,9 +12,11 @@
 #include "core/CoreBasicUI.h"
 #include "core/CorePreferences.h"
 #include "files/FolderDialogOptionsTVL.h"
+#include "files/FolderItemExtension.h"
 #include "platform/DiagnosticReports.h"
 #include "platform/PersonalData.h"
 #include "platform/SystemInfo.h"
+#include "support/BoxVisitor.h"
 #include "support/QStringPrinter.h"
 #include "support/TlsFixtureServer.h"
 #include "ui/MenuModel.h"
@@ -24,6 +26,7 @@
 #include "update/SoftwareUpdate.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QClipboard>
 #include <QFile>
 #include <QFileInfo>
@@ -36,6 +39,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <ostream>
 
 using namespace std::chrono_literals;
@@ -407,6 +411,75 @@ TEST_F(ReporterTest, SaveReportWritesTheShortProfileTwoLineEndsAndTheLog)
     answer.clear();
     window->myBugReporter()->btnSaveReport()->click();
     EXPECT_TRUE(messages.isEmpty());
+}
+
+// The window offering a crash report stays above every other window. Each
+// dialog and box of its Save Report stands over it (or over the dialog),
+// stays above too, holds the keyboard and has the focus; when the last one
+// goes the crash window has the focus again, not the game window under it. A
+// name the dialog refuses gets a box over the dialog, which then has the focus
+// again; a save that fails once the dialog has closed gives its reason, then
+// "Failed to save crash report!".
+TEST_F(ReporterTest, SaveReportsBoxesStandOverTheCrashWindowAndGiveItTheFocusBack)
+{
+    CoreBasicUI::SetMsgBoxInterceptor({});
+    // A full disk.
+    using FolderItemExtension::SafeSaveStep;
+    FolderItemExtension::SetSafeSaveFaultForTests(
+        [](SafeSaveStep step) { return step == SafeSaveStep::Write ? ENOSPC : 0; });
+    const auto noFault = qScopeGuard([] { FolderItemExtension::SetSafeSaveFaultForTests({}); });
+    QTemporaryDir folder;
+    WindowTVL game;
+    game.resize(700, 500);
+    game.show();
+    game.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&game));
+    BugReporter::OpenFloatingCrashReport("the crash report", QString());
+    wndBugReporterFloating* crash = nullptr;
+    for (WindowTVL* w : WindowTVL::OpenWindowsTVL())
+        if (auto* found = qobject_cast<wndBugReporterFloating*>(w))
+            crash = found;
+    ASSERT_NE(crash, nullptr);
+    ASSERT_TRUE(crash->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    // Qt counts a window as active while the window it belongs to is: only
+    // the focus window tells which of the two the player is in.
+    auto hasFocus = [](QWidget* w) {
+        return QTest::qWaitFor([w] { return QGuiApplication::focusWindow() == w->windowHandle(); });
+    };
+    crash->windowHandle()->requestActivate();
+    ASSERT_TRUE(hasFocus(crash));
+
+    using Kind = SeenBox::Kind;
+    const struct {
+        const char* what;
+        QString typed;
+        QList<Kind> kinds;
+    } cases[] = {
+        {"a folder that does not exist", folder.filePath("nosuch/report.txt"), {Kind::SaveDialog, Kind::Question}},
+        {"a full disk", folder.filePath("report.txt"), {Kind::SaveDialog, Kind::Message, Kind::Message}},
+    };
+    for (const auto& c : cases) {
+        BoxVisitor person(c.typed);
+        QTest::mouseClick(crash->myBugReporter()->btnSaveReport(), Qt::LeftButton);
+        QList<Kind> kinds;
+        for (const SeenBox& box : person.seen) {
+            kinds << box.kind;
+            EXPECT_TRUE(box.hadFocus) << c.what << ": " << box.text.toStdString();
+            EXPECT_TRUE(box.modal) << c.what << ": " << box.text.toStdString();
+            EXPECT_TRUE(box.staysOnTop) << c.what << ": " << box.text.toStdString();
+            // The refusal stands over the dialog, everything else over the crash window.
+            const QWindow* over = box.kind == Kind::Question ? person.seen.first().window : crash->windowHandle();
+            EXPECT_EQ(box.over, over) << c.what << ": " << box.text.toStdString();
+        }
+        EXPECT_EQ(kinds, c.kinds) << c.what;
+        if (c.kinds.last() == Kind::Question) {
+            EXPECT_TRUE(person.seen.first().focusBackAfterItsBox) << c.what;
+        } else {
+            EXPECT_EQ(person.seen.last().text, "Failed to save crash report!");
+        }
+        EXPECT_TRUE(hasFocus(crash)) << c.what;
+        EXPECT_FALSE(QFile::exists(c.typed)) << c.what;
+    }
 }
 
 TEST_F(ReporterTest, QuitNowEndsTheProgramAndCloseClosesOnlyTheWindow)

@@ -4,18 +4,23 @@
 #include "controls/SidebarListbox.h"
 #include "core/CoreBasicUI.h"
 #include "files/FolderDialogOptionsTVL.h"
+#include "files/FolderItemExtension.h"
 #include "preferences/wndDebugLog.h"
+#include "support/BoxVisitor.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QHelpEvent>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QToolButton>
 #include <QToolTip>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 using namespace CoreBasicUI;
 
@@ -193,6 +198,61 @@ TEST_F(DebugLogWindowTest, SaveAsWritesEveryLineAlsoOnceTheListIsCutToAThousand)
     EXPECT_EQ(lines.first(), "new");
     EXPECT_EQ(lines.at(1), "old 10000");
     EXPECT_EQ(lines.last(), "old 1");
+}
+
+// Save As's dialog and the box of a save that fails belong to the Debug Log
+// window: each stands over it, holds the keyboard and has the focus, and the
+// Debug Log window has the focus again after the box, not the game window.
+// While a window that stays above every other one is open (the offer of a
+// crash report) they stay above too.
+TEST_F(DebugLogWindowTest, SaveAsBoxesBelongToTheDebugLogWindowAndGiveItTheFocusBack)
+{
+    FolderItemExtension::SetFileDialogAnswererForTests({});
+    // A full disk.
+    using FolderItemExtension::SafeSaveStep;
+    FolderItemExtension::SetSafeSaveFaultForTests(
+        [](SafeSaveStep step) { return step == SafeSaveStep::Write ? ENOSPC : 0; });
+    const auto noFault = qScopeGuard([] { FolderItemExtension::SetSafeSaveFaultForTests({}); });
+    auto hasFocus = [](QWidget* w) {
+        return QTest::qWaitFor([w] { return QGuiApplication::focusWindow() == w->windowHandle(); });
+    };
+    auto* game = new WindowTVL;
+    game->resize(700, 500);
+    game->show();
+    game->windowHandle()->requestActivate();
+    ASSERT_TRUE(hasFocus(game));
+    wndDebugLog* log = open();
+    ASSERT_TRUE(log);
+
+    for (const bool aboveOpen : {false, true}) {
+        QPointer<WindowTVL> above;
+        if (aboveOpen) {
+            above = new WindowTVL;
+            above->SetFrameTypeTVL(WindowTVL::FrameType::GlobalFloating);
+            above->Show(QString(), false);
+        }
+        log->windowHandle()->requestActivate();
+        ASSERT_TRUE(hasFocus(log));
+        BoxVisitor person(dir.filePath("log.txt"));
+        CrossToolbarTVL* toolbar = log->xToolbar();
+        auto* button =
+            qobject_cast<QToolButton*>(toolbar->xMacToolbar->widgetForAction(toolbar->GetToolbarItemMac("btnExport")));
+        ASSERT_TRUE(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+
+        QList<SeenBox::Kind> kinds;
+        for (const SeenBox& box : person.seen) {
+            kinds << box.kind;
+            EXPECT_EQ(box.over, log->windowHandle()) << aboveOpen << box.text.toStdString();
+            EXPECT_TRUE(box.hadFocus) << aboveOpen << box.text.toStdString();
+            EXPECT_TRUE(box.modal) << aboveOpen << box.text.toStdString();
+            EXPECT_EQ(box.staysOnTop, aboveOpen) << box.text.toStdString();
+        }
+        EXPECT_EQ(kinds, (QList<SeenBox::Kind>{SeenBox::Kind::SaveDialog, SeenBox::Kind::Message})) << aboveOpen;
+        EXPECT_TRUE(hasFocus(log)) << aboveOpen;
+        if (above)
+            above->close();
+    }
 }
 
 // A line logged just before Clear Log and not shown yet is not lost: it comes
