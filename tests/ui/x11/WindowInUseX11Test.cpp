@@ -1,0 +1,180 @@
+#include "OwnXServer.h"
+
+#include "bugreport/ReporterWindows.h"
+#include "bugreport/wndBugReporterFloating.h"
+#include "files/FolderItemExtension.h"
+#include "support/BoxVisitor.h"
+#include "ui/WindowTVL.h"
+
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <memory>
+
+#include <xcb/xcb.h>
+
+namespace {
+
+// What the window manager shows of our windows, read from the X server over a
+// connection of the test's own, not from Qt.
+class WindowManagerView {
+public:
+    WindowManagerView() : m_x(xcb_connect(nullptr, nullptr), &xcb_disconnect)
+    {
+        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_x.get())).data->root;
+    }
+
+    bool Connected() const { return xcb_connection_has_error(m_x.get()) == 0; }
+
+    // The window that has the keyboard.
+    xcb_window_t Focus() const
+    {
+        std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&free)> reply(
+            xcb_get_input_focus_reply(m_x.get(), xcb_get_input_focus(m_x.get()), nullptr), &free);
+        return reply ? reply->focus : 0;
+    }
+    xcb_window_t TransientFor(xcb_window_t window) const
+    {
+        const QList<quint32> values = Property(window, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW);
+        return values.isEmpty() ? 0 : values.first();
+    }
+    bool StaysAbove(xcb_window_t window) const
+    {
+        return Property(window, Atom("_NET_WM_STATE"), XCB_ATOM_ATOM).contains(Atom("_NET_WM_STATE_ABOVE"));
+    }
+    // Whether the window manager stacks `upper` above `lower`.
+    bool Above(xcb_window_t upper, xcb_window_t lower) const
+    {
+        const QList<quint32> bottomToTop = Property(m_root, Atom("_NET_CLIENT_LIST_STACKING"), XCB_ATOM_WINDOW);
+        return bottomToTop.contains(lower) && bottomToTop.indexOf(upper) > bottomToTop.indexOf(lower);
+    }
+
+private:
+    xcb_atom_t Atom(const QByteArray& name) const
+    {
+        std::unique_ptr<xcb_intern_atom_reply_t, decltype(&free)> reply(
+            xcb_intern_atom_reply(m_x.get(), xcb_intern_atom(m_x.get(), 0, name.size(), name.constData()), nullptr),
+            &free);
+        return reply ? reply->atom : 0;
+    }
+    QList<quint32> Property(xcb_window_t window, xcb_atom_t property, xcb_atom_t type) const
+    {
+        std::unique_ptr<xcb_get_property_reply_t, decltype(&free)> reply(
+            xcb_get_property_reply(m_x.get(), xcb_get_property(m_x.get(), 0, window, property, type, 0, 1024), nullptr),
+            &free);
+        QList<quint32> values;
+        if (!reply || reply->type != type || reply->format != 32)
+            return values;
+        const auto* data = static_cast<const quint32*>(xcb_get_property_value(reply.get()));
+        for (int i = 0; i < xcb_get_property_value_length(reply.get()) / 4; ++i)
+            values << data[i];
+        return values;
+    }
+
+    std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> m_x;
+    xcb_window_t m_root = 0;
+};
+
+xcb_window_t Id(const QWindow* window)
+{
+    return window ? xcb_window_t(window->winId()) : 0;
+}
+
+// What the window manager does with one box, beyond what Qt knows of it.
+struct SeenByWindowManager {
+    xcb_window_t self = 0;
+    xcb_window_t over = 0;
+    bool aboveCrashWindow = false;
+    bool staysAbove = false;
+    bool hasKeyboard = false;
+};
+
+} // namespace
+
+// After a crash the offer of its report stays above every other window. Under a
+// window manager that hands the focus of a closed box to a window of its own
+// choosing, and never to a utility window like this one: each dialog and box of
+// Save Report is stacked above the crash window, transient for it (the refusal
+// for the dialog), and has the keyboard; after the last one the crash window
+// has it again, not the game window.
+TEST(WindowInUseX11, SaveReportsBoxesStandOverTheCrashWindowUnderAWindowManager)
+{
+    if (!NoWindowManager().isEmpty())
+        GTEST_SKIP() << NoWindowManager().toStdString();
+    WindowManagerView wm;
+    ASSERT_TRUE(wm.Connected());
+    // A full disk.
+    using FolderItemExtension::SafeSaveStep;
+    FolderItemExtension::SetSafeSaveFaultForTests(
+        [](SafeSaveStep step) { return step == SafeSaveStep::Write ? ENOSPC : 0; });
+    const auto noFault = qScopeGuard([] { FolderItemExtension::SetSafeSaveFaultForTests({}); });
+    QTemporaryDir folder;
+
+    QPointer<WindowTVL> game = new WindowTVL;
+    QPointer<wndBugReporterFloating> crash;
+    // Nothing of this test is left for the next one, also when it stops early.
+    const auto closeBoth = qScopeGuard([&] {
+        for (WindowTVL* w : {static_cast<WindowTVL*>(crash), game.data()})
+            if (w)
+                w->close();
+        QCoreApplication::processEvents();
+    });
+    game->resize(800, 600);
+    game->Show(QString(), false);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(game));
+    BugReporter::OpenFloatingCrashReport("the crash report", QString());
+    for (WindowTVL* w : WindowTVL::OpenWindowsTVL())
+        if (auto* found = qobject_cast<wndBugReporterFloating*>(w))
+            crash = found;
+    ASSERT_NE(crash, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(crash));
+    const xcb_window_t crashId = Id(crash->windowHandle());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return wm.StaysAbove(crashId) && wm.Above(crashId, Id(game->windowHandle())); }));
+    // The player clicks into it.
+    crash->windowHandle()->requestActivate();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return wm.Focus() == crashId; }));
+
+    using Kind = SeenBox::Kind;
+    const struct {
+        const char* what;
+        QString typed;
+        QList<Kind> kinds;
+    } cases[] = {
+        {"a folder that does not exist", folder.filePath("nosuch/report.txt"), {Kind::SaveDialog, Kind::Question}},
+        {"a full disk", folder.filePath("report.txt"), {Kind::SaveDialog, Kind::Message, Kind::Message}},
+    };
+    for (const auto& c : cases) {
+        QList<SeenByWindowManager> seen;
+        BoxVisitor person(c.typed, [&](QWidget* box, SeenBox&) {
+            const xcb_window_t id = Id(box->windowHandle());
+            SeenByWindowManager s;
+            s.self = id;
+            s.hasKeyboard = QTest::qWaitFor([&] { return wm.Focus() == id; });
+            s.aboveCrashWindow = QTest::qWaitFor([&] { return wm.Above(id, crashId); });
+            s.staysAbove = wm.StaysAbove(id);
+            s.over = wm.TransientFor(id);
+            seen << s;
+        });
+        QTest::mouseClick(crash->myBugReporter()->btnSaveReport(), Qt::LeftButton);
+
+        QList<Kind> kinds;
+        for (qsizetype i = 0; i < person.seen.size() && i < seen.size(); ++i) {
+            const SeenBox& box = person.seen.at(i);
+            kinds << box.kind;
+            const std::string what = std::string(c.what) + ": " + box.text.toStdString();
+            EXPECT_TRUE(seen[i].hasKeyboard) << what;
+            EXPECT_TRUE(seen[i].aboveCrashWindow) << what;
+            EXPECT_TRUE(seen[i].staysAbove) << what;
+            EXPECT_EQ(seen[i].over, box.kind == Kind::Question ? seen.first().self : crashId) << what;
+        }
+        EXPECT_EQ(kinds, c.kinds) << c.what;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return wm.Focus() == crashId; })) << c.what;
+    }
+}
