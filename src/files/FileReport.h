@@ -15,19 +15,34 @@ void ReportFileProblem(const QString& text, bool show);
 void ReportSaveFailure(const QString& destination, int err, const QString& technical, bool show);
 // "The file "name" could not be saved.", two line ends and the reason.
 QString SaveFailureText(const QString& destination, int err);
+// Why no file could be made in `folder` (the system error `err`), in plain
+// words that name the folder really at fault: the first one missing on the way,
+// or the one full, read-only or closed to the user.
+QString SaveFolderReason(const QString& folder, int err);
 
 // The last part of a path, as a message names a file or folder: a name too
 // long to read in a box keeps its start and its end.
 QString NameForMessage(const QString& path);
 
-// Writes the whole content into a temporary file that GetTempFolderItemTVL made,
-// truncating it. Gives 0, or the system error number after removing the file.
+// Makes the temporary file a save of `destination` writes into: in the folder
+// the finished file is renamed into (that of the file a symbolic link points
+// to), so that a save needs room and permission there and nowhere else. Gives
+// the file, or "" with the system error number in `err`.
+QString MakeSaveTempFile(const QString& destination, int& err);
+
+// Writes the whole content into a temporary file that GetTempFolderItemTVL or
+// MakeSaveTempFile made, truncating it. Gives 0, or the system error number
+// after removing the file.
 int WriteTempFileContent(const QString& temp, const QByteArray& content);
 
-// ApplyTempFile for a temporary file the caller made for this save alone: a
-// save that fails removes it too, before the box says so, as the old
-// destination is still in place and the file would only pile up in the
-// temporary folder.
+// "Error Number: ", "Error Message: " and "File: " lines of a system error met
+// on the file `path`, for the debug log.
+QString SystemErrorDetail(int err, const QString& path);
+
+// ApplyTempFile for a temporary file the caller made for this save alone: one
+// from MakeSaveTempFile is renamed into place as it is, without a copy; a save
+// that fails removes it, before the box says so, as the old destination is
+// still in place and the file would only pile up.
 bool ApplyOwnTempFile(const QString& temp, const QString& destination, bool quiet);
 
 // The platform's line end; failure texts are a header, two of these and a detail.

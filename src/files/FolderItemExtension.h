@@ -78,8 +78,9 @@ QString MoveToFreeNameTVL(const QString& source, const QString& folder, const QS
 using TextEncoding = std::optional<QStringConverter::Encoding>;
 
 // Writes the text (its byte-order mark first for UTF-16/UTF-32 unless
-// `noEncodingMark`) to a temporary file and applies it to `destination`. A
-// save that fails removes its temporary file.
+// `noEncodingMark`) to a temporary file beside `destination` and renames it
+// into its place, so the system's temporary folder plays no part. A save that
+// fails removes its temporary file.
 bool SaveInfoToFileTVL(const QString& destination, const QString& text, bool showErrors,
                        bool noEncodingMark,
                        TextEncoding encoding = QStringConverter::Utf8);

@@ -131,6 +131,34 @@ QString systemErrorText(int err)
     return QString::fromLocal8Bit(std::strerror(err));
 }
 
+// The file a save of `destination` really replaces: through a symbolic link,
+// the file it points to, not the link.
+QString resolvedDestination(const QString& destination)
+{
+    const QString chosen = QDir::cleanPath(QFileInfo(destination).absoluteFilePath());
+    const QFileInfo info(chosen);
+    if (info.isSymLink() && QFileInfo::exists(info.canonicalFilePath()))
+        return info.canonicalFilePath();
+    return chosen;
+}
+
+// Copies everything from `in` to `out`; 0, or the system error number.
+int copyAll(int in, int out)
+{
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return errno;
+        if (n == 0)
+            return 0;
+        if (!writeAll(out, buffer, n))
+            return errno;
+    }
+}
+
 // Removes a temporary file that a failed save has no more use for; one that is
 // gone already is fine.
 void removeTempFile(const QString& path)
@@ -188,11 +216,7 @@ bool applyTempFile(const QString& source, const QString& destination, bool quiet
 
     // The box names the file the user chose, also when it is a link.
     const QString chosen = QDir::cleanPath(QFileInfo(destination).absoluteFilePath());
-    QString dest = chosen;
-    // Saving through a symbolic link replaces the file it points to, not the link.
-    const QFileInfo destInfo(dest);
-    if (destInfo.isSymLink() && QFileInfo::exists(destInfo.canonicalFilePath()))
-        dest = destInfo.canonicalFilePath();
+    const QString dest = resolvedDestination(destination);
     const QString src = QDir::cleanPath(QFileInfo(source).absoluteFilePath());
 
     const QString destPath = PathTVL(dest, false);
@@ -231,19 +255,28 @@ bool applyTempFile(const QString& source, const QString& destination, bool quiet
         && srcStat.st_ino == oldStat.st_ino)
         return true; // already in place; deleting the "source" would delete the save
 
-    const int in = ::open(srcNative.constData(), O_RDONLY | O_CLOEXEC);
-    if (in < 0)
-        return copyFailed(errno);
-
-    // The copy goes to a new file in the destination's own folder, so the final
-    // rename stays on one volume and is atomic: the old file is replaced whole or
-    // not at all.
-    QString staging;
-    const int out = createExclusiveTemp(QFileInfo(dest).absolutePath(), QString(), staging);
-    if (out < 0) {
-        const int err = errno;
-        ::close(in);
-        return copyFailed(err);
+    // The file is renamed over the destination from a new file in the
+    // destination's own folder, so the rename stays on one volume and is
+    // atomic: the old file is replaced whole or not at all. This save's own
+    // temporary file made there is that file already; any other is copied in.
+    const bool inPlace = ownSource && QFileInfo(src).absolutePath() == QFileInfo(dest).absolutePath();
+    QString staging = src;
+    int in = -1;
+    int out = -1;
+    if (inPlace) {
+        out = ::open(srcNative.constData(), O_WRONLY | O_CLOEXEC);
+        if (out < 0)
+            return copyFailed(errno);
+    } else {
+        in = ::open(srcNative.constData(), O_RDONLY | O_CLOEXEC);
+        if (in < 0)
+            return copyFailed(errno);
+        out = createExclusiveTemp(QFileInfo(dest).absolutePath(), QString(), staging);
+        if (out < 0) {
+            const int err = errno;
+            ::close(in);
+            return copyFailed(err);
+        }
     }
     const QByteArray stagingNative = QFile::encodeName(staging);
     auto abandon = [&](int err, bool closeOut) {
@@ -252,26 +285,12 @@ bool applyTempFile(const QString& source, const QString& destination, bool quiet
         ::unlink(stagingNative.constData());
         return copyFailed(err);
     };
-
-    char buffer[64 * 1024];
-    for (;;) {
-        const ssize_t n = ::read(in, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            const int err = errno;
-            ::close(in);
+    if (in >= 0) {
+        const int err = copyAll(in, out);
+        ::close(in);
+        if (err != 0)
             return abandon(err, true);
-        }
-        if (n == 0)
-            break;
-        if (!writeAll(out, buffer, n)) {
-            const int err = errno;
-            ::close(in);
-            return abandon(err, true);
-        }
     }
-    ::close(in);
 
     if (!flushToDisk(out))
         return abandon(errno, true);
@@ -301,7 +320,7 @@ bool applyTempFile(const QString& source, const QString& destination, bool quiet
         ::close(dirFd);
     }
 
-    if (::unlink(srcNative.constData()) != 0) {
+    if (!inPlace && ::unlink(srcNative.constData()) != 0) {
         const int err = errno;
         return report(QStringLiteral("Failed to delete temp file: ")
                       + QString::number(FolderItemErrorCodeFromErrno(err)) + QLatin1Char('(') + srcPath
@@ -341,25 +360,47 @@ bool ApplyOwnTempFile(const QString& temp, const QString& destination, bool quie
     return applyTempFile(temp, destination, quiet, true);
 }
 
+QString MakeSaveTempFile(const QString& destination, int& err)
+{
+    QString path;
+    const int fd = createExclusiveTemp(QFileInfo(resolvedDestination(destination)).absolutePath(), QString(), path);
+    if (fd < 0) {
+        err = errno;
+        return {};
+    }
+    ::close(fd);
+    return path;
+}
+
+QString SystemErrorDetail(int err, const QString& path)
+{
+    return QStringLiteral("Error Number: ") + QString::number(err) + kEOL + QStringLiteral("Error Message: ")
+           + systemErrorText(err) + kEOL + QStringLiteral("File: ") + PathTVL(path, false);
+}
+
 bool SaveInfoToFileTVL(const QString& destination, const QString& text, bool showErrors,
                        bool noEncodingMark, TextEncoding encoding)
 {
-    const QString temp = GetTempFolderItemTVL(false, QString(), QString());
+    if (destination.isEmpty())
+        return ApplyTempFile(QString(), destination, !showErrors); // reports the missing destination
+    int err = 0;
+    const QString temp = MakeSaveTempFile(destination, err);
     if (temp.isEmpty()) {
-        if (showErrors)
-            ReportFileProblem(QStringLiteral("Failed to save out file content as the temporary folder could not be found.")
-                                  + kEOL + kEOL + QStringLiteral("Please report this error to us."),
-                              true);
+        ReportSaveFailure(destination, err,
+                          QStringLiteral("Failed to save out file content as no temporary file could be made "
+                                         "beside it.")
+                              + kEOL + kEOL + SystemErrorDetail(err, destination),
+                          showErrors);
         return false;
     }
 
     QByteArray content = noEncodingMark ? QByteArray() : EncodingMarkTVL(encoding);
     content += EncodeTextTVL(text, encoding);
-    if (const int err = WriteTempFileContent(temp, content)) {
+    err = WriteTempFileContent(temp, content);
+    if (err != 0) {
         ReportSaveFailure(destination, err,
-                          QStringLiteral("There was en error writing to the destination file.") + kEOL + kEOL
-                              + QStringLiteral("Error Number: ") + QString::number(err) + kEOL
-                              + QStringLiteral("Error Message: ") + systemErrorText(err),
+                          QStringLiteral("There was an error writing to the temporary file.") + kEOL + kEOL
+                              + SystemErrorDetail(err, temp),
                           showErrors);
         return false;
     }

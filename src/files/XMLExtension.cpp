@@ -98,14 +98,27 @@ bool ApplyXMLFile(const QDomDocument& document, const QString& destination, bool
     };
     if (document.isNull())
         return report(" to be saved as the source XML was null.");
-    const QString temp = FolderItemExtension::GetTempFolderItemTVL(false, QString(), QString());
-    if (temp.isEmpty())
-        return report(" to be saved as a temporary file could not be specified.");
+    // The temporary file is made beside the destination: a save needs room
+    // there and nowhere else, and its failures are the destination folder's.
+    int err = 0;
+    const QString temp = FolderItemExtension::MakeSaveTempFile(destination, err);
+    if (temp.isEmpty()) {
+        FolderItemExtension::ReportSaveFailure(
+            destination, err,
+            text(" to be saved as a temporary file could not be specified.") + FolderItemExtension::kEOL
+                + FolderItemExtension::kEOL + FolderItemExtension::SystemErrorDetail(err, destination),
+            !quiet);
+        return false;
+    }
 
-    if (const int err = FolderItemExtension::WriteTempFileContent(temp, document.toByteArray(2))) {
-        // Only writing the temporary file can fail here (a full temporary
-        // folder): the box says so in plain words, not that the XML was wrong.
-        FolderItemExtension::ReportSaveFailure(destination, err, text(" to be saved due to an XML error."), !quiet);
+    // Serialising the document cannot fail; writing it can (a full disk).
+    err = FolderItemExtension::WriteTempFileContent(temp, document.toByteArray(2));
+    if (err != 0) {
+        FolderItemExtension::ReportSaveFailure(
+            destination, err,
+            text(" to be saved as its temporary file could not be written.") + FolderItemExtension::kEOL
+                + FolderItemExtension::kEOL + FolderItemExtension::SystemErrorDetail(err, temp),
+            !quiet);
         return false;
     }
     return FolderItemExtension::ApplyOwnTempFile(temp, destination, quiet);

@@ -27,8 +27,8 @@ bool SetString(QDomNode node, const QString& name, const QString& value, bool ur
 bool SetInteger(QDomNode node, const QString& name, qint64 value);
 bool SetBoolean(QDomNode node, const QString& name, bool value);
 
-// Writes the document to a temporary file and puts it in the place of
-// `destination` (FolderItemExtension::ApplyTempFile); a save that fails removes
+// Writes the document to a temporary file beside `destination` and renames it
+// into its place (FolderItemExtension::ApplyTempFile); a save that fails removes
 // its temporary file. No destination: false without a message. Failures go to
 // the debug log when `quiet`, else to a message box.
 bool ApplyXMLFile(const QDomDocument& document, const QString& destination, bool quiet);

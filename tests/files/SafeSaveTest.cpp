@@ -125,7 +125,7 @@ TEST_F(SafeSaveTest, FailureMidwayLeavesTheOldFileIntact)
         const char* reason;
         const char* logged;
     } cases[] = {
-        {SafeSaveStep::Write, ENOSPC, "There is not enough free space on the disk.",
+        {SafeSaveStep::Write, ENOSPC, "There is not enough free space on the disk of the folder \"%1\".",
          "Failed to copy temporary file to destination file.\n\nNo space left on disk (Code -34)."},
         {SafeSaveStep::Flush, EIO, "The system reported: Input/output error.",
          "Failed to copy temporary file to destination file.\n\nUnknown File System Error (Code 5).; "},
@@ -153,17 +153,22 @@ TEST_F(SafeSaveTest, FailureMidwayLeavesTheOldFileIntact)
 
 // A save through a temporary file of its own removes that file when it fails,
 // wherever it fails, and before the box waits for the player: only the old
-// destination is left, as it was.
-TEST_F(SafeSaveTest, AFailedSaveRemovesItsTemporaryFile)
+// destination is left, as it was. The box names what is wrong: the disk that
+// is full, the first folder on the way that is missing or no folder, a folder
+// that takes no files.
+TEST_F(SafeSaveTest, AFailedSaveRemovesItsTemporaryFileAndSaysWhy)
 {
     const QStringList before = tempFilesIn(QDir::tempPath());
     QStringList whileShown;
     CoreBasicUI::SetMsgBoxInterceptor([this, &whileShown](const QString& text) {
         shown << text;
-        whileShown = tempFilesIn(QDir::tempPath());
+        whileShown = tempFilesIn(folder.path());
     });
     const QString dest = folder.path() + "/log.txt";
     writeFile(dest, "old");
+    writeFile(folder.path() + "/mygame.zv2", "a file");
+    const QString folderName = QFileInfo(folder.path()).fileName();
+    const QString noTempFile = "Failed to save out file content as no temporary file could be made beside it.";
     const struct {
         const char* name;
         QString destination;
@@ -172,32 +177,73 @@ TEST_F(SafeSaveTest, AFailedSaveRemovesItsTemporaryFile)
         QString reason;
         QString logged;
     } cases[] = {
-        {"writing it", dest, SafeSaveStep::Write, ENOSPC, "There is not enough free space on the disk.",
-         "There was en error writing to the destination file.\n\nError Number: " + QString::number(ENOSPC)
-             + "\nError Message: "},
+        {"writing it", dest, SafeSaveStep::Write, ENOSPC,
+         "There is not enough free space on the disk of the folder \"" + folderName + "\".",
+         "There was an error writing to the temporary file.\n\nError Number: " + QString::number(ENOSPC)
+             + "\nError Message: No space left on device\nFile: " + folder.path() + "/TVLTemp-"},
         {"replacing the file", dest, SafeSaveStep::Rename, EIO, "The system reported: Input/output error.",
          "Failed to delete pre-existing destination file."},
         {"a folder that is not there", folder.path() + "/nosuch/log.txt", SafeSaveStep::Write, 0,
-         "The folder \"nosuch\" does not exist.", "Failed to copy temporary file to destination file."},
+         "The folder \"nosuch\" does not exist.", noTempFile},
+        {"nor the one above it", folder.path() + "/nosuch/deeper/log.txt", SafeSaveStep::Write, 0,
+         "The folder \"nosuch\" does not exist.", noTempFile},
+        {"a file in the place of a folder", folder.path() + "/mygame.zv2/log.txt", SafeSaveStep::Write, 0,
+         "\"mygame.zv2\" is not a folder.", noTempFile},
+        {"below that file", folder.path() + "/mygame.zv2/deeper/log.txt", SafeSaveStep::Write, 0,
+         "\"mygame.zv2\" is not a folder.", noTempFile},
+        {"a folder that takes no files", "/proc/log.txt", SafeSaveStep::Write, 0,
+         "Files cannot be saved in the folder \"proc\".", noTempFile},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         shown.clear();
-        int faults = 0;
-        SetSafeSaveFaultForTests([&c, &faults](SafeSaveStep step) {
-            // The step fails once: the temporary file is written before the
-            // copy, so a write fault hits that first.
-            return step == c.step && faults++ == 0 ? c.error : 0;
-        });
+        whileShown.clear();
+        SetSafeSaveFaultForTests([&c](SafeSaveStep step) { return step == c.step ? c.error : 0; });
         EXPECT_FALSE(SaveInfoToFileTVL(c.destination, "new", true, false));
         EXPECT_EQ(readFile(dest), "old");
-        EXPECT_EQ(whileShown, before);
-        EXPECT_EQ(tempFilesIn(QDir::tempPath()), before);
+        EXPECT_EQ(whileShown, QStringList());
         EXPECT_TRUE(tempFilesIn(folder.path()).isEmpty());
+        EXPECT_EQ(tempFilesIn(QDir::tempPath()), before);
         EXPECT_EQ(shown, QStringList{"The file \"log.txt\" could not be saved.\n\n" + c.reason});
         const QString logged = CoreBasicUI::DebugLogLines().value(0);
         EXPECT_TRUE(logged.startsWith(c.logged)) << logged.toStdString();
     }
+}
+
+// The temporary file is made beside the destination, where it is renamed into
+// place: a save needs room there and nowhere else, so a temporary folder that
+// takes no files (or is full) changes nothing.
+TEST_F(SafeSaveTest, ASaveNeedsNothingOfTheTemporaryFolder)
+{
+    const QByteArray oldTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", "/proc");
+    const QString dest = folder.path() + "/log.txt";
+    writeFile(dest, "old");
+    EXPECT_TRUE(SaveInfoToFileTVL(dest, "new", true, false));
+    if (oldTemp.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", oldTemp);
+    EXPECT_EQ(readFile(dest), "new");
+    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"log.txt"});
+}
+
+// Through a symbolic link the save replaces the file the link points to, in its
+// own folder, and leaves the link and nothing else behind.
+TEST_F(SafeSaveTest, SavingThroughALinkReplacesTheFileItPointsTo)
+{
+    const QString target = sources.path() + "/real.txt";
+    writeFile(target, "old");
+    ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0640), 0);
+    const QString link = folder.path() + "/link.txt";
+    ASSERT_TRUE(QFile::link(target, link));
+    ASSERT_TRUE(SaveInfoToFileTVL(link, "new", true, false));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(readFile(target), "new");
+    EXPECT_EQ(modeOf(target), mode_t(0640));
+    EXPECT_EQ(QDir(sources.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"real.txt"});
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"link.txt"});
 }
 
 TEST_F(SafeSaveTest, DestinationThroughARegularFileFails)

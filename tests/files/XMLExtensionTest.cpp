@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -105,18 +106,21 @@ TEST_F(XMLWriterTest, ApplyXMLFileFailures)
         f.write("<gamedata><SceneID>1</SceneID></gamedata>");
     }
     SetInteger(root, "SceneID", 2);
-    // The temporary files are made where the system keeps them: here.
-    const QByteArray oldTemp = qgetenv("TMPDIR");
-    qputenv("TMPDIR", dir.path().toUtf8());
-    // A write that fails leaves the old save and no temporary file.
+    // A write that fails (a full disk) leaves the old save and no temporary
+    // file, and is told as what it is, in the box and in the log.
     FolderItemExtension::SetSafeSaveFaultForTests(
         [](FolderItemExtension::SafeSaveStep s) { return s == FolderItemExtension::SafeSaveStep::Write ? ENOSPC : 0; });
     shown.clear();
     EXPECT_FALSE(ApplyXMLFile(doc, dest, false));
     EXPECT_EQ(shown, QStringList{"The file \"game.zv2\" could not be saved.\n\n"
-                                 "There is not enough free space on the disk."});
-    EXPECT_EQ(CoreBasicUI::DebugLogLines().value(0),
-              "\"game.zv2\" to be saved due to an XML error.\n\nPlease inform us of this error.");
+                                 "There is not enough free space on the disk of the folder \""
+                                 + QFileInfo(dir.path()).fileName() + "\"."});
+    const QString logged = CoreBasicUI::DebugLogLines().value(0);
+    EXPECT_TRUE(logged.startsWith("\"game.zv2\" to be saved as its temporary file could not be written.\n\n"
+                                  "Please inform us of this error.\n\nError Number: "
+                                  + QString::number(ENOSPC) + "\nError Message: No space left on device\nFile: "
+                                  + dir.path() + "/TVLTemp-"))
+        << logged.toStdString();
     EXPECT_EQ(XMLData::CreateFromFile(dest, false).GetInteger("SceneID", 0), 1);
     EXPECT_TRUE(QDir(dir.path()).entryList({"TVLTemp-*"}).isEmpty());
 
@@ -128,8 +132,30 @@ TEST_F(XMLWriterTest, ApplyXMLFileFailures)
     EXPECT_EQ(XMLData::CreateFromFile(dest, false).GetInteger("SceneID", 0), 1);
     EXPECT_TRUE(CoreBasicUI::DebugLogLines().first().startsWith("Failed to delete pre-existing destination file."));
     EXPECT_TRUE(QDir(dir.path()).entryList({"TVLTemp-*"}).isEmpty()) << "a failed save removes its temporary file";
+
+    // A folder that is not there is named in the box.
+    FolderItemExtension::SetSafeSaveFaultForTests({});
+    shown.clear();
+    EXPECT_FALSE(ApplyXMLFile(doc, dir.path() + "/nosuch/deeper/game.zv2", false));
+    EXPECT_EQ(shown, QStringList{"The file \"game.zv2\" could not be saved.\n\n"
+                                 "The folder \"nosuch\" does not exist."});
+}
+
+// The temporary file is made beside the saved game: a temporary folder that
+// takes no files (or is full) does not stop a save into a folder with room.
+TEST_F(XMLWriterTest, ApplyXMLFileNeedsNothingOfTheTemporaryFolder)
+{
+    const QString dest = dir.path() + "/game.zv2";
+    SetInteger(root, "SceneID", 7);
+    const QByteArray oldTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", "/proc");
+    const bool saved = ApplyXMLFile(doc, dest, false);
     if (oldTemp.isNull())
         qunsetenv("TMPDIR");
     else
         qputenv("TMPDIR", oldTemp);
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(shown.isEmpty()) << shown.join('|').toStdString();
+    EXPECT_EQ(XMLData::CreateFromFile(dest, false).GetInteger("SceneID", 0), 7);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"game.zv2"});
 }
