@@ -59,16 +59,16 @@ QString withDialogType(const QString& path, const QStringList& allowedTypes)
 }
 
 // Why nothing can be saved under `path`, in words a player understands, or
-// nothing when it can be tried. Qt's dialog lets a missing folder through and
-// counts the name's characters before the type is added, while the file system
-// counts the bytes of the final name: either way the save would fail only
-// after the dialog had closed.
+// nothing when it can be tried. Qt's dialog lets a folder through that is
+// missing or takes no files, and counts the name's characters before the type
+// is added, while the file system counts the bytes of the final name: either
+// way the save would fail only after the dialog had closed.
 QString saveNameProblem(const QString& path, const QString& typed)
 {
     const QFileInfo info(path);
     const QString folder = info.absolutePath();
-    if (!QFileInfo(folder).isDir())
-        return QStringLiteral("The folder \"%1\" does not exist.").arg(NameForMessage(folder));
+    if (const QString problem = SaveFolderProblem(folder); !problem.isEmpty())
+        return problem;
     const QString name = info.fileName();
     const int bytes = FileSystemLimits::NameBytes(name);
     const int limit = FileSystemLimits::MaxNameBytes(folder);

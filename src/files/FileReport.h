@@ -19,6 +19,10 @@ QString SaveFailureText(const QString& destination, int err);
 // words that name the folder really at fault: the first one missing on the way,
 // or the one full, read-only or closed to the user.
 QString SaveFolderReason(const QString& folder, int err);
+// Why nothing can be saved in `folder` (SaveFolderReason), or nothing when a
+// file can be made there. Only making one tells: a folder may be there and
+// open to the user and still take no files, as those of /proc.
+QString SaveFolderProblem(const QString& folder);
 
 // The last part of a path, as a message names a file or folder: a name too
 // long to read in a box keeps its start and its end.

@@ -372,6 +372,17 @@ QString MakeSaveTempFile(const QString& destination, int& err)
     return path;
 }
 
+QString SaveFolderProblem(const QString& folder)
+{
+    QString probe;
+    const int fd = createExclusiveTemp(folder, QString(), probe);
+    if (fd < 0)
+        return SaveFolderReason(folder, errno);
+    ::close(fd);
+    removeTempFile(probe);
+    return {};
+}
+
 QString SystemErrorDetail(int err, const QString& path)
 {
     return QStringLiteral("Error Number: ") + QString::number(err) + kEOL + QStringLiteral("Error Message: ")

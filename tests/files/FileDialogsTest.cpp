@@ -232,6 +232,35 @@ TEST_F(FileDialogsTest, ASaveNameWithoutTheDialogsTypeGetsTheFirstAllowedOne)
     EXPECT_EQ(ok.asked, QStringList{"The folder \"nosuch\" does not exist."});
 }
 
+// A folder that cannot take the save is refused with what is wrong with it:
+// the first folder on the way that is missing, a file in the place of a
+// folder, or a folder that is there but takes no files. (The real dialog is
+// not shown /proc: its file list would read what is there.)
+TEST_F(FileDialogsTest, AFolderThatCannotTakeTheSaveIsRefusedWithWhatIsWrong)
+{
+    const CoreFileTypes::FileType game = fileType(".zv2");
+    QTemporaryDir dir;
+    QFile plain(dir.filePath("mygame.zv2"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    const struct {
+        QString answered;
+        QString refusal;
+    } cases[] = {
+        {dir.filePath("nosuch/deeper/x"), "The folder \"nosuch\" does not exist."},
+        {dir.filePath("mygame.zv2/x"), "\"mygame.zv2\" is not a folder."},
+        {"/proc/x", "Files cannot be saved in the folder \"proc\"."},
+    };
+    for (const auto& c : cases) {
+        QuestionAnswerer ok(QMessageBox::Ok);
+        answer = {c.answered};
+        EXPECT_TRUE(GetSaveFileTVL("Save Game", "", "Saved Game.zv2", {}, {&game}).isEmpty());
+        EXPECT_EQ(ok.asked, QStringList{c.refusal});
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{"mygame.zv2"});
+}
+
 // The stand-in for the dialog answers as the dialog would, having asked about
 // the name as typed: the program asks about the name it added the type to.
 TEST_F(FileDialogsTest, ReplacingTheNameWithTheAddedTypeIsAskedFirst)
@@ -352,8 +381,9 @@ TEST_F(FileDialogRealRoute, ReplacingIsAskedForTheFileReallyWritten)
 
 // A name that cannot be saved is refused while the dialog is open, with a
 // sentence that says what is wrong; the dialog stays open with the name as
-// typed. Qt lets a missing folder through and counts characters before the
-// type is added, where the file system counts the bytes of the final name.
+// typed. Qt lets a folder through that is missing or takes no files, and counts
+// characters before the type is added, where the file system counts the bytes
+// of the final name.
 TEST_F(FileDialogRealRoute, ANameThatCannotBeSavedIsRefusedAndTheDialogStaysOpen)
 {
     QTemporaryDir dir;
@@ -366,7 +396,8 @@ TEST_F(FileDialogRealRoute, ANameThatCannotBeSavedIsRefusedAndTheDialogStaysOpen
         QString refusal; // none: saved under the name with its type
     } cases[] = {
         {"nosuch/x", "The folder \"nosuch\" does not exist."},
-        {"notes.txt/x", "The folder \"notes.txt\" does not exist."},
+        {"nosuch/deeper/x", "The folder \"nosuch\" does not exist."}, // the first missing one
+        {"notes.txt/x", "\"notes.txt\" is not a folder."},
         {QString(252, 'a'), "The name \"" + QString(43, 'a') + QChar(0x2026) + QString(16, 'a')
                                 + "\" is too long: with \".zv2\" added it has 256 bytes, and a file name can have at "
                                   "most 255."},
