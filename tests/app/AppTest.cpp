@@ -205,7 +205,8 @@ TEST_F(AppTest, SaveAsAfterAGameNamedAtLaunchOpensInItsFolder)
 // Save Game As refuses a name that cannot be saved while its dialog is open:
 // the dialog stays open with a sentence of what is wrong, and nothing is
 // written, neither the game nor a temporary copy of it. A name that fits
-// exactly once the type is added is saved.
+// exactly once the type is added is saved; one typed with the type is counted
+// and saved as typed.
 TEST_F(AppTest, SaveAsRefusesANameThatCannotBeSavedAndLeavesNoTemporaryFile)
 {
     CoreFileTypes::_Initialize(); // as the program does before its application object
@@ -219,30 +220,46 @@ TEST_F(AppTest, SaveAsRefusesANameThatCannotBeSavedAndLeavesNoTemporaryFile)
     QApplication::setActiveWindow(game);
     const QStringList temporaryBefore = TemporaryFiles();
 
+    const QString e = QString::fromUtf8("\xC3\xA9"); // two bytes
+    const QString tooLong = "\" is too long: with \".zv2\" added it has 256 bytes, and a file name can have at most 255.";
     const struct {
         QString typed;
-        bool saved;
+        QString refusal; // none: saved as `savedAs`
+        QString savedAs;
     } cases[] = {
-        {"nosuch/x", false},            // a folder that does not exist
-        {QString(252, 'a'), false},     // 256 bytes once ".zv2" is added
-        {QString(251, 'a'), true},      // 255 bytes with ".zv2": fits exactly
+        {"nosuch/x", "The folder \"nosuch\" does not exist.", {}},
+        {QString(252, 'a'), "The name \"" + QString(43, 'a') + QChar(0x2026) + QString(16, 'a') + tooLong, {}},
+        {QString(251, 'a'), {}, QString(251, 'a') + ".zv2"}, // 255 bytes with ".zv2": fits exactly
+        // Typed with its type, the name is counted as typed: it gets no second one.
+        // In bytes: Qt's own dialog counts characters, of which these have 130.
+        {e.repeated(126) + ".zv2",
+         "The name \"" + e.repeated(43) + QChar(0x2026) + e.repeated(12)
+             + ".zv2\" is too long: it has 256 bytes, and a file name can have at most 255.",
+         {}},
+        {e.repeated(125) + "b.zv2", {}, e.repeated(125) + "b.zv2"},
     };
+    QStringList savedFiles;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed.left(20).toStdString());
         QuestionAnswerer ok(QMessageBox::Ok);
         SaveDialogSeen seen;
         TypeIntoNextSaveDialog(game, c.typed, seen);
         ASSERT_TRUE(ChooseFromMenuBar(game, "File", "Save Game As..."));
-        const QString file = saves.filePath(c.typed + ".zv2");
-        EXPECT_EQ(seen.stayedOpen, !c.saved);
-        EXPECT_EQ(ok.asked.size(), c.saved ? 0 : 1) << ok.asked.join('|').toStdString();
-        EXPECT_EQ(QFileInfo::exists(file), c.saved);
-        EXPECT_EQ(game->thisFile, c.saved ? file : QString());
+        const bool saved = c.refusal.isEmpty();
+        EXPECT_EQ(seen.stayedOpen, !saved);
+        EXPECT_EQ(ok.asked, saved ? QStringList() : QStringList{c.refusal});
+        if (saved) {
+            savedFiles << c.savedAs;
+            EXPECT_TRUE(QFileInfo::exists(saves.filePath(c.savedAs)));
+            EXPECT_EQ(game->thisFile, saves.filePath(c.savedAs));
+        }
         EXPECT_EQ(TemporaryFiles(), temporaryBefore);
         EXPECT_EQ(messages, QStringList()) << "the save itself did not fail";
     }
-    EXPECT_EQ(QDir(saves.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-              QStringList{QString(251, 'a') + ".zv2"});
+    QStringList inFolder = QDir(saves.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    inFolder.sort();
+    savedFiles.sort();
+    EXPECT_EQ(inFolder, savedFiles);
     FolderItemExtension::ForgetLastDialogFolderForTests();
 }
 

@@ -1,6 +1,7 @@
 #include "bugreport/ccBugReporter.h"
 
 #include "app/App.h"
+#include "base/CoreFileTypes.h"
 #include "base/DebugLog.h"
 #include "bugreport/BugReporter.h"
 #include "bugreport/ReporterWindows.h"
@@ -18,6 +19,8 @@
 #include "platform/SystemInfo.h"
 #include "support/BoxVisitor.h"
 #include "support/QStringPrinter.h"
+#include "support/QuestionAnswerer.h"
+#include "support/SaveDialogTyping.h"
 #include "support/TlsFixtureServer.h"
 #include "ui/MenuModel.h"
 #include "ui/SystemColorsTVL.h"
@@ -28,6 +31,7 @@
 #include <QApplication>
 #include <QScopeGuard>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPlainTextEdit>
@@ -480,6 +484,45 @@ TEST_F(ReporterTest, SaveReportsBoxesStandOverTheCrashWindowAndGiveItTheFocusBac
         EXPECT_TRUE(hasFocus(crash)) << c.what;
         EXPECT_FALSE(QFile::exists(c.typed)) << c.what;
     }
+}
+
+// Save Report in the real dialog: a report has no type of its own, so a name
+// is saved as typed, and one the file system cannot hold is refused while the
+// dialog is open, counted as typed (in bytes: Qt's dialog counts characters);
+// nothing is written then.
+TEST_F(ReporterTest, SaveReportSavesTheNameAsTypedAndRefusesOneTooLong)
+{
+    CoreFileTypes::_Initialize(); // as at launch: the program's file types exist, none is added here
+    FolderItemExtension::SetFileDialogAnswererForTests({});
+    const QString e = QString::fromUtf8("\xC3\xA9"); // two bytes
+    QTemporaryDir folder;
+    auto* window = open(1, "the crash report");
+    const struct {
+        QString typed;
+        QString refusal; // none: saved under the name typed
+    } cases[] = {
+        {e.repeated(128), "The name \"" + e.repeated(43) + QChar(0x2026) + e.repeated(16)
+                              + "\" is too long: it has 256 bytes, and a file name can have at most 255."},
+        {e.repeated(127) + "r", {}}, // 255 bytes: fits exactly
+        {"report", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.left(20).toStdString());
+        QuestionAnswerer ok(QMessageBox::Ok);
+        SaveDialogSeen seen;
+        TypeIntoNextSaveDialog(window, folder.filePath(c.typed), seen);
+        QTest::mouseClick(window->myBugReporter()->btnSaveReport(), Qt::LeftButton);
+        EXPECT_EQ(seen.stayedOpen, !c.refusal.isEmpty());
+        EXPECT_EQ(ok.asked, c.refusal.isEmpty() ? QStringList() : QStringList{c.refusal});
+        QFile saved(folder.filePath(c.typed));
+        EXPECT_EQ(saved.open(QIODevice::ReadOnly) && saved.readAll().endsWith("\n\nthe crash report"),
+                  c.refusal.isEmpty());
+    }
+    QStringList inFolder = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
+    inFolder.sort();
+    EXPECT_EQ(inFolder, (QStringList{"report", e.repeated(127) + "r"}));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    FolderItemExtension::ForgetLastDialogFolderForTests();
 }
 
 TEST_F(ReporterTest, QuitNowEndsTheProgramAndCloseClosesOnlyTheWindow)

@@ -435,6 +435,63 @@ TEST_F(ComboBoxUndoMenuTest, TheBoxsOwnListIsNoLossOfTheFocus)
     EXPECT_EQ(box->UndoHistory().last(), QStringLiteral("unseen"));
 }
 
+// Only a popup of the box's own borrows the focus. Another box's list taking the
+// keyboard, or another window, takes the focus for real: the box reports the
+// loss at once, with the change it never saw, and the focus coming back later.
+TEST_F(ComboBoxUndoMenuTest, AnotherListOrWindowTakingTheFocusIsALoss)
+{
+    auto* foreign = new QComboBox(other->parentWidget());
+    foreign->addItems({QStringLiteral("one"), QStringLiteral("two")});
+    foreign->show();
+    QWidget otherWindow;
+    auto* field = new QLineEdit(&otherWindow);
+    QSignalSpy lost(box, &ComboBoxUndo::FocusLost);
+    QSignalSpy received(box, &ComboBoxUndo::FocusReceived);
+    QSignalSpy changed(box, &ComboBoxUndo::TextChanged);
+
+    enum class Taker { AnotherList, AnotherWindow };
+    const struct {
+        Taker taker;
+        const char* name;
+    } cases[] = {{Taker::AnotherList, "another box's list"}, {Taker::AnotherWindow, "another window"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(QApplication::focusWidget(), box);
+        ASSERT_TRUE(box->HasFocusTVL());
+        const qsizetype lostBefore = lost.size();
+        const qsizetype receivedBefore = received.size();
+        const qsizetype changesBefore = changed.size();
+        SetTextSilently(*box, QString::fromLatin1(c.name));
+
+        if (c.taker == Taker::AnotherList) {
+            foreign->showPopup();
+            ASSERT_EQ(QApplication::activePopupWidget(), foreign->view()->window());
+            ASSERT_EQ(QApplication::focusWidget(), foreign->view());
+        } else {
+            otherWindow.show();
+            QApplication::setActiveWindow(&otherWindow);
+            field->setFocus();
+            ASSERT_EQ(QApplication::focusWidget(), field);
+        }
+        EXPECT_FALSE(box->HasFocusTVL());
+        EXPECT_EQ(lost.size(), lostBefore + 1);
+        EXPECT_EQ(changed.size(), changesBefore + 1);
+        EXPECT_EQ(box->UndoHistory().last(), QString::fromLatin1(c.name));
+
+        if (c.taker == Taker::AnotherList) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            ASSERT_FALSE(foreign->view()->isVisible());
+        } else {
+            otherWindow.hide();
+            QApplication::setActiveWindow(window);
+        }
+        EXPECT_EQ(QApplication::focusWidget(), box);
+        EXPECT_TRUE(box->HasFocusTVL());
+        EXPECT_EQ(received.size(), receivedBefore + 1);
+        EXPECT_EQ(lost.size(), lostBefore + 1);
+    }
+}
+
 TEST(ComboBoxUndo, EventsCountAsImplementedWhenTheWindowHandlesThem)
 {
     ComboBoxUndo box;

@@ -1,3 +1,4 @@
+#include "base/CoreFileTypes.h"
 #include "base/DebugLog.h"
 #include "base/TimerUpdateDebugLog.h"
 #include "controls/NSToolbarTVL.h"
@@ -10,6 +11,7 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QHelpEvent>
 #include <QScopeGuard>
@@ -17,6 +19,9 @@
 #include <QThread>
 #include <QToolButton>
 #include <QToolTip>
+
+#include "support/QuestionAnswerer.h"
+#include "support/SaveDialogTyping.h"
 
 #include <gtest/gtest.h>
 
@@ -62,6 +67,7 @@ protected:
     }
     void TearDown() override
     {
+        SetMsgBoxInterceptor({});
         FolderItemExtension::SetFileDialogAnswererForTests({});
         WindowTVL::SetActivationForTests({}, {});
         for (WindowTVL* w : WindowTVL::OpenWindowsTVL())
@@ -342,6 +348,46 @@ TEST_F(DebugLogWindowTest, SaveAsWritesTheWholeLogAndClearEmptiesIt)
     EXPECT_EQ(dialogs, 4);
     EXPECT_FALSE(QFile::exists(dir.filePath("log.txt")));
     EXPECT_EQ(DebugLogLines(), QStringList{"after"});
+}
+
+// Save As in the real dialog: the log has no type of its own, so a name is
+// saved as typed, and one the file system cannot hold is refused while the
+// dialog is open, counted as typed (in bytes: Qt's dialog counts characters).
+TEST_F(DebugLogWindowTest, SaveAsSavesTheNameAsTypedAndRefusesOneTooLong)
+{
+    CoreFileTypes::_Initialize(); // as at launch: the program's file types exist, none is added here
+    FolderItemExtension::SetFileDialogAnswererForTests({});
+    const QString e = QString::fromUtf8("\xC3\xA9"); // two bytes
+    QStringList failures; // a save that failed after the dialog closed
+    SetMsgBoxInterceptor([&failures](const QString& text) { failures << text; });
+    DebugLogTVL("line");
+    wndDebugLog* w = open();
+    ASSERT_TRUE(w);
+    const struct {
+        QString typed;
+        QString refusal; // none: saved under the name typed
+    } cases[] = {
+        {e.repeated(128), "The name \"" + e.repeated(43) + QChar(0x2026) + e.repeated(16)
+                              + "\" is too long: it has 256 bytes, and a file name can have at most 255."},
+        {e.repeated(127) + "a", {}}, // 255 bytes: fits exactly
+        {"notes", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.left(20).toStdString());
+        QuestionAnswerer ok(QMessageBox::Ok);
+        SaveDialogSeen seen;
+        TypeIntoNextSaveDialog(w, dir.filePath(c.typed), seen);
+        press(w, "btnExport");
+        EXPECT_EQ(seen.stayedOpen, !c.refusal.isEmpty());
+        EXPECT_EQ(ok.asked, c.refusal.isEmpty() ? QStringList() : QStringList{c.refusal});
+        answer = dir.filePath(c.typed);
+        EXPECT_EQ(saved(), c.refusal.isEmpty() ? "line" : "<no file>");
+    }
+    QStringList inFolder = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    inFolder.sort();
+    EXPECT_EQ(inFolder, (QStringList{"notes", e.repeated(127) + "a"}));
+    EXPECT_EQ(failures, QStringList());
+    FolderItemExtension::ForgetLastDialogFolderForTests();
 }
 
 TEST_F(DebugLogWindowTest, KeepsUpWithLinesFromAWorkerThread)
