@@ -9,10 +9,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMimeDatabase>
 #include <QPointer>
 #include <QStandardPaths>
 
@@ -32,6 +34,43 @@ QString existingFolder(const QString& folder)
 {
     return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
 }
+
+// Tells a file's kind by its name alone. Qt's own provider reads the start of
+// every file whose name does not tell, on the event loop, as soon as its
+// folder shows: one file that never answers (the kernel's log in /proc, a file
+// on a network share that hangs) froze the whole program with the dialog.
+class NameOnlyIconProvider : public QFileIconProvider {
+public:
+    using QFileIconProvider::icon;
+    QIcon icon(const QFileInfo& info) const override
+    {
+        if (!info.isFile())
+            return QFileIconProvider::icon(info);
+        return QIcon::fromTheme(mimeTypeByName(info).iconName(), QFileIconProvider::icon(File));
+    }
+    QString type(const QFileInfo& info) const override
+    {
+        if (!info.isFile())
+            return QFileIconProvider::type(info);
+        const QMimeType mime = mimeTypeByName(info);
+        return mime.comment().isEmpty() ? mime.name() : mime.comment();
+    }
+
+private:
+    QMimeType mimeTypeByName(const QFileInfo& info) const
+    {
+        return mimes.mimeTypeForFile(info, QMimeDatabase::MatchExtension);
+    }
+    QMimeDatabase mimes;
+};
+
+// The dialog does not own its icon provider: this child of it does, and goes
+// with it.
+class DialogIconProvider : public QObject {
+public:
+    using QObject::QObject;
+    NameOnlyIconProvider provider;
+};
 
 QString& lastDialogFolder()
 {
@@ -280,6 +319,8 @@ void ConfigureFileDialog(QFileDialog& dialog, const FileDialogRequest& request)
     // Qt's own dialog honours every option (hidden files, the prompt line);
     // platform dialogs may silently drop some.
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    auto* icons = new DialogIconProvider(&dialog);
+    dialog.setIconProvider(&icons->provider);
     dialog.setWindowModality(Qt::ApplicationModal);
     const bool save = request.kind == FileDialogRequest::Kind::Save;
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);

@@ -398,6 +398,8 @@ TEST_F(FileDialogRealRoute, ANameThatCannotBeSavedIsRefusedAndTheDialogStaysOpen
         {"nosuch/x", "The folder \"nosuch\" does not exist."},
         {"nosuch/deeper/x", "The folder \"nosuch\" does not exist."}, // the first missing one
         {"notes.txt/x", "\"notes.txt\" is not a folder."},
+        // Shown in the dialog, a folder whose files may never answer a read.
+        {"/proc/x", "Files cannot be saved in the folder \"proc\"."},
         {QString(252, 'a'), "The name \"" + QString(43, 'a') + QChar(0x2026) + QString(16, 'a')
                                 + "\" is too long: with \".zv2\" added it has 256 bytes, and a file name can have at "
                                   "most 255."},
