@@ -116,6 +116,21 @@ QByteArray ReasonPhrase(int status)
     }
 }
 
+// The status line and headers of a reply that closes its connection when
+// done; no Content-Length where `length` is negative.
+QByteArray ReplyHead(int status, qsizetype length, const QByteArray& contentType,
+                     const TlsFixtureServer::Headers& headers)
+{
+    QByteArray out = "HTTP/1.1 " + QByteArray::number(status) + ' ' + ReasonPhrase(status) + "\r\n";
+    if (length >= 0)
+        out += "Content-Length: " + QByteArray::number(length) + "\r\n";
+    if (!contentType.isEmpty())
+        out += "Content-Type: " + contentType + "\r\n";
+    for (const auto& [k, v] : headers)
+        out += k + ": " + v + "\r\n";
+    return out + "Connection: close\r\n\r\n";
+}
+
 quint32 Crc32(const QByteArray& data)
 {
     static const auto table = [] {
@@ -382,15 +397,7 @@ void TlsFixtureServer::OnReadyRead(QSslSocket* socket)
 
 void TlsFixtureServer::Respond(QSslSocket* socket, const Reply& reply)
 {
-    QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + ReasonPhrase(reply.status) + "\r\n";
-    out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
-    if (!reply.contentType.isEmpty())
-        out += "Content-Type: " + reply.contentType + "\r\n";
-    for (const auto& [k, v] : reply.headers)
-        out += k + ": " + v + "\r\n";
-    out += "Connection: close\r\n\r\n";
-    out += reply.body;
-    socket->write(out);
+    socket->write(ReplyHead(reply.status, reply.body.size(), reply.contentType, reply.headers) + reply.body);
     socket->disconnectFromHost();
 }
 
@@ -404,19 +411,13 @@ void TlsFixtureServer::ResumeStreams()
 
 void TlsFixtureServer::RespondStreamed(QSslSocket* socket, const StreamedReply& reply)
 {
-    QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + ReasonPhrase(reply.status) + "\r\n";
+    qsizetype length = -1;
     if (reply.sendContentLength) {
-        qsizetype length = 0;
+        length = 0;
         for (const QByteArray& chunk : reply.chunks)
             length += chunk.size();
-        out += "Content-Length: " + QByteArray::number(length) + "\r\n";
     }
-    if (!reply.contentType.isEmpty())
-        out += "Content-Type: " + reply.contentType + "\r\n";
-    for (const auto& [k, v] : reply.headers)
-        out += k + ": " + v + "\r\n";
-    out += "Connection: close\r\n\r\n";
-    socket->write(out);
+    socket->write(ReplyHead(reply.status, length, reply.contentType, reply.headers));
     socket->flush();
     SendChunk(socket, reply, 0);
 }
@@ -455,13 +456,7 @@ void TlsFixtureServer::RouteEndless(const QString& path, const EndlessReply& rep
 
 void TlsFixtureServer::RespondEndless(QSslSocket* socket, const QString& path, const EndlessReply& reply)
 {
-    QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + ReasonPhrase(reply.status) + "\r\n";
-    if (!reply.contentType.isEmpty())
-        out += "Content-Type: " + reply.contentType + "\r\n";
-    for (const auto& [k, v] : reply.headers)
-        out += k + ": " + v + "\r\n";
-    out += "Connection: close\r\n\r\n";
-    socket->write(out);
+    socket->write(ReplyHead(reply.status, -1, reply.contentType, reply.headers));
 
     // Keeps a little ahead of the connection, never more.
     constexpr qint64 kAhead = 256 * 1024;
