@@ -454,15 +454,7 @@ TEST_F(ReporterTest, SaveReportsBoxesStandOverTheCrashWindowAndGiveItTheFocusBac
     ASSERT_TRUE(hasFocus(crash));
 
     using Kind = SeenBox::Kind;
-    const struct {
-        const char* what;
-        QString typed;
-        QList<Kind> kinds;
-    } cases[] = {
-        {"a folder that does not exist", folder.filePath("nosuch/report.txt"), {Kind::SaveDialog, Kind::Question}},
-        {"a full disk", folder.filePath("report.txt"), {Kind::SaveDialog, Kind::Message, Kind::Message}},
-    };
-    for (const auto& c : cases) {
+    for (const FailingSaveReport& c : FailingSaveReports(folder)) {
         BoxVisitor person(c.typed);
         QTest::mouseClick(crash->myBugReporter()->btnSaveReport(), Qt::LeftButton);
         QList<Kind> kinds;

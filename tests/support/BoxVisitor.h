@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -34,6 +35,25 @@ struct SeenBox {
     bool hadFocus = false;
     bool focusBackAfterItsBox = false;
 };
+
+// Save Report… typed into places that fail, with the boxes a person meets
+// there in order: a folder that does not exist is refused over the dialog; on
+// a full disk (the test makes the write fail) the save's reason comes, then
+// "Failed to save crash report!".
+struct FailingSaveReport {
+    const char* what;
+    QString typed;
+    QList<SeenBox::Kind> kinds;
+};
+
+inline QList<FailingSaveReport> FailingSaveReports(const QTemporaryDir& folder)
+{
+    using Kind = SeenBox::Kind;
+    return {
+        {"a folder that does not exist", folder.filePath("nosuch/report.txt"), {Kind::SaveDialog, Kind::Question}},
+        {"a full disk", folder.filePath("report.txt"), {Kind::SaveDialog, Kind::Message, Kind::Message}},
+    };
+}
 
 // Goes to every box and dialog that opens (while it lives) as a person does,
 // one at a time: waits until it has the focus (noting it when it never gets

@@ -142,15 +142,7 @@ TEST(WindowInUseX11, SaveReportsBoxesStandOverTheCrashWindowUnderAWindowManager)
     ASSERT_TRUE(QTest::qWaitFor([&] { return wm.Focus() == crashId; }));
 
     using Kind = SeenBox::Kind;
-    const struct {
-        const char* what;
-        QString typed;
-        QList<Kind> kinds;
-    } cases[] = {
-        {"a folder that does not exist", folder.filePath("nosuch/report.txt"), {Kind::SaveDialog, Kind::Question}},
-        {"a full disk", folder.filePath("report.txt"), {Kind::SaveDialog, Kind::Message, Kind::Message}},
-    };
-    for (const auto& c : cases) {
+    for (const FailingSaveReport& c : FailingSaveReports(folder)) {
         QList<SeenByWindowManager> seen;
         BoxVisitor person(c.typed, [&](QWidget* box, SeenBox&) {
             const xcb_window_t id = Id(box->windowHandle());
