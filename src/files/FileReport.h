@@ -49,6 +49,19 @@ QString SystemErrorDetail(int err, const QString& path);
 // still in place and the file would only pile up.
 bool ApplyOwnTempFile(const QString& temp, const QString& destination, bool quiet);
 
+// The debug log's first words on a save that failed, by what failed.
+struct SaveFailureTexts {
+    QString noTempFile; // no temporary file could be made beside the destination
+    QString notWritten; // the content could not be written into it
+};
+
+// Saves `content` as `destination`: written into a temporary file made beside
+// it (MakeSaveTempFile) and renamed into place (ApplyOwnTempFile). A failure
+// goes to the debug log with its text and the system error's details, and to
+// a box in plain words unless `quiet`; its temporary file is removed.
+bool SaveContentBesideTVL(const QString& destination, const QByteArray& content, bool quiet,
+                          const SaveFailureTexts& texts);
+
 // The platform's line end; failure texts are a header, two of these and a detail.
 inline constexpr char kEOL[] = "\n";
 

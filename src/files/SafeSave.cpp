@@ -389,33 +389,35 @@ QString SystemErrorDetail(int err, const QString& path)
            + systemErrorText(err) + kEOL + QStringLiteral("File: ") + PathTVL(path, false);
 }
 
+bool SaveContentBesideTVL(const QString& destination, const QByteArray& content, bool quiet,
+                          const SaveFailureTexts& texts)
+{
+    int err = 0;
+    const QString temp = MakeSaveTempFile(destination, err);
+    if (temp.isEmpty()) {
+        ReportSaveFailure(destination, err, texts.noTempFile + kEOL + kEOL + SystemErrorDetail(err, destination),
+                          !quiet);
+        return false;
+    }
+    err = WriteTempFileContent(temp, content);
+    if (err != 0) {
+        ReportSaveFailure(destination, err, texts.notWritten + kEOL + kEOL + SystemErrorDetail(err, temp), !quiet);
+        return false;
+    }
+    return ApplyOwnTempFile(temp, destination, quiet);
+}
+
 bool SaveInfoToFileTVL(const QString& destination, const QString& text, bool showErrors,
                        bool noEncodingMark, TextEncoding encoding)
 {
     if (destination.isEmpty())
         return ApplyTempFile(QString(), destination, !showErrors); // reports the missing destination
-    int err = 0;
-    const QString temp = MakeSaveTempFile(destination, err);
-    if (temp.isEmpty()) {
-        ReportSaveFailure(destination, err,
-                          QStringLiteral("Failed to save out file content as no temporary file could be made "
-                                         "beside it.")
-                              + kEOL + kEOL + SystemErrorDetail(err, destination),
-                          showErrors);
-        return false;
-    }
-
     QByteArray content = noEncodingMark ? QByteArray() : EncodingMarkTVL(encoding);
     content += EncodeTextTVL(text, encoding);
-    err = WriteTempFileContent(temp, content);
-    if (err != 0) {
-        ReportSaveFailure(destination, err,
-                          QStringLiteral("There was an error writing to the temporary file.") + kEOL + kEOL
-                              + SystemErrorDetail(err, temp),
-                          showErrors);
-        return false;
-    }
-    return ApplyOwnTempFile(temp, destination, !showErrors);
+    return SaveContentBesideTVL(
+        destination, content, !showErrors,
+        {QStringLiteral("Failed to save out file content as no temporary file could be made beside it."),
+         QStringLiteral("There was an error writing to the temporary file.")});
 }
 
 QString MoveToFreeNameTVL(const QString& source, const QString& folder, const QString& name, QString* error)

@@ -98,30 +98,12 @@ bool ApplyXMLFile(const QDomDocument& document, const QString& destination, bool
     };
     if (document.isNull())
         return report(" to be saved as the source XML was null.");
-    // The temporary file is made beside the destination: a save needs room
-    // there and nowhere else, and its failures are the destination folder's.
-    int err = 0;
-    const QString temp = FolderItemExtension::MakeSaveTempFile(destination, err);
-    if (temp.isEmpty()) {
-        FolderItemExtension::ReportSaveFailure(
-            destination, err,
-            text(" to be saved as a temporary file could not be specified.") + FolderItemExtension::kEOL
-                + FolderItemExtension::kEOL + FolderItemExtension::SystemErrorDetail(err, destination),
-            !quiet);
-        return false;
-    }
-
-    // Serialising the document cannot fail; writing it can (a full disk).
-    err = FolderItemExtension::WriteTempFileContent(temp, document.toByteArray(2));
-    if (err != 0) {
-        FolderItemExtension::ReportSaveFailure(
-            destination, err,
-            text(" to be saved as its temporary file could not be written.") + FolderItemExtension::kEOL
-                + FolderItemExtension::kEOL + FolderItemExtension::SystemErrorDetail(err, temp),
-            !quiet);
-        return false;
-    }
-    return FolderItemExtension::ApplyOwnTempFile(temp, destination, quiet);
+    // Serialising the document cannot fail; making and writing its file can
+    // (a full disk).
+    return FolderItemExtension::SaveContentBesideTVL(
+        destination, document.toByteArray(2), quiet,
+        {text(" to be saved as a temporary file could not be specified."),
+         text(" to be saved as its temporary file could not be written.")});
 }
 
 } // namespace XMLExtension
