@@ -24,7 +24,6 @@
 #include "util/GlobalMethods.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QPointer>
 #include <QScopeGuard>
@@ -66,7 +65,6 @@ App::App(QObject* parent)
         std::fflush(nullptr);
         std::_Exit(code);
     };
-    openURL = [](const QUrl& url) { QDesktopServices::openUrl(url); };
     chooseGameFile = [] {
         return FolderItemExtension::GetOpenFileTVL(QStringLiteral("Choose a Game Save"), QString(), QString(),
                                                    {CoreFileTypes::GameFile()});
@@ -544,7 +542,7 @@ bool App::_HelpAbout_Action()
 
 bool App::_HelpHelp_Action()
 {
-    openURL(ManualURL());
+    CoreBasicUI::OpenWebPage(ManualURL());
     return true;
 }
 

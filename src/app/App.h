@@ -140,7 +140,8 @@ public:
     static QUrl ManualURL();
 
     // Seams, replaced by tests: the process exit after a crash, opening a URL in
-    // the browser, choosing a saved game to open (an empty path is a cancel) and
+    // place of the browser (empty: CoreBasicUI::OpenWebPage starts the browser
+    // itself), choosing a saved game to open (an empty path is a cancel) and
     // loading a saved game once start-up has finished.
     std::function<void(int code)> exitProcess;
     std::function<void(const QUrl&)> openURL;

@@ -1,6 +1,5 @@
 #include "update/SoftwareUpdate.h"
 
-#include "base/ApplicationHooks.h"
 #include "base/ProductFacts.h"
 #include "core/CoreBasicUI.h"
 #include "core/CorePreferences.h"
@@ -12,7 +11,6 @@
 #include "update/wndRate.h"
 #include "util/GlobalMethods.h"
 
-#include <QDesktopServices>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -91,7 +89,7 @@ void SoftwareUpdateRefreshAutoCheckGUI(bool value)
     }
 }
 
-void OpenURLTVL(const QUrl& url)
+void OpenURLTVL(const QUrl& url, std::function<void(bool opened)> done)
 {
     // The address comes from a setting: as in the HTML viewer, only https (an
     // http address is raised to https) and mailto reach the browser.
@@ -101,12 +99,13 @@ void OpenURLTVL(const QUrl& url)
         if (secure.isEmpty()) {
             CoreBasicUI::DebugLogTVL(QStringLiteral("Not opened: only https and mailto addresses are opened (%1).")
                                          .arg(url.toDisplayString()));
+            if (done)
+                done(false);
             return;
         }
         target = QUrl(secure);
     }
-    if (!AppHooks().openURL || !AppHooks().openURL(target))
-        QDesktopServices::openUrl(target);
+    CoreBasicUI::OpenWebPage(target, std::move(done));
 }
 
 void InstallUpdateServices()

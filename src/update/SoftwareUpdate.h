@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
 class ccSoftwareUpdate;
 class QUrl;
 
@@ -39,11 +41,11 @@ void SoftwareUpdateProgress(qint64 value, qint64 maximum, bool busy, const QStri
 // window the value chosen in the update window; nothing when none is open.
 void SoftwareUpdateRefreshAutoCheckGUI(bool value);
 
-// Opens an address in the user's browser, through the application's opener
-// (which tests replace) when there is an application object. Only https
-// (http becomes https) and mailto addresses are opened; any other is not, and
-// gets a debug-log line.
-void OpenURLTVL(const QUrl& url);
+// Opens an address in the user's browser with CoreBasicUI::OpenWebPage (a box
+// gives the address when no browser could be opened). Only https (http
+// becomes https) and mailto addresses are opened; any other is not, and gets
+// a debug-log line. `done`, when given, learns whether the page opened.
+void OpenURLTVL(const QUrl& url, std::function<void(bool opened)> done = {});
 
 // Hands the update-check address, the progress report and the rating window
 // to the entry points of the core services.

@@ -100,8 +100,12 @@ void wndRate::keyPressEvent(QKeyEvent* event)
 
 void wndRate::btnRate_Pressed()
 {
-    CoreWhiteLabel::OpenURLTVL(ReviewURL());
-    CorePreferences::SetPrefsBoolValue(CorePreferences::kHasRatedKey, true);
+    // Recorded only once the page has opened: a player whose browser could not
+    // be started has not rated, and is asked again at a later start.
+    CoreWhiteLabel::OpenURLTVL(ReviewURL(), [](bool opened) {
+        if (opened)
+            CorePreferences::SetPrefsBoolValue(CorePreferences::kHasRatedKey, true);
+    });
     close();
 }
 

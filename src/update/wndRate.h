@@ -9,7 +9,8 @@
 #include <QPushButton>
 
 // The rating prompt: asks the player to rate the game and says for how many
-// days it has been in use. Rate opens the review page and sets "HasRated";
+// days it has been in use. Rate opens the review page and, once it has
+// opened, sets "HasRated";
 // Don't Ask Again sets "AppStoreRateDontAskAgain"; Not Now, the close box and
 // File > Close write nothing.
 class wndRate : public WindowTVL {

@@ -2,6 +2,8 @@
 
 #include "app/App.h"
 #include "base/DebugLog.h"
+#include "support/BoxVisitor.h"
+#include "support/PathOfOwnPrograms.h"
 #include "ui/MenuModel.h"
 #include "update/wndRate.h"
 
@@ -92,6 +94,58 @@ TEST_F(wndRateTest, RateOpensTheReviewPageAndRemembers)
     EXPECT_TRUE(GetPrefsBoolValue("HasRated"));
     EXPECT_FALSE(stored("AppStoreRateDontAskAgain"));
     EXPECT_TRUE(!window || window->ClosedForSureTVL);
+}
+
+// Rate clicked on a desktop whose browser cannot be started (nothing to start
+// it with, or an opener that finds none) shows a box with the review page's
+// address and leaves the player unrated, so the prompt comes again; with an
+// opener that takes the page, the rating is recorded.
+TEST_F(wndRateTest, RateIsRecordedOnlyWhenThePageOpened)
+{
+    app->openURL = nullptr;
+    CoreBasicUI::SetMsgBoxInterceptor({});
+    const QString address = wndRate::ReviewURL().toDisplayString();
+    const struct {
+        const char* what;
+        const char* opener; // the script of a stand-in xdg-open; nullptr: none
+        bool rated;
+    } cases[] = {
+        {"no browser at all", nullptr, false},
+        {"an opener that finds no browser", "exit 3", false},
+        {"an opener that takes the page", "exit 0", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CorePreferences::SetPrefsValue("HasRated", QVariant());
+        PathOfOwnPrograms path;
+        if (c.opener) {
+            ASSERT_TRUE(path.AddProgram("xdg-open", c.opener));
+        }
+        QString description;
+        BoxVisitor boxes({}, [&](QWidget* box, SeenBox&) {
+            if (auto* panel = box->findChild<ccMsgBox*>())
+                description = panel->lblDescription()->text();
+        });
+        delete window.data();
+        window = new wndRate;
+        window->show();
+        QApplication::setActiveWindow(window);
+        QTest::mouseClick(window->btnRate(), Qt::LeftButton);
+        EXPECT_TRUE(!window || window->ClosedForSureTVL);
+        if (c.rated) {
+            EXPECT_TRUE(QTest::qWaitFor([] { return GetPrefsBoolValue("HasRated"); }, 3000));
+            EXPECT_EQ(path.Arguments("xdg-open").join(u'\n'), wndRate::ReviewURL().toString(QUrl::FullyEncoded));
+            QTest::qWait(50);
+            EXPECT_TRUE(boxes.seen.isEmpty());
+        } else {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.seen.isEmpty() && !QApplication::activeModalWidget(); },
+                                        5000));
+            ASSERT_EQ(boxes.seen.size(), 1);
+            EXPECT_EQ(boxes.seen[0].text, "No web browser could be opened to show the page.");
+            EXPECT_EQ(description, "Please open this address yourself:\n" + address);
+            EXPECT_FALSE(stored("HasRated"));
+        }
+    }
 }
 
 // The review page's address comes from the server setting: http is raised to
