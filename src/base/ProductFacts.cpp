@@ -25,7 +25,9 @@ QString Description()
 
 QString Copyright()
 {
-    return QStringLiteral("Copyright \u00A9 2025 ") + ProductText::kCompany + QStringLiteral(" All rights reserved.");
+    // The About window writes the current year in place of the placeholder.
+    return QStringLiteral("Copyright \u00A9 [THIS_YEAR] ") + ProductText::kCompany
+        + QStringLiteral(" All rights reserved.");
 }
 
 QString ExecutableFile()

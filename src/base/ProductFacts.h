@@ -17,7 +17,7 @@ inline constexpr int NonReleaseVersion = 0;
 inline constexpr int StageCode = 3;
 QString Version();     // "3.3"
 QString Description(); // "Zorvath II"
-QString Copyright();
+QString Copyright();   // holds "[THIS_YEAR]" where the year goes
 // The running executable (absolute path; empty when unknown).
 QString ExecutableFile();
 

@@ -1,9 +1,12 @@
 #include "AppTestSupport.h"
 
+#include "base/ProductText.h"
 #include "controls/MenuWindowTestSupport.h"
+#include "core/wndAbout.h"
 #include "support/BoxVisitor.h"
 #include "support/PathOfOwnPrograms.h"
 
+#include <QDate>
 #include <QMainWindow>
 #include <QMenuBar>
 
@@ -80,4 +83,14 @@ TEST_F(HelpMenuTest, HelpWithNoBrowserGivesTheAddressInABox)
         EXPECT_EQ(boxes.seen[0].text, "No web browser could be opened to show the page.");
         EXPECT_EQ(description, "Please open this address yourself:\n" + App::ManualURL().toDisplayString());
     }
+}
+
+// Help > About shows the rights notice with the year it is now.
+TEST_F(HelpMenuTest, AboutShowsTheCurrentYear)
+{
+    ASSERT_TRUE(ChooseFromHelpMenu("About Zorvath II", Way::Mouse));
+    const QList<wndAbout*> abouts = openWindows<wndAbout>();
+    ASSERT_EQ(abouts.size(), 1);
+    EXPECT_EQ(abouts[0]->lblCopyright()->text(), QStringLiteral("Copyright \u00A9 %1 ").arg(QDate::currentDate().year())
+                                                     + ProductText::kCompany + " All rights reserved.");
 }
