@@ -4,6 +4,7 @@
 #include "bugreport/ThreadSystemReport.h"
 #include "core/HTTPSocketTVL.h"
 #include "ui/ExtensionGraphics.h"
+#include "ui/ExtensionRectControl.h"
 #include "ui/InterfacePictures.h"
 #include "ui/SystemColorsTVL.h"
 #include "util/GlobalLocalization.h"
@@ -128,8 +129,11 @@ void ccBugReporter::CreateControls()
     };
     auto button = [this](QWidget* page, const char* name, const QString& text, QRect r, const char* locks) {
         auto* b = Named(new QPushButton(text, page), name);
+        // None is the window's default button: Return presses the one that has
+        // the focus, and in a text field it presses nothing.
         b->setAutoDefault(false);
         b->setDefault(false);
+        ExtensionRectControl::ReturnPressesButtonTVL(b);
         // Push buttons here are 22 high, as the window's control check wants
         // them, one point higher up so that they keep their middle line.
         Place(b, r.x(), r.y() - 1, r.width(), 22, locks);
@@ -214,10 +218,11 @@ void ccBugReporter::CreateControls()
     QWidget::setTabOrder(m_txtNameOfFeature, m_txtReproducing);
     QWidget::setTabOrder(m_txtReproducing, m_chkIncludeProfile);
     QWidget::setTabOrder(m_chkIncludeProfile, m_btnShowWhatWillBeSent);
+    // The buttons of the last row as they stand, left to right.
     QWidget::setTabOrder(m_btnShowWhatWillBeSent, m_btnCloseQuitFirstPage);
-    QWidget::setTabOrder(m_btnCloseQuitFirstPage, m_btnSaveReport);
+    QWidget::setTabOrder(m_btnCloseQuitFirstPage, m_btnViewCrashLog);
+    QWidget::setTabOrder(m_btnViewCrashLog, m_btnSaveReport);
     QWidget::setTabOrder(m_btnSaveReport, m_btnSubmitReport);
-    QWidget::setTabOrder(m_btnSubmitReport, m_btnViewCrashLog);
 
     // ---- Uploading page ----
     m_arwBusy = Named(new QProgressBar(pages[1]), "arwBusy");
@@ -248,6 +253,9 @@ void ccBugReporter::CreateControls()
     m_txtCrashLog->SetAllowStyledText(true);
     m_btnGoBack = button(pages[3], "btnGoBack", QStringLiteral("Go Back"), {500, 510, 80, 20}, "RB");
     m_btnCopyToClip = button(pages[3], "btnCopyToClip", QStringLiteral("Copy to Clipboard"), {20, 510, 137, 20}, "LB");
+    // As they stand: Copy to Clipboard on the left, then Go Back.
+    QWidget::setTabOrder(m_txtCrashLog, m_btnCopyToClip);
+    QWidget::setTabOrder(m_btnCopyToClip, m_btnGoBack);
 
     // ---- Connection and watch timer ----
     m_sktReport = new HTTPSocketTVL(this);

@@ -1,6 +1,7 @@
 #include "controls/NSToolbarTVL.h"
 
 #include "controls/CrossToolbarTVL.h"
+#include "ui/ExtensionRectControl.h"
 
 #include <QPixmap>
 #include <QStyle>
@@ -121,6 +122,13 @@ void NSToolbarTVL::AddItemTVL(CrossToolbarTVL& toolbar, const CrossToolbarItemTV
     }
     addAction(native);
     xItems.append(native);
+    // Qt's toolbar buttons take no focus, so no key reached them. Tab reaches
+    // them (a click leaves the focus where it was), and Space or Return presses
+    // the one that has the focus.
+    if (auto* button = qobject_cast<QToolButton*>(widgetForAction(native))) {
+        button->setFocusPolicy(Qt::TabFocus);
+        ExtensionRectControl::ReturnPressesButtonTVL(button);
+    }
     if (native->IsToggleButton)
         native->setChecked(SameName(native->ItemIdentifier(), m_selectedItemIdentifier));
 }

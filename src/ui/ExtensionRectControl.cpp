@@ -2,7 +2,9 @@
 
 #include "ui/ControlInterfacesTVL.h"
 
+#include <QAbstractButton>
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMetaObject>
 #include <QPushButton>
@@ -118,6 +120,42 @@ void MakeDefaultButtonTVL(QWidget* owner, QPushButton* button)
         shortcut->setContext(Qt::WindowShortcut);
         QObject::connect(shortcut, &QShortcut::activated, button, &QPushButton::click);
     }
+}
+
+} // namespace ExtensionRectControl
+
+namespace ExtensionRectControl {
+
+namespace {
+
+class ReturnPresses : public QObject {
+public:
+    explicit ReturnPresses(QAbstractButton* button)
+        : QObject(button)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool isReturn = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (!isReturn || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        if (!key->isAutoRepeat())
+            static_cast<QAbstractButton*>(watched)->click();
+        return true;
+    }
+};
+
+} // namespace
+
+void ReturnPressesButtonTVL(QAbstractButton* button)
+{
+    if (button)
+        button->installEventFilter(new ReturnPresses(button));
 }
 
 } // namespace ExtensionRectControl

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 
+class QAbstractButton;
 class QLabel;
 class QPushButton;
 class QWidget;
@@ -44,5 +45,14 @@ namespace ExtensionRectControl {
 // Return and Enter press it wherever the focus is in that window. Outside a dialog
 // Qt gives a default button no key of its own.
 void MakeDefaultButtonTVL(QWidget* owner, QPushButton* button);
+
+} // namespace ExtensionRectControl
+
+namespace ExtensionRectControl {
+
+// Return and Enter press the button while it has the focus, as Space does. Qt
+// gives Return only to a dialog's default buttons; a window with none lets
+// the key fall through and nothing happens. Held down, the key presses once.
+void ReturnPressesButtonTVL(QAbstractButton* button);
 
 } // namespace ExtensionRectControl

@@ -34,6 +34,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QWindow>
@@ -44,6 +45,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
+#include <string>
 #include <ostream>
 
 using namespace std::chrono_literals;
@@ -544,6 +547,153 @@ TEST_F(ReporterTest, TheCrashLogPageIsReadAndCopiedAsEdited)
     panel->btnGoBack()->click();
     EXPECT_EQ(panel->panMain()->currentIndex(), 0);
     EXPECT_EQ(panel->txtName()->text(), "kept");
+}
+
+namespace {
+
+// Gives the window the keyboard, as a click on its title bar does.
+bool Activate(QWidget* window)
+{
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window);
+}
+
+// Presses Tab, from the control that has the focus, until the focus comes
+// back to it: the names of the controls it went through.
+std::string TabWalk()
+{
+    QWidget* start = QApplication::focusWidget();
+    QStringList walked;
+    for (int presses = 0; start && presses < 30; ++presses) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* now = QApplication::focusWidget();
+        if (!now || now == start)
+            break;
+        walked << now->objectName();
+    }
+    return walked.join(' ').toStdString();
+}
+
+} // namespace
+
+// Tab goes through the form as it reads: the fields, the check box and its
+// button, then the buttons of the last row from left to right (View Crash Log
+// stands left of Save Report...), and round to the name; on the crash-log page
+// from the log to Copy to Clipboard on the left, then Go Back.
+TEST_F(ReporterTest, TabFollowsTheControlsAsTheyStand)
+{
+    const QStringList fields = {"txtEMail", "txtNameOfFeature", "txtReproducing", "chkIncludeProfile",
+                                "btnShowWhatWillBeSent"};
+    const struct {
+        const char* window;
+        std::function<wndBugReporterBase*()> open;
+        QStringList lastRow;
+    } cases[] = {
+        {"crash window", [this] { return open<wndBugReporter>(-1, "the log"); },
+         {"btnCloseQuitFirstPage", "btnViewCrashLog", "btnSaveReport", "btnSubmitReport"}},
+        {"crash report found at start", [this] { return open<wndBugReporterFloating>(1, "the log"); },
+         {"btnViewCrashLog", "btnSaveReport", "btnSubmitReport"}},
+        {"contact support", [this] { return open(0); }, {"btnSubmitReport"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        wndBugReporterBase* window = c.open();
+        ccBugReporter* panel = window->myBugReporter();
+        ASSERT_TRUE(Activate(window));
+        QTest::mouseClick(panel->txtName(), Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), panel->txtName());
+        EXPECT_EQ(TabWalk(), (fields + c.lastRow).join(' ').toStdString());
+
+        if (!panel->btnViewCrashLog()->isHidden()) {
+            QTest::mouseClick(panel->btnViewCrashLog(), Qt::LeftButton);
+            ASSERT_EQ(panel->panMain()->currentIndex(), 3);
+            QTest::mouseClick(panel->txtCrashLog()->viewport(), Qt::LeftButton);
+            ASSERT_EQ(QApplication::focusWidget(), panel->txtCrashLog());
+            EXPECT_EQ(TabWalk(), "btnCopyToClip btnGoBack");
+        }
+        window->close();
+    }
+}
+
+// Return, or Enter on the keypad, presses the button that has the focus, as
+// Space does; held down it presses once. In a text field Return presses
+// nothing (the panel has no default button), and in the message it starts a
+// new line.
+TEST_F(ReporterTest, ReturnPressesTheFocusedButton)
+{
+    int saveDialogs = 0;
+    FolderItemExtension::SetFileDialogAnswererForTests([&](const FileDialogRequest&) {
+        ++saveDialogs;
+        return QStringList();
+    });
+    auto* window = open<wndBugReporter>(-1, "the log");
+    ccBugReporter* panel = window->myBugReporter();
+    const auto previews = [panel] {
+        qsizetype shown = 0;
+        for (auto* dialog : panel->findChildren<QDialog*>("dlgWhatWillBeSent"))
+            shown += dialog->isVisible() ? 1 : 0;
+        return shown;
+    };
+    QGuiApplication::clipboard()->clear();
+    // What the presses so far left behind, as the player sees it.
+    const auto seen = [&] {
+        return QStringLiteral("page %1, clipboard \"%2\", previews %3, save dialogs %4, boxes %5, exits %6")
+            .arg(panel->panMain()->currentIndex())
+            .arg(QGuiApplication::clipboard()->text())
+            .arg(previews())
+            .arg(saveDialogs)
+            .arg(messages.size())
+            .arg(exitCodes.size());
+    };
+    const struct {
+        const char* control;
+        Qt::Key key;
+        const char* after;
+    } presses[] = {
+        // Walked in this order: each row starts from what the one before left.
+        {"txtName", Qt::Key_Return, "page 0, clipboard \"\", previews 0, save dialogs 0, boxes 0, exits 0"},
+        {"btnViewCrashLog", Qt::Key_Return, "page 3, clipboard \"\", previews 0, save dialogs 0, boxes 0, exits 0"},
+        {"btnCopyToClip", Qt::Key_Enter, "page 3, clipboard \"the log\", previews 0, save dialogs 0, boxes 0, exits 0"},
+        {"btnGoBack", Qt::Key_Return, "page 0, clipboard \"the log\", previews 0, save dialogs 0, boxes 0, exits 0"},
+        {"btnShowWhatWillBeSent", Qt::Key_Return,
+         "page 0, clipboard \"the log\", previews 1, save dialogs 0, boxes 0, exits 0"},
+        {"btnSaveReport", Qt::Key_Return, "page 0, clipboard \"the log\", previews 1, save dialogs 1, boxes 0, exits 0"},
+        {"btnSubmitReport", Qt::Key_Enter, "page 0, clipboard \"the log\", previews 1, save dialogs 1, boxes 1, exits 0"},
+        {"btnCloseQuitFirstPage", Qt::Key_Return,
+         "page 0, clipboard \"the log\", previews 1, save dialogs 1, boxes 1, exits 1"},
+    };
+    for (const auto& p : presses) {
+        SCOPED_TRACE(p.control);
+        auto* control = panel->findChild<QWidget*>(p.control);
+        ASSERT_TRUE(control);
+        ASSERT_TRUE(Activate(window));
+        control->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), control);
+        const Qt::KeyboardModifiers keypad = p.key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+        QTest::keyPress(control, p.key, keypad);
+        // The key held down: the system repeats it.
+        QKeyEvent repeated(QEvent::KeyPress, p.key, keypad, "\r", true);
+        QApplication::sendEvent(control, &repeated);
+        QTest::keyRelease(control, p.key, keypad);
+        EXPECT_EQ(seen().toStdString(), p.after);
+    }
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith("Sorry, we cannot submit this report as you have not specified an e-mail"));
+    EXPECT_EQ(exitCodes, QList<int>{1});
+
+    // The Quit Now on the page after a report was received.
+    panel->panMain()->setCurrentIndex(2);
+    ASSERT_TRUE(Activate(window));
+    panel->btnCloseQuitLastPage()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(exitCodes, (QList<int>{1, 1}));
+
+    panel->panMain()->setCurrentIndex(0);
+    panel->txtReproducing()->setPlainText("one");
+    QTest::mouseClick(panel->txtReproducing()->viewport(), Qt::LeftButton, {}, QPoint(200, 150));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClicks(QApplication::focusWidget(), "two");
+    EXPECT_EQ(panel->txtReproducing()->toPlainText(), "one\ntwo");
 }
 
 // Without the system information the text shows at once; with it, the profile

@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <string>
 
 using namespace CoreBasicUI;
 
@@ -169,6 +170,58 @@ TEST_F(DebugLogWindowTest, ToolbarSavesAndClears)
     press("btnClear");
     EXPECT_EQ(w->lstLog()->RowCount(), 0);
     EXPECT_TRUE(DebugLogLines().isEmpty());
+}
+
+// Without a mouse: from the list Tab reaches Save As... and then Clear Log,
+// Return presses the one that has the focus (and Space too), and Shift+Tab
+// goes back. Save As asks in the real dialog.
+TEST_F(DebugLogWindowTest, TheKeyboardAloneSavesAndClearsTheLog)
+{
+    FolderItemExtension::SetFileDialogAnswererForTests({});
+    DebugLogTVL("abc");
+    DebugLogTVL("def");
+    wndDebugLog* w = open();
+    ASSERT_TRUE(w);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    ASSERT_EQ(QApplication::focusWidget(), w->lstLog());
+    const auto focused = [] {
+        auto* button = qobject_cast<QToolButton*>(QApplication::focusWidget());
+        auto* item = button ? qobject_cast<NSToolbarItemTVL*>(button->defaultAction()) : nullptr;
+        return item ? item->ItemIdentifier().toStdString() : std::string("<no toolbar button>");
+    };
+    const auto key = [](Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), k, modifiers);
+    };
+
+    key(Qt::Key_Tab);
+    ASSERT_EQ(focused(), "btnExport");
+    SaveDialogSeen seen;
+    TypeIntoNextSaveDialog(w, dir.filePath("keys.txt"), seen);
+    key(Qt::Key_Return);
+    EXPECT_FALSE(seen.folder.isEmpty()) << "the save dialog opened";
+    answer = dir.filePath("keys.txt");
+    EXPECT_EQ(saved().toStdString(), "def\nabc");
+
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    ASSERT_EQ(focused(), "btnExport");
+    key(Qt::Key_Tab);
+    ASSERT_EQ(focused(), "btnClear");
+    key(Qt::Key_Return);
+    EXPECT_EQ(w->lstLog()->RowCount(), 0);
+    EXPECT_TRUE(DebugLogLines().isEmpty());
+
+    key(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), w->lstLog()) << "round to the list";
+    key(Qt::Key_Tab, Qt::ShiftModifier);
+    key(Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_EQ(focused(), "btnExport");
+    TypeIntoNextSaveDialog(w, dir.filePath("empty.txt"), seen);
+    key(Qt::Key_Space);
+    answer = dir.filePath("empty.txt");
+    EXPECT_EQ(saved().toStdString(), "");
+    FolderItemExtension::ForgetLastDialogFolderForTests();
 }
 
 TEST_F(DebugLogWindowTest, KeepsAtMostAThousandRowsOnceLinesArrive)
