@@ -17,7 +17,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QGuiApplication>
@@ -193,9 +192,7 @@ void ccBugReporter::btnViewReport_Pressed()
 {
     if (!ReportForm::IsViewableLink(m_supportTicketLink, CoreWhiteLabel::ServerBaseURL()))
         return;
-    const QUrl url(m_supportTicketLink.trimmed());
-    if (!AppHooks().openURL || !AppHooks().openURL(url))
-        QDesktopServices::openUrl(url);
+    CoreBasicUI::OpenWebPage(QUrl(m_supportTicketLink.trimmed()));
 }
 
 void ccBugReporter::btnViewCrashLog_Pressed()

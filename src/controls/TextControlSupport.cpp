@@ -2,11 +2,11 @@
 
 #include "base/DebugLog.h"
 #include "platform/SpeechSynthesizerTVL.h"
+#include "ui/WebPage.h"
 #include "util/UniversalExtension.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMenuBar>
@@ -255,7 +255,7 @@ bool OpenLink(const QUrl& url)
     if (LinkOpener())
         LinkOpener()(url);
     else
-        QDesktopServices::openUrl(url);
+        CoreBasicUI::OpenWebPage(url);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "ui/MsgBox.h"
 #include "ui/PictureTVL.h"
 #include "ui/WindowHelpers.h"
+#include "ui/WebPage.h"
 #include "ui/WindowPrefs.h"
 
 #include <QColor>
@@ -57,12 +58,6 @@ void ShowCheckForUpdates(const QString& text, bool silent);
 void AskToRate();
 // Brings the debug log window forward, creating it when none is open.
 void DebugLogShow();
-// Opens the address in the user's web browser, or hands it to the
-// application's seam when it has one. When no browser could be opened, a box
-// says so and gives the address, for the user to open it themselves. `done`,
-// when given, learns whether the page opened: at once through the seam,
-// otherwise later, from the event loop, before the box shows.
-void OpenWebPage(const QUrl& url, std::function<void(bool opened)> done = {});
 // The system's highlight colours for selected rows in a focused list and in
 // an unfocused one, read from the style at every call.
 QColor DarkHighlightColor();

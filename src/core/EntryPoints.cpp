@@ -1,9 +1,7 @@
-#include "base/ApplicationHooks.h"
 #include "core/CoreBasicUI.h"
 #include "core/CorePreferences.h"
 #include "core/NetworkReachability.h"
 #include "core/wndAbout.h"
-#include "platform/WebBrowser.h"
 #include "ui/SystemColorsTVL.h"
 #include "ui/WindowTVL.h"
 #include "ui/WindowTurns.h"
@@ -26,10 +24,6 @@ const QString kNoConnection = QStringLiteral(
 const QString kDamagedCopy = QStringLiteral(
     "Cannot check for updates as this copy of Zorvath II is damaged.\n\nPlease redownload this product from our web site.");
 const QString kBusy = QStringLiteral("Cannot check for updates while another update checking process is still active.");
-// As Quit & Install says when no file manager shows the update: the player
-// still learns where to go.
-const QString kNoBrowser =
-    QStringLiteral("No web browser could be opened to show the page.\n\nPlease open this address yourself:\n%1");
 
 // Shows a window in front, through the base window's Show where it is one.
 void showInFront(QWidget* w, qint64 animationStyle = 0)
@@ -189,25 +183,6 @@ void ShowAboutWindow()
     about->SetAnimationStyle(1);
     about->PlaceOverOwnerTVL();
     about->Show(QString(), false);
-}
-
-void OpenWebPage(const QUrl& url, std::function<void(bool opened)> done)
-{
-    if (AppHooks().openURL && AppHooks().openURL(url)) {
-        if (done)
-            done(true);
-        return;
-    }
-    WebBrowser::Open(url, [url, done = std::move(done)](const WebBrowser::Outcome& outcome) {
-        if (done)
-            done(outcome.opened);
-        if (outcome.opened)
-            return;
-        const QString address = url.toDisplayString();
-        DebugLogTVL(QStringLiteral("No web browser could be opened for ") + address + QStringLiteral(": ")
-                    + outcome.problem);
-        MsgBoxTVL(kNoBrowser.arg(address));
-    });
 }
 
 } // namespace CoreBasicUI

@@ -3,8 +3,8 @@
 #include "base/DebugLog.h"
 #include "ui/MenuModel.h"
 #include "ui/MsgBox.h"
+#include "ui/WebPage.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -137,7 +137,7 @@ void HTMLViewerTVL::OnAnchorClicked(const QUrl& url)
         if (g_externalOpener)
             g_externalOpener(url);
         else
-            QDesktopServices::openUrl(url);
+            CoreBasicUI::OpenWebPage(url);
         return;
     }
     if (url.hasFragment() && (url.scheme().isEmpty() || url.adjusted(QUrl::RemoveFragment) == source()))

@@ -18,6 +18,7 @@
 #include "platform/PersonalData.h"
 #include "platform/SystemInfo.h"
 #include "support/BoxVisitor.h"
+#include "support/PathOfOwnPrograms.h"
 #include "support/QStringPrinter.h"
 #include "support/QuestionAnswerer.h"
 #include "support/SaveDialogTyping.h"
@@ -261,6 +262,29 @@ TEST_F(ReporterTest, AContactSupportReportArrivesWithTheFormAndOnlyAllowListedPr
     panel->btnViewReport()->click();
     EXPECT_EQ(openedURLs, QList<QUrl>{QUrl(server.Url("/reports/7"))});
     EXPECT_TRUE(messages.isEmpty());
+}
+
+// View Report Online on a desktop where no browser can be started: the
+// player is told so and given the report's address, not left with a button
+// that does nothing.
+TEST_F(ReporterTest, ViewReportOnlineWithNoBrowserGivesTheAddressInABox)
+{
+    server.Route(kEndpoint, TlsFixtureServer::Reply {200, ("success " + server.Url("/reports/8")).toUtf8(), {}, {}, 0ms});
+    auto* window = open(0);
+    ccBugReporter* panel = window->myBugReporter();
+    fill(panel);
+    send(panel);
+    ASSERT_TRUE(panel->btnViewReport()->isEnabled()) << messages.join("|").toStdString();
+
+    app->openURL = nullptr;
+    PathOfOwnPrograms noBrowser;
+    ASSERT_TRUE(noBrowser.isValid());
+    messages.clear();
+    QTest::mouseClick(panel->btnViewReport(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.isEmpty(); }, 5000));
+    EXPECT_EQ(messages, QStringList {"No web browser could be opened to show the page.\n\n"
+                                     "Please open this address yourself:\n"
+                                     + QUrl(server.Url("/reports/8")).toDisplayString()});
 }
 
 TEST_F(ReporterTest, ACrashReportWithoutTheBoxCarriesNoProfileAndNoPreferences)

@@ -4,6 +4,8 @@
 #include "controls/TextControlSupport.h"
 #include "controls/TextFieldUndo.h"
 #include "game/GameServices.h"
+#include "support/PathOfOwnPrograms.h"
+#include "ui/MsgBox.h"
 #include "ui/MenuModel.h"
 #include "ui/WindowTVL.h"
 
@@ -484,6 +486,24 @@ TEST_F(TextFieldUndoTest, UrlFieldsOpenOnlyWebAndMailLinks)
     field->setText(QStringLiteral("example.com"));
     QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_TRUE(opened.isEmpty());
+}
+
+// A link field Ctrl+clicked on a desktop where no browser can be started:
+// the player is told so and given the address.
+TEST_F(TextFieldUndoTest, AUrlFieldWithNoBrowserGivesItsAddressInABox)
+{
+    QStringList messages;
+    CoreBasicUI::SetMsgBoxInterceptor([&messages](const QString& text) { messages << text; });
+    PathOfOwnPrograms noBrowser;
+    ASSERT_TRUE(noBrowser.isValid());
+    field->URLField = true;
+    field->setText(QStringLiteral("https://example.com/a"));
+    QTest::mouseClick(field, Qt::LeftButton, Qt::ControlModifier, QPoint(5, 5));
+    const bool shown = QTest::qWaitFor([&] { return !messages.isEmpty(); }, 5000);
+    CoreBasicUI::SetMsgBoxInterceptor({});
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(messages, QStringList {QStringLiteral("No web browser could be opened to show the page.\n\n"
+                                                    "Please open this address yourself:\nhttps://example.com/a")});
 }
 
 TEST(TextFieldUndoReplaceTest, ReplacingGoesOnAfterEachReplacement)

@@ -1,3 +1,4 @@
+#include "support/PathOfOwnPrograms.h"
 #include "support/QStringPrinter.h"
 
 #include "base/DebugLog.h"
@@ -9,6 +10,8 @@
 #include <QFile>
 #include <QImage>
 #include <QPalette>
+#include <QTest>
+#include <QTextCursor>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -97,6 +100,26 @@ TEST_F(HTMLViewerTVLTest, OnlyHttpsAndMailtoLinksLeaveTheProgram)
     ASSERT_EQ(opened.size(), 2);
     EXPECT_EQ(opened.at(0).scheme(), QStringLiteral("https"));
     EXPECT_EQ(opened.at(1).scheme(), QStringLiteral("mailto"));
+}
+
+// A link clicked on a desktop where no browser can be started: the player is
+// told so and given the address, not left with a link that does nothing.
+TEST_F(HTMLViewerTVLTest, ALinkWithNoBrowserGivesItsAddressInABox)
+{
+    PathOfOwnPrograms noBrowser;
+    ASSERT_TRUE(noBrowser.isValid());
+    HTMLViewerTVL viewer;
+    viewer.resize(400, 200);
+    viewer.setHtml(QStringLiteral("<p><a href=\"https://example.org/notes?a=1&amp;b=2\">Release notes</a></p>"));
+    viewer.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+    QTextCursor cursor(viewer.document());
+    cursor.setPosition(3);
+    QTest::mouseClick(viewer.viewport(), Qt::LeftButton, {}, viewer.cursorRect(cursor).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.isEmpty(); }, 5000));
+    EXPECT_EQ(messages, QStringList {QStringLiteral("No web browser could be opened to show the page.\n\n"
+                                                    "Please open this address yourself:\n"
+                                                    "https://example.org/notes?a=1&b=2")});
 }
 
 TEST_F(HTMLViewerTVLTest, ResourcesComeOnlyFromThePagesOwnFolder)
