@@ -213,8 +213,9 @@ void wndPreferences::ToolbarInitialize()
     items.append(FlexibleSpace());
     m_toolbar->CreateToolbar(m_winToolbar, QStringLiteral("CF:WindowPreferences"), false, false,
                              int(saved.ToolbarViewMode), int(saved.ToolbarViewSize), true, items);
-    // Toolbar buttons take no focus in Qt; the pane buttons must, or the
-    // Updates pane cannot be reached from the keyboard. Space presses them.
+    // The toolbar's buttons take the focus from Tab, so the Updates pane can be
+    // reached from the keyboard (Space or Return presses them); the pane
+    // buttons take it from a click too, as a pane's controls do.
     for (QToolButton* button : findChildren<QToolButton*>()) {
         if (auto* item = qobject_cast<NSToolbarItemTVL*>(button->defaultAction());
             item && PaneOfIdentifier(item->ItemIdentifier()) >= 0)
