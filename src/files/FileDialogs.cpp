@@ -101,16 +101,18 @@ QString withDialogType(const QString& path, const QStringList& allowedTypes)
 // nothing when it can be tried. Qt's dialog lets a folder through that is
 // missing or takes no files, and counts the name's characters before the type
 // is added, while the file system counts the bytes of the final name: either
-// way the save would fail only after the dialog had closed.
+// way the save would fail only after the dialog had closed. The folder asked
+// is the one the save writes in: through a symbolic link, that of the file it
+// points to, so a link kept in a folder that takes no files is no reason.
 QString saveNameProblem(const QString& path, const QString& typed)
 {
     const QFileInfo info(path);
-    const QString folder = info.absolutePath();
-    if (const QString problem = SaveFolderProblem(folder); !problem.isEmpty())
+    const QString writtenIn = QFileInfo(FileWrittenBySave(path)).absolutePath();
+    if (const QString problem = SaveFolderProblem(writtenIn); !problem.isEmpty())
         return problem;
     const QString name = info.fileName();
     const int bytes = FileSystemLimits::NameBytes(name);
-    const int limit = FileSystemLimits::MaxNameBytes(folder);
+    const int limit = FileSystemLimits::MaxNameBytes(info.absolutePath());
     if (bytes <= limit)
         return {};
     const QString typedName = QFileInfo(typed).fileName();

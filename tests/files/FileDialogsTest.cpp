@@ -1,4 +1,5 @@
 #include "files/FolderDialogOptionsTVL.h"
+#include "files/FolderItemExtension.h"
 
 #include <QApplication>
 #include <QDir>
@@ -12,6 +13,7 @@
 
 #include "support/QStringPrinter.h"
 #include "support/QuestionAnswerer.h"
+#include "support/ReadOnlyMount.h"
 #include "support/SaveDialogTyping.h"
 
 #include <gtest/gtest.h>
@@ -426,3 +428,42 @@ TEST_F(FileDialogRealRoute, ANameThatCannotBeSavedIsRefusedAndTheDialogStaysOpen
         }
     }
 }
+
+// A saved game kept as a symbolic link in a folder that takes no files (a
+// read-only mount) is saved beside the file the link points to, so the dialog
+// lets it through; a new name in that folder is still refused.
+TEST_F(FileDialogRealRoute, ALinkInAFolderThatTakesNoFilesIsSavedBesideWhatItPointsTo)
+{
+    QTemporaryDir root;
+    const QString ro = root.filePath("ro");
+    const QString saves = root.filePath("saves");
+    ASSERT_TRUE(QDir().mkpath(ro) && QDir().mkpath(saves));
+    QFile real(saves + "/real.zv2");
+    ASSERT_TRUE(real.open(QIODevice::WriteOnly));
+    real.write("old");
+    real.close();
+    ASSERT_TRUE(QFile::link(real.fileName(), ro + "/kept.zv2"));
+    ReadOnlyMount mount(ro);
+    if (!mount.readOnly())
+        GTEST_SKIP() << mount.error.toStdString();
+
+    {
+        QuestionAnswerer yes(QMessageBox::Yes);
+        typeIntoDialog("kept");
+        const QString chosen = GetSaveFileTVL("Save Game", "", "Saved Game.zv2", ro, {&game});
+        EXPECT_EQ(yes.asked, QStringList{"kept.zv2 already exists.\nDo you want to replace it?"});
+        EXPECT_FALSE(seen.stayedOpen);
+        ASSERT_EQ(chosen, ro + "/kept.zv2");
+        EXPECT_TRUE(SaveInfoToFileTVL(chosen, "new", false, false));
+    }
+    ASSERT_TRUE(real.open(QIODevice::ReadOnly));
+    EXPECT_EQ(real.readAll(), "new");
+    EXPECT_TRUE(QFileInfo(ro + "/kept.zv2").isSymLink());
+
+    QuestionAnswerer ok(QMessageBox::Ok);
+    typeIntoDialog("fresh");
+    EXPECT_TRUE(GetSaveFileTVL("Save Game", "", "Saved Game.zv2", ro, {&game}).isEmpty());
+    EXPECT_TRUE(seen.stayedOpen);
+    EXPECT_EQ(ok.asked, QStringList{"The disk of the folder \"ro\" can only be read."});
+}
+

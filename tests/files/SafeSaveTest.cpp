@@ -2,6 +2,8 @@
 
 #include "core/CoreBasicUI.h"
 
+#include "support/ReadOnlyMount.h"
+
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -244,6 +246,24 @@ TEST_F(SafeSaveTest, SavingThroughALinkReplacesTheFileItPointsTo)
     EXPECT_EQ(modeOf(target), mode_t(0640));
     EXPECT_EQ(QDir(sources.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"real.txt"});
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"link.txt"});
+}
+
+// The temporary file is made beside the file the link points to, not beside
+// the link: a link kept in a folder that takes no files saves all the same.
+TEST_F(SafeSaveTest, ALinkInAFolderThatTakesNoFilesSavesBesideWhatItPointsTo)
+{
+    const QString target = sources.path() + "/real.txt";
+    writeFile(target, "old");
+    const QString link = folder.path() + "/link.txt";
+    ASSERT_TRUE(QFile::link(target, link));
+    ReadOnlyMount mount(folder.path());
+    if (!mount.readOnly())
+        GTEST_SKIP() << mount.error.toStdString();
+    EXPECT_TRUE(SaveInfoToFileTVL(link, "new", true, false));
+    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(readFile(target), "new");
+    EXPECT_EQ(QDir(sources.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"real.txt"});
 }
 
 TEST_F(SafeSaveTest, DestinationThroughARegularFileFails)
