@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -17,6 +18,13 @@
 #include "support/SaveDialogTyping.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace FolderItemExtension;
 
@@ -400,7 +408,7 @@ TEST_F(FileDialogRealRoute, ANameThatCannotBeSavedIsRefusedAndTheDialogStaysOpen
         {"nosuch/x", "The folder \"nosuch\" does not exist."},
         {"nosuch/deeper/x", "The folder \"nosuch\" does not exist."}, // the first missing one
         {"notes.txt/x", "\"notes.txt\" is not a folder."},
-        // Shown in the dialog, a folder whose files may never answer a read.
+        // A folder that takes no files: refused before the dialog lists it.
         {"/proc/x", "Files cannot be saved in the folder \"proc\"."},
         {QString(252, 'a'), "The name \"" + QString(43, 'a') + QChar(0x2026) + QString(16, 'a')
                                 + "\" is too long: with \".zv2\" added it has 256 bytes, and a file name can have at "
@@ -465,5 +473,86 @@ TEST_F(FileDialogRealRoute, ALinkInAFolderThatTakesNoFilesIsSavedBesideWhatItPoi
     EXPECT_TRUE(GetSaveFileTVL("Save Game", "", "Saved Game.zv2", ro, {&game}).isEmpty());
     EXPECT_TRUE(seen.stayedOpen);
     EXPECT_EQ(ok.asked, QStringList{"The disk of the folder \"ro\" can only be read."});
+}
+
+namespace {
+
+// A file that never answers a read, as one on a network share that hangs: a
+// write lease held here makes the kernel hold whoever else opens it until the
+// lease is given up. Whoever tries is noted and let through at once, so that
+// a test where the program reads it fails there rather than waiting.
+class FileThatNeverAnswers {
+public:
+    explicit FileThatNeverAnswers(const QString& path)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write("nothing to see here\n") < 0)
+            return;
+        file.close();
+        previousSigio_ = std::signal(SIGIO, SIG_IGN); // the kernel's word that someone waits
+        fd_ = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd_ < 0 || ::fcntl(fd_, F_SETLEASE, F_WRLCK) != 0)
+            return;
+        leased_ = true;
+        watcher_ = std::thread([this] {
+            while (!stop_) {
+                if (::fcntl(fd_, F_GETLEASE) != F_WRLCK) {
+                    opened = true;
+                    ::fcntl(fd_, F_SETLEASE, F_UNLCK);
+                    return;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        });
+    }
+    ~FileThatNeverAnswers()
+    {
+        stop_ = true;
+        if (watcher_.joinable())
+            watcher_.join();
+        if (fd_ >= 0)
+            ::close(fd_);
+        std::signal(SIGIO, previousSigio_);
+    }
+    bool leased() const { return leased_; }
+    std::atomic<bool> opened{false};
+
+private:
+    int fd_ = -1;
+    bool leased_ = false;
+    void (*previousSigio_)(int) = SIG_DFL;
+    std::atomic<bool> stop_{false};
+    std::thread watcher_;
+};
+
+} // namespace
+
+// A folder holding a file whose name tells no type and that never answers a
+// read: the dialog lists it with a type told by its name, without opening
+// it, and saves as ever. Qt's own dialog read the start of such a file on
+// showing the folder and froze with it.
+TEST_F(FileDialogRealRoute, AFileThatNeverAnswersIsListedWithoutBeingRead)
+{
+    QTemporaryDir dir;
+    FileThatNeverAnswers stuck(dir.filePath("notes"));
+    if (!stuck.leased())
+        GTEST_SKIP() << "no lease on a file in " << dir.path().toStdString();
+
+    QString typeShown;
+    QTimer::singleShot(0, &alive, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto* model = dialog->findChild<QFileSystemModel*>();
+        ASSERT_NE(model, nullptr);
+        (void)QTest::qWaitFor([&] {
+            typeShown = model->index(dir.filePath("notes"), 2).data().toString();
+            return !typeShown.isEmpty();
+        });
+        typeIntoDialog("Debug Log");
+    });
+    // No types, as the debug log's Save As: the dialog lists every file.
+    EXPECT_EQ(GetSaveFileTVL("Save As", "", "Debug Log.txt", dir.path()), dir.filePath("Debug Log"));
+    EXPECT_FALSE(typeShown.isEmpty());
+    EXPECT_FALSE(stuck.opened) << "the dialog opened the file to tell its type (" << typeShown.toStdString() << ")";
 }
 
