@@ -1,3 +1,4 @@
+#include "base/ProductText.h"
 #include "files/FolderDialogOptionsTVL.h"
 #include "files/FolderItemExtension.h"
 
@@ -6,11 +7,17 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMimeDatabase>
+#include <QStandardPaths>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
+#include <QTreeView>
 
 #include "support/QStringPrinter.h"
 #include "support/QuestionAnswerer.h"
@@ -556,3 +563,86 @@ TEST_F(FileDialogRealRoute, AFileThatNeverAnswersIsListedWithoutBeingRead)
     EXPECT_FALSE(stuck.opened) << "the dialog opened the file to tell its type (" << typeShown.toStdString() << ")";
 }
 
+namespace {
+
+// The saved-game type as the install gives it to the desktop: the program's
+// own description, put where the desktop looks in the test's private home.
+// The MIME database looks again at its folders every few seconds, so a test
+// program that asked it before waits for it to take the new type in.
+class InstalledSavedGameType {
+public:
+    InstalledSavedGameType()
+    {
+        const QString packages =
+            QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/mime/packages";
+        installed_ = packages + "/" + ProductText::kApplicationId + ".xml";
+        if (!QDir().mkpath(packages)
+            || !QFile::copy(QStringLiteral(ZV_SOURCE_DIR "/desktop/") + ProductText::kApplicationId + ".mime.xml",
+                            installed_))
+            return;
+        known = QTest::qWaitFor(
+            [] { return QMimeDatabase().mimeTypeForName("application/x-zorvath2-saved-game").isValid(); }, 10000);
+    }
+    ~InstalledSavedGameType() { QFile::remove(installed_); }
+    bool known = false;
+
+private:
+    QString installed_;
+};
+
+} // namespace
+
+// Installed, a saved game's type and its modification time with the hour are
+// read whole in the detail view, without widening a column.
+TEST_F(FileDialogRealRoute, TheDetailViewShowsASavedGamesTypeAndTimeWhole)
+{
+    InstalledSavedGameType installed;
+    ASSERT_TRUE(installed.known);
+    QTemporaryDir dir;
+    const QString saved = dir.filePath("Lighthouse.zv2");
+    QFile file(saved);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    // What a person reads of a column: its text, whether the column is wide
+    // enough for all of it and whether it lies in the view, unscrolled.
+    struct Shown {
+        QString text;
+        int width = 0;
+        bool whole = false;
+        bool inView = false;
+    } type, time;
+    QTimer::singleShot(0, &alive, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto* detail = dialog->findChild<QToolButton*>("detailModeButton");
+        auto* view = dialog->findChild<QTreeView*>("treeView");
+        auto* model = dialog->findChild<QFileSystemModel*>();
+        if (!detail || !view || !model) {
+            dialog->reject();
+            FAIL() << "the dialog's detail view is missing";
+        }
+        QTest::mouseClick(detail, Qt::LeftButton);
+        EXPECT_TRUE(view->isVisible());
+        // An item's text has the style's margin on either side.
+        const int margins = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+        const auto read = [&](int column, Shown& shown) {
+            shown.text = model->index(saved, column).data().toString();
+            shown.width = view->columnWidth(column);
+            shown.whole = !shown.text.isEmpty()
+                          && view->fontMetrics().elidedText(shown.text, Qt::ElideRight, shown.width - margins)
+                                 == shown.text;
+            shown.inView = view->header()->sectionViewportPosition(column) + shown.width <= view->viewport()->width();
+            return shown.whole && shown.inView;
+        };
+        (void)QTest::qWaitFor([&] { return read(2, type) & read(3, time); }, 3000);
+        dialog->reject();
+    });
+    EXPECT_TRUE(GetOpenFileTVL("Choose a Game Save", "", dir.path(), {&game}).isEmpty());
+    EXPECT_EQ(type.text, "Zorvath II Saved Game");
+    EXPECT_TRUE(type.whole) << type.width << " px";
+    EXPECT_TRUE(type.inView);
+    EXPECT_TRUE(time.text.contains(QFileInfo(saved).lastModified().toString("HH:mm"))) << time.text.toStdString();
+    EXPECT_TRUE(time.whole) << time.text.toStdString() << ": " << time.width << " px";
+    EXPECT_TRUE(time.inView);
+}
