@@ -11,13 +11,18 @@
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QMimeDatabase>
 #include <QPointer>
+#include <QScreen>
 #include <QStandardPaths>
+#include <QTreeView>
 
+#include <algorithm>
 #include <memory>
 
 namespace FolderItemExtension {
@@ -72,6 +77,54 @@ public:
     NameOnlyIconProvider provider;
 };
 
+// The columns of the detail view: a file's name, its type and its time.
+constexpr int kNameColumn = 0;
+constexpr int kTypeColumn = 2;
+constexpr int kDateModifiedColumn = 3;
+
+// A saved game's type as the installed desktop gives it ("Zorvath II Saved
+// Game") and a modification time with its hour are wider than Qt's first
+// widths, which cut them to "Zo…me" and the date alone. Each folder shown
+// widens those columns to what they hold (a column the person made wider
+// stays), and the name column, which Qt makes wide, gives up room for them
+// down to a third of the view, so that they are read without scrolling.
+void fitTypeAndTimeColumns(QFileDialog& dialog)
+{
+    auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    auto* model = dialog.findChild<QFileSystemModel*>();
+    if (!view || !model)
+        return;
+    QObject::connect(model, &QFileSystemModel::directoryLoaded, view, [view] {
+        QHeaderView* header = view->header();
+        // QTreeView hides the measure its own resizeColumnToContents takes.
+        const QAbstractItemView* items = view;
+        bool widened = false;
+        for (const int column : {kTypeColumn, kDateModifiedColumn}) {
+            const int wanted = std::max(items->sizeHintForColumn(column), header->sectionSizeHint(column));
+            if (wanted > view->columnWidth(column)) {
+                view->setColumnWidth(column, wanted);
+                widened = true;
+            }
+        }
+        const int room = view->viewport()->width();
+        int over = header->length() - room;
+        if (!widened || over <= 0)
+            return;
+        const int name = view->columnWidth(kNameColumn);
+        const int narrower = std::max(room / 3, name - over);
+        view->setColumnWidth(kNameColumn, narrower);
+        over -= name - narrower;
+        // What the name cannot give, the dialog does by growing, as far as
+        // its screen allows.
+        QWidget* window = view->window();
+        if (over > 0 && window->isVisible()) {
+            const QScreen* screen = window->screen();
+            const int most = screen ? screen->availableGeometry().width() : window->width() + over;
+            window->resize(std::min(window->width() + over, std::max(window->width(), most)), window->height());
+        }
+    });
+}
+
 QString& lastDialogFolder()
 {
     static QString folder;
@@ -101,16 +154,18 @@ QString withDialogType(const QString& path, const QStringList& allowedTypes)
 // nothing when it can be tried. Qt's dialog lets a folder through that is
 // missing or takes no files, and counts the name's characters before the type
 // is added, while the file system counts the bytes of the final name: either
-// way the save would fail only after the dialog had closed.
+// way the save would fail only after the dialog had closed. The folder asked
+// is the one the save writes in: through a symbolic link, that of the file it
+// points to, so a link kept in a folder that takes no files is no reason.
 QString saveNameProblem(const QString& path, const QString& typed)
 {
     const QFileInfo info(path);
-    const QString folder = info.absolutePath();
-    if (const QString problem = SaveFolderProblem(folder); !problem.isEmpty())
+    const QString writtenIn = QFileInfo(FileWrittenBySave(path)).absolutePath();
+    if (const QString problem = SaveFolderProblem(writtenIn); !problem.isEmpty())
         return problem;
     const QString name = info.fileName();
     const int bytes = FileSystemLimits::NameBytes(name);
-    const int limit = FileSystemLimits::MaxNameBytes(folder);
+    const int limit = FileSystemLimits::MaxNameBytes(info.absolutePath());
     if (bytes <= limit)
         return {};
     const QString typedName = QFileInfo(typed).fileName();
@@ -321,6 +376,7 @@ void ConfigureFileDialog(QFileDialog& dialog, const FileDialogRequest& request)
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     auto* icons = new DialogIconProvider(&dialog);
     dialog.setIconProvider(&icons->provider);
+    fitTypeAndTimeColumns(dialog);
     dialog.setWindowModality(Qt::ApplicationModal);
     const bool save = request.kind == FileDialogRequest::Kind::Save;
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);

@@ -28,6 +28,13 @@ QString SaveFolderProblem(const QString& folder);
 // long to read in a box keeps its start and its end.
 QString NameForMessage(const QString& path);
 
+// The file a save of `destination` really writes: through a symbolic link, the
+// file the link points to, whose folder then takes the temporary file and the
+// rename, so the link stays a link; else `destination`, absolute and cleaned.
+// The save dialog asks this folder whether it takes files, so that what it
+// lets through is what the save can do.
+QString FileWrittenBySave(const QString& destination);
+
 // Makes the temporary file a save of `destination` writes into: in the folder
 // the finished file is renamed into (that of the file a symbolic link points
 // to), so that a save needs room and permission there and nowhere else. Gives

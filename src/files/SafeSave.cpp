@@ -131,17 +131,6 @@ QString systemErrorText(int err)
     return QString::fromLocal8Bit(std::strerror(err));
 }
 
-// The file a save of `destination` really replaces: through a symbolic link,
-// the file it points to, not the link.
-QString resolvedDestination(const QString& destination)
-{
-    const QString chosen = QDir::cleanPath(QFileInfo(destination).absoluteFilePath());
-    const QFileInfo info(chosen);
-    if (info.isSymLink() && QFileInfo::exists(info.canonicalFilePath()))
-        return info.canonicalFilePath();
-    return chosen;
-}
-
 // Copies everything from `in` to `out`; 0, or the system error number.
 int copyAll(int in, int out)
 {
@@ -173,6 +162,15 @@ void SetSafeSaveFaultForTests(std::function<int(SafeSaveStep)> fault)
 {
     QMutexLocker lock(&faultMutex());
     faultHook() = std::move(fault);
+}
+
+QString FileWrittenBySave(const QString& destination)
+{
+    const QString chosen = QDir::cleanPath(QFileInfo(destination).absoluteFilePath());
+    const QFileInfo info(chosen);
+    if (info.isSymLink() && QFileInfo::exists(info.canonicalFilePath()))
+        return info.canonicalFilePath();
+    return chosen;
 }
 
 QString GetTempFolderItemTVL(bool create, const QString& extension, const QString& folder)
@@ -216,7 +214,7 @@ bool applyTempFile(const QString& source, const QString& destination, bool quiet
 
     // The box names the file the user chose, also when it is a link.
     const QString chosen = QDir::cleanPath(QFileInfo(destination).absoluteFilePath());
-    const QString dest = resolvedDestination(destination);
+    const QString dest = FileWrittenBySave(destination);
     const QString src = QDir::cleanPath(QFileInfo(source).absoluteFilePath());
 
     const QString destPath = PathTVL(dest, false);
@@ -363,7 +361,7 @@ bool ApplyOwnTempFile(const QString& temp, const QString& destination, bool quie
 QString MakeSaveTempFile(const QString& destination, int& err)
 {
     QString path;
-    const int fd = createExclusiveTemp(QFileInfo(resolvedDestination(destination)).absolutePath(), QString(), path);
+    const int fd = createExclusiveTemp(QFileInfo(FileWrittenBySave(destination)).absolutePath(), QString(), path);
     if (fd < 0) {
         err = errno;
         return {};

@@ -1,20 +1,37 @@
+#include "base/ProductText.h"
 #include "files/FolderDialogOptionsTVL.h"
+#include "files/FolderItemExtension.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMimeDatabase>
+#include <QStandardPaths>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
+#include <QTreeView>
 
 #include "support/QStringPrinter.h"
 #include "support/QuestionAnswerer.h"
+#include "support/ReadOnlyMount.h"
 #include "support/SaveDialogTyping.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace FolderItemExtension;
 
@@ -398,7 +415,7 @@ TEST_F(FileDialogRealRoute, ANameThatCannotBeSavedIsRefusedAndTheDialogStaysOpen
         {"nosuch/x", "The folder \"nosuch\" does not exist."},
         {"nosuch/deeper/x", "The folder \"nosuch\" does not exist."}, // the first missing one
         {"notes.txt/x", "\"notes.txt\" is not a folder."},
-        // Shown in the dialog, a folder whose files may never answer a read.
+        // A folder that takes no files: refused before the dialog lists it.
         {"/proc/x", "Files cannot be saved in the folder \"proc\"."},
         {QString(252, 'a'), "The name \"" + QString(43, 'a') + QChar(0x2026) + QString(16, 'a')
                                 + "\" is too long: with \".zv2\" added it has 256 bytes, and a file name can have at "
@@ -425,4 +442,207 @@ TEST_F(FileDialogRealRoute, ANameThatCannotBeSavedIsRefusedAndTheDialogStaysOpen
             EXPECT_EQ(ok.asked, QStringList{c.refusal});
         }
     }
+}
+
+// A saved game kept as a symbolic link in a folder that takes no files (a
+// read-only mount) is saved beside the file the link points to, so the dialog
+// lets it through; a new name in that folder is still refused.
+TEST_F(FileDialogRealRoute, ALinkInAFolderThatTakesNoFilesIsSavedBesideWhatItPointsTo)
+{
+    QTemporaryDir root;
+    const QString ro = root.filePath("ro");
+    const QString saves = root.filePath("saves");
+    ASSERT_TRUE(QDir().mkpath(ro) && QDir().mkpath(saves));
+    QFile real(saves + "/real.zv2");
+    ASSERT_TRUE(real.open(QIODevice::WriteOnly));
+    real.write("old");
+    real.close();
+    ASSERT_TRUE(QFile::link(real.fileName(), ro + "/kept.zv2"));
+    ReadOnlyMount mount(ro);
+    if (!mount.readOnly())
+        GTEST_SKIP() << mount.error.toStdString();
+
+    {
+        QuestionAnswerer yes(QMessageBox::Yes);
+        typeIntoDialog("kept");
+        const QString chosen = GetSaveFileTVL("Save Game", "", "Saved Game.zv2", ro, {&game});
+        EXPECT_EQ(yes.asked, QStringList{"kept.zv2 already exists.\nDo you want to replace it?"});
+        EXPECT_FALSE(seen.stayedOpen);
+        ASSERT_EQ(chosen, ro + "/kept.zv2");
+        EXPECT_TRUE(SaveInfoToFileTVL(chosen, "new", false, false));
+    }
+    ASSERT_TRUE(real.open(QIODevice::ReadOnly));
+    EXPECT_EQ(real.readAll(), "new");
+    EXPECT_TRUE(QFileInfo(ro + "/kept.zv2").isSymLink());
+
+    QuestionAnswerer ok(QMessageBox::Ok);
+    typeIntoDialog("fresh");
+    EXPECT_TRUE(GetSaveFileTVL("Save Game", "", "Saved Game.zv2", ro, {&game}).isEmpty());
+    EXPECT_TRUE(seen.stayedOpen);
+    EXPECT_EQ(ok.asked, QStringList{"The disk of the folder \"ro\" can only be read."});
+}
+
+namespace {
+
+// A file that never answers a read, as one on a network share that hangs: a
+// write lease held here makes the kernel hold whoever else opens it until the
+// lease is given up. Whoever tries is noted and let through at once, so that
+// a test where the program reads it fails there rather than waiting.
+class FileThatNeverAnswers {
+public:
+    explicit FileThatNeverAnswers(const QString& path)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write("nothing to see here\n") < 0)
+            return;
+        file.close();
+        previousSigio_ = std::signal(SIGIO, SIG_IGN); // the kernel's word that someone waits
+        fd_ = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd_ < 0 || ::fcntl(fd_, F_SETLEASE, F_WRLCK) != 0)
+            return;
+        leased_ = true;
+        watcher_ = std::thread([this] {
+            while (!stop_) {
+                if (::fcntl(fd_, F_GETLEASE) != F_WRLCK) {
+                    opened = true;
+                    ::fcntl(fd_, F_SETLEASE, F_UNLCK);
+                    return;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        });
+    }
+    ~FileThatNeverAnswers()
+    {
+        stop_ = true;
+        if (watcher_.joinable())
+            watcher_.join();
+        if (fd_ >= 0)
+            ::close(fd_);
+        std::signal(SIGIO, previousSigio_);
+    }
+    bool leased() const { return leased_; }
+    std::atomic<bool> opened{false};
+
+private:
+    int fd_ = -1;
+    bool leased_ = false;
+    void (*previousSigio_)(int) = SIG_DFL;
+    std::atomic<bool> stop_{false};
+    std::thread watcher_;
+};
+
+} // namespace
+
+// A folder holding a file whose name tells no type and that never answers a
+// read: the dialog lists it with a type told by its name, without opening
+// it, and saves as ever. Qt's own dialog read the start of such a file on
+// showing the folder and froze with it.
+TEST_F(FileDialogRealRoute, AFileThatNeverAnswersIsListedWithoutBeingRead)
+{
+    QTemporaryDir dir;
+    FileThatNeverAnswers stuck(dir.filePath("notes"));
+    if (!stuck.leased())
+        GTEST_SKIP() << "no lease on a file in " << dir.path().toStdString();
+
+    QString typeShown;
+    QTimer::singleShot(0, &alive, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto* model = dialog->findChild<QFileSystemModel*>();
+        ASSERT_NE(model, nullptr);
+        (void)QTest::qWaitFor([&] {
+            typeShown = model->index(dir.filePath("notes"), 2).data().toString();
+            return !typeShown.isEmpty();
+        });
+        typeIntoDialog("Debug Log");
+    });
+    // No types, as the debug log's Save As: the dialog lists every file.
+    EXPECT_EQ(GetSaveFileTVL("Save As", "", "Debug Log.txt", dir.path()), dir.filePath("Debug Log"));
+    EXPECT_FALSE(typeShown.isEmpty());
+    EXPECT_FALSE(stuck.opened) << "the dialog opened the file to tell its type (" << typeShown.toStdString() << ")";
+}
+
+namespace {
+
+// The saved-game type as the install gives it to the desktop: the program's
+// own description, put where the desktop looks in the test's private home.
+// The MIME database looks again at its folders every few seconds, so a test
+// program that asked it before waits for it to take the new type in.
+class InstalledSavedGameType {
+public:
+    InstalledSavedGameType()
+    {
+        const QString packages =
+            QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/mime/packages";
+        installed_ = packages + "/" + ProductText::kApplicationId + ".xml";
+        if (!QDir().mkpath(packages)
+            || !QFile::copy(QStringLiteral(ZV_SOURCE_DIR "/desktop/") + ProductText::kApplicationId + ".mime.xml",
+                            installed_))
+            return;
+        known = QTest::qWaitFor(
+            [] { return QMimeDatabase().mimeTypeForName("application/x-zorvath2-saved-game").isValid(); }, 10000);
+    }
+    ~InstalledSavedGameType() { QFile::remove(installed_); }
+    bool known = false;
+
+private:
+    QString installed_;
+};
+
+} // namespace
+
+// Installed, a saved game's type and its modification time with the hour are
+// read whole in the detail view, without widening a column.
+TEST_F(FileDialogRealRoute, TheDetailViewShowsASavedGamesTypeAndTimeWhole)
+{
+    InstalledSavedGameType installed;
+    ASSERT_TRUE(installed.known);
+    QTemporaryDir dir;
+    const QString saved = dir.filePath("Lighthouse.zv2");
+    QFile file(saved);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    // What a person reads of a column: its text, whether the column is wide
+    // enough for all of it and whether it lies in the view, unscrolled.
+    struct Shown {
+        QString text;
+        int width = 0;
+        bool whole = false;
+        bool inView = false;
+    } type, time;
+    QTimer::singleShot(0, &alive, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto* detail = dialog->findChild<QToolButton*>("detailModeButton");
+        auto* view = dialog->findChild<QTreeView*>("treeView");
+        auto* model = dialog->findChild<QFileSystemModel*>();
+        if (!detail || !view || !model) {
+            dialog->reject();
+            FAIL() << "the dialog's detail view is missing";
+        }
+        QTest::mouseClick(detail, Qt::LeftButton);
+        EXPECT_TRUE(view->isVisible());
+        // An item's text has the style's margin on either side.
+        const int margins = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+        const auto read = [&](int column, Shown& shown) {
+            shown.text = model->index(saved, column).data().toString();
+            shown.width = view->columnWidth(column);
+            shown.whole = !shown.text.isEmpty()
+                          && view->fontMetrics().elidedText(shown.text, Qt::ElideRight, shown.width - margins)
+                                 == shown.text;
+            shown.inView = view->header()->sectionViewportPosition(column) + shown.width <= view->viewport()->width();
+            return shown.whole && shown.inView;
+        };
+        (void)QTest::qWaitFor([&] { return read(2, type) & read(3, time); }, 3000);
+        dialog->reject();
+    });
+    EXPECT_TRUE(GetOpenFileTVL("Choose a Game Save", "", dir.path(), {&game}).isEmpty());
+    EXPECT_EQ(type.text, "Zorvath II Saved Game");
+    EXPECT_TRUE(type.whole) << type.width << " px";
+    EXPECT_TRUE(type.inView);
+    EXPECT_TRUE(time.text.contains(QFileInfo(saved).lastModified().toString("HH:mm"))) << time.text.toStdString();
+    EXPECT_TRUE(time.whole) << time.text.toStdString() << ": " << time.width << " px";
+    EXPECT_TRUE(time.inView);
 }

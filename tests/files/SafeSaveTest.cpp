@@ -2,6 +2,8 @@
 
 #include "core/CoreBasicUI.h"
 
+#include "support/ReadOnlyMount.h"
+
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -11,6 +13,7 @@
 
 #include <cerrno>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace FolderItemExtension;
 
@@ -244,6 +247,56 @@ TEST_F(SafeSaveTest, SavingThroughALinkReplacesTheFileItPointsTo)
     EXPECT_EQ(modeOf(target), mode_t(0640));
     EXPECT_EQ(QDir(sources.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"real.txt"});
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"link.txt"});
+}
+
+// The temporary file is made beside the file the link points to, not beside
+// the link: a link kept in a folder that takes no files saves all the same.
+TEST_F(SafeSaveTest, ALinkInAFolderThatTakesNoFilesSavesBesideWhatItPointsTo)
+{
+    const QString target = sources.path() + "/real.txt";
+    writeFile(target, "old");
+    const QString link = folder.path() + "/link.txt";
+    ASSERT_TRUE(QFile::link(target, link));
+    ReadOnlyMount mount(folder.path());
+    if (!mount.readOnly())
+        GTEST_SKIP() << mount.error.toStdString();
+    EXPECT_TRUE(SaveInfoToFileTVL(link, "new", true, false));
+    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(readFile(target), "new");
+    EXPECT_EQ(QDir(sources.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"real.txt"});
+}
+
+// A save makes a new file and renames it over the old one, so that a failure
+// midway leaves the old one whole: another name of the old file (a hard link)
+// goes on naming the old content.
+TEST_F(SafeSaveTest, AnotherHardLinkOfTheOldFileKeepsTheOldContent)
+{
+    const QString dest = folder.path() + "/game.zv2";
+    const QString other = sources.path() + "/backup.zv2";
+    writeFile(dest, "old");
+    ASSERT_EQ(::link(QFile::encodeName(dest).constData(), QFile::encodeName(other).constData()), 0);
+    EXPECT_TRUE(SaveInfoToFileTVL(dest, "new", true, false));
+    EXPECT_EQ(readFile(dest), "new");
+    EXPECT_EQ(readFile(other), "old");
+}
+
+// The new file is the old one's in all but content: its owner and group too,
+// so that root saving a player's file leaves it the player's.
+TEST_F(SafeSaveTest, TheSavedFileKeepsTheOldFilesOwnerAndGroup)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root may give a file to someone else";
+    const QString dest = folder.path() + "/game.zv2";
+    writeFile(dest, "old");
+    const QByteArray native = QFile::encodeName(dest);
+    ASSERT_EQ(::chown(native.constData(), 4321, 8765), 0);
+    EXPECT_TRUE(SaveInfoToFileTVL(dest, "new", true, false));
+    EXPECT_EQ(readFile(dest), "new");
+    struct stat st {};
+    ASSERT_EQ(::stat(native.constData(), &st), 0);
+    EXPECT_EQ(st.st_uid, uid_t(4321));
+    EXPECT_EQ(st.st_gid, gid_t(8765));
 }
 
 TEST_F(SafeSaveTest, DestinationThroughARegularFileFails)
