@@ -266,12 +266,18 @@ HTTPSocketTVL::~HTTPSocketTVL()
 {
     if (!willBeDestroyed_)
         CloseTVL();
+    driving_ = false;
+    for (std::unique_ptr<Request>& ended : ended_)
+        DropTransfer(*ended);
     ended_.clear();
+    // Closing the connections it keeps, libcurl still tells its socket
+    // callback, which edits the notifiers: they go after it.
+    curl_multi_cleanup(static_cast<CURLM*>(multi_));
+    multi_ = nullptr;
     for (auto it = notifiers_.cbegin(); it != notifiers_.cend(); ++it) {
         delete it->first;
         delete it->second;
     }
-    curl_multi_cleanup(static_cast<CURLM*>(multi_));
 }
 
 void HTTPSocketTVL::TrustAuthorityForTests(const QString& pemFile)
@@ -572,7 +578,7 @@ void HTTPSocketTVL::StartHop()
     if (!req.user.isEmpty() || !req.password.isEmpty()) {
         curl_easy_setopt(easy, CURLOPT_USERNAME, req.user.toUtf8().constData());
         curl_easy_setopt(easy, CURLOPT_PASSWORD, req.password.toUtf8().constData());
-        curl_easy_setopt(easy, CURLOPT_HTTPAUTH, long(CURLAUTH_ANY));
+        curl_easy_setopt(easy, CURLOPT_HTTPAUTH, long(CURLAUTH_BASIC));
     }
 
     // A server that compresses a body all the same has its bytes written to a
@@ -616,8 +622,10 @@ bool HTTPSocketTVL::OnHeadersDone(Request& req)
         return false;
     }
     if (req.status == 401 && !req.challenged && Relaying()) {
+        // Basic only: it is answered in one request, where other schemes make
+        // the transport ask again and show its own 401 on the way.
         const QByteArray challenge = Find(req.headers, QStringLiteral("WWW-Authenticate"));
-        if (!challenge.isEmpty()) {
+        if (challenge.trimmed().toLower().startsWith("basic")) {
             req.challenged = true;
             QString user;
             QString password;

@@ -147,9 +147,9 @@ public:
     // Closes the connection for good: no signal is emitted from now on.
     void CloseTVL();
 
-    // Asked when the server wants credentials (a 401 with a challenge, once a
-    // request); nothing in the program answers, so the default declines and
-    // the 401 arrives as it is. Accepted, the request is sent again with the
+    // Asked when the server wants credentials (a 401 with a Basic challenge,
+    // once a request); nothing in the program answers, so the default
+    // declines and the 401 arrives as it is. Accepted, the request is sent again with the
     // user and password. Not asked after CloseTVL. It runs inside the
     // transport: it may end the request, never delete the connection.
     virtual bool AuthenticationRequested(const QString& realm, QString& user, QString& password);

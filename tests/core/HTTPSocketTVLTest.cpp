@@ -736,6 +736,47 @@ TEST_F(HTTPSocketTVLTest, ACompressedBodyThatCannotBeReadWholeIsAnError)
     }
 }
 
+// A connection that answers the server's challenge with a user and password.
+class AnsweringSocket : public HTTPSocketTVL {
+public:
+    bool AuthenticationRequested(const QString& realm, QString& user, QString& password) override
+    {
+        realms << realm;
+        user = "ann";
+        password = "s3cret";
+        return true;
+    }
+    QStringList realms;
+};
+
+// Credentials go out only when a subclass gives them; by default a 401 with
+// its challenge arrives as it is.
+TEST_F(HTTPSocketTVLTest, CredentialsAreSentOnlyWhenASubclassGivesThem)
+{
+    server.Route("/private", [](const TlsFixtureServer::Received& r) {
+        if (r.Header("Authorization") == "Basic " + QByteArray("ann:s3cret").toBase64())
+            return TlsFixtureServer::Reply {200, "welcome", {}, {}, 0ms};
+        return TlsFixtureServer::Reply {401, "who are you", {}, {{"WWW-Authenticate", "Basic realm=\"Updates\""}}, 0ms};
+    });
+    socket.Get(server.Url("/private"));
+    ASSERT_TRUE(WaitForOutcome());
+    ASSERT_EQ(content.size(), 1);
+    EXPECT_EQ(content.first().at(1).toLongLong(), 401);
+    EXPECT_EQ(content.first().at(2).toString(), "who are you");
+    EXPECT_EQ(server.RequestsTo("/private").size(), 1);
+
+    AnsweringSocket answering;
+    QSignalSpy answered(&answering, &HTTPSocketTVL::ContentReceived);
+    QSignalSpy statuses(&answering, &HTTPSocketTVL::HeadersReceived);
+    answering.Get(server.Url("/private"));
+    ASSERT_TRUE(answered.wait(5000));
+    EXPECT_EQ(answered.first().at(1).toLongLong(), 200);
+    EXPECT_EQ(answered.first().at(2).toString(), "welcome");
+    ASSERT_EQ(statuses.size(), 1) << "the 401 that was answered is nobody's business";
+    EXPECT_EQ(answering.realms, QStringList {"Updates"});
+    EXPECT_EQ(server.RequestsTo("/private").size(), 3);
+}
+
 TEST_F(HTTPSocketTVLTest, SynchronousGetReturnsTheBody)
 {
     server.Route("/sync", TlsFixtureServer::Reply {200, "now", {}, {}, 0ms});
