@@ -18,8 +18,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QSslCertificate>
-#include <QSslConfiguration>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -76,9 +74,7 @@ int Download(qint64 mebibytes)
         std::fprintf(stderr, "The fixture server gave no address.\n");
         return 1;
     }
-    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    tls.addCaCertificates(QSslCertificate::fromPath(QString::fromLocal8Bit(line[1])));
-    QSslConfiguration::setDefaultConfiguration(tls);
+    HTTPSocketTVL::TrustAuthorityForTests(QString::fromLocal8Bit(line[1]));
 
     const qint64 peakBefore = MemoryInfo::Current().maxResidentSize;
     const QString file = QDir::temp().filePath(QStringLiteral("update.tar.gz"));
@@ -105,6 +101,7 @@ int Download(qint64 mebibytes)
     std::printf("gzip-encoded body of %lld MiB (incompressible), read into a file\n", mebibytes);
     std::printf("outcome:          %s after %.1f s\n", qPrintable(outcome), seconds);
     std::printf("file written:     %lld bytes\n", QFileInfo(file).size());
+    std::printf("throughput:       %.0f MiB/s\n", seconds > 0 ? double(QFileInfo(file).size()) / (1 << 20) / seconds : 0.0);
     const MemoryInfo::Figures after = MemoryInfo::Current();
     std::printf("peak resident:    %s before the download, %s after it\n", qPrintable(MiB(peakBefore)),
                 qPrintable(MiB(after.maxResidentSize)));

@@ -11,7 +11,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 PACKAGES=(build-essential cmake pkg-config git
   qt6-base-dev qt6-multimedia-dev qt6-speech-dev qt6-speech-flite-plugin
   qt6-declarative-dev qt6-svg-dev gstreamer1.0-libav gstreamer1.0-plugins-good
-  libgcrypt20-dev zlib1g-dev libgtest-dev libgmock-dev googletest espeak-ng ffmpeg openssl
+  libgcrypt20-dev zlib1g-dev libcurl4-openssl-dev ca-certificates libgtest-dev libgmock-dev googletest espeak-ng ffmpeg openssl
   libxcb1-dev xvfb xauth openbox pulseaudio pulseaudio-utils fonts-dejavu-core desktop-file-utils shared-mime-info
   clang libclang-rt-14-dev)
 

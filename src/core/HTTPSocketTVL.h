@@ -1,21 +1,20 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPair>
-#include <QPointer>
 #include <QString>
 #include <QUrl>
 #include <QVariantMap>
 
 #include <chrono>
 #include <memory>
+#include <optional>
+#include <vector>
 
-class QFile;
-class QNetworkAccessManager;
-class QNetworkProxy;
-class QNetworkReply;
+class QSocketNotifier;
 class QTimer;
 
 // The web request object of every web feature. Only https is spoken: an http URL
@@ -23,6 +22,13 @@ class QTimer;
 // checked. Every reply, whatever its status, arrives as ContentReceived or
 // FileReceived with its real status; Error is only for transport failures,
 // time-outs, refused schemes and TLS failures. After CloseTVL no signal is emitted.
+//
+// The transport is libcurl, driven from this thread's event loop, so every
+// signal arrives on it, after Get or Post has returned. The bounds of a reply
+// are held here whatever the server sends: a header line of at most 100 KB,
+// all headers of one reply at most 300 KB, a bounded chunk-size line (a chunk
+// extension is skipped), at most 5 redirects, the body cap, and the time rules
+// of SetTimeout. HTTP/1.1 only.
 //
 // Subclasses (the update check, the announcements) connect to their own signals;
 // owners of a plain connection connect to it like to any Qt object.
@@ -39,19 +45,34 @@ public:
 
     // The web proxy of the preferences ("ProxyEnabled", "ProxyAddress",
     // "ProxyPort"): an HTTP proxy while it is on, has a host and a port from 1 to
-    // 65535; otherwise the application's default. Read afresh for every request.
-    static QNetworkProxy ConfiguredProxy();
+    // 65535; otherwise none, and requests go straight to the server. Read
+    // afresh for every request.
+    struct Proxy {
+        QString host;
+        quint16 port = 0;
+    };
+    static std::optional<Proxy> ConfiguredProxy();
+
+    // Trusts the authority of a PEM file besides the system's, for the rest of
+    // the process. Only tests call it, for their throw-away authority; the
+    // program trusts the system's store alone.
+    static void TrustAuthorityForTests(const QString& pemFile);
 
     // True from Get/Post until the reply, the error, Disconnect or CloseTVL.
     bool LikelyBusy() const { return likelyBusy_; }
     // Set by CloseTVL, never cleared.
     bool WillBeDestroyed() const { return willBeDestroyed_; }
 
-    // The error number of the latest Error: the network layer's
-    // (QNetworkReply::NetworkError, a time-out is TimeoutError), 0 for a
-    // request this class refused itself (address, redirect), or one of the two
-    // below, which a caller may want to explain in its own words.
+    // The error number of the latest Error: for a failure of the transport the
+    // number QNetworkReply::NetworkError gives the like failure (a refused
+    // connection is ConnectionRefusedError, a TLS failure
+    // SslHandshakeFailedError, a reply past a bound of the headers or a body
+    // that cannot be read ProtocolFailure), 0 for a request this class refused
+    // itself (address, redirect), or one of those below, which a caller may
+    // want to explain in its own words.
     int ErrorCode() const { return errorCode_; }
+    // Every time rule of SetTimeout (QNetworkReply::TimeoutError's number).
+    static constexpr int kErrorTimedOut = 4;
     // The body went past MaxBodyBytes.
     static constexpr int kErrorBodyTooLarge = -1;
     // The body's file could not be opened or written (a full disk, say).
@@ -62,8 +83,14 @@ public:
     bool FollowRedirects() const { return followRedirects_; }
     void SetFollowRedirects(bool follow) { followRedirects_ = follow; }
 
-    // Time-out of the overloads that take none (60 seconds unless set). A request
-    // fails with Error when no data moves for this long; 0 means no time-out.
+    // Time-out of the overloads that take none (60 seconds unless set); 0 means
+    // none. A request fails with Error (kErrorTimedOut) when nothing moves for
+    // this long: a request sent, its whole headers back, then body bytes; a
+    // chunk extension or an interim reply moves nothing. It fails too when its
+    // body comes slower than 1 KiB a second over this long, and, when the body
+    // goes into memory, once five times this long has passed since Get or Post.
+    // A body into a file has no limit in all: its caller shows the progress
+    // and can end it.
     std::chrono::milliseconds Timeout() const { return timeout_; }
     void SetTimeout(std::chrono::milliseconds timeout) { timeout_ = timeout; }
 
@@ -71,22 +98,18 @@ public:
     // more fails the request with Error (a file written so far is removed).
     // 0 means no limit. The default is far above any feed the program reads.
     static constexpr qint64 kDefaultMaxBodyBytes = 32 * 1024 * 1024;
-    // What a reply may hold unread. The network layer reads ahead without
-    // limit otherwise: a fast server outruns the disk the body goes to, and
-    // a large download then sits in memory.
-    static constexpr qint64 kReadBufferBytes = 1024 * 1024;
     qint64 MaxBodyBytes() const { return maxBodyBytes_; }
     void SetMaxBodyBytes(qint64 bytes) { maxBodyBytes_ = qMax<qint64>(0, bytes); }
 
     // Asynchronous GET; with a file the body goes into that file as the server
     // sends it, never inflated. Every request asks for the body unencoded on
     // every hop (unless it names an encoding itself, which then holds on every
-    // hop), so the read-buffer bound and MaxBodyBytes hold whatever encoding a
-    // server uses. A body read into memory that a server gzip- or
-    // deflate-encodes all the same is inflated, and MaxBodyBytes bounds both
-    // the bytes sent and the bytes inflated; a caller that names an encoding
-    // gets the bytes as sent. A redirect that is followed is left at its
-    // headers: its own body is never read.
+    // hop), so MaxBodyBytes holds whatever encoding a server uses. A body read
+    // into memory that a server gzip- or deflate-encodes all the same is
+    // inflated, and MaxBodyBytes bounds both the bytes sent and the bytes
+    // inflated; such a body that stops before its end is an Error. A caller
+    // that names an encoding gets the bytes as sent. A redirect that is
+    // followed is left at its headers: its own body is never read.
     void Get(const QString& url);
     void Get(const QString& url, const QString& file);
     void Get(const QString& url, const QString& file, qint64 timeoutSeconds);
@@ -124,8 +147,11 @@ public:
     // Closes the connection for good: no signal is emitted from now on.
     void CloseTVL();
 
-    // Asked when the server wants credentials; nothing in the program answers, so
-    // the default declines. Not asked after CloseTVL.
+    // Asked when the server wants credentials (a 401 with a Basic challenge,
+    // once a request); nothing in the program answers, so the default
+    // declines and the 401 arrives as it is. Accepted, the request is sent again with the
+    // user and password. Not asked after CloseTVL. It runs inside the
+    // transport: it may end the request, never delete the connection.
     virtual bool AuthenticationRequested(const QString& realm, QString& user, QString& password);
 
 signals:
@@ -138,18 +164,37 @@ signals:
 
 private:
     struct Request;
+    struct Event;
+    friend struct CurlCallbacks;
 
     void Send(const QByteArray& method, const QString& url, const QString& file,
               std::chrono::milliseconds timeout);
     void StartHop();
     void FollowRedirect();
-    void OnReadyRead();
-    void OnFinished();
-    void OnTimeout();
+    void DropTransfer(Request& req);
+    void Release(std::unique_ptr<Request> request);
+    // The transport's side: its sockets, its timer, a turn of it, and what
+    // the turn found.
+    void WatchSocket(int fd, int what);
+    void Drive(int fd, int mask);
+    void Deliver(std::optional<int> done);
+    void Finish(int code);
+    void OnWatchdog();
+    // Called by the transport with a reply's headers or body; false ends the
+    // transfer.
+    bool OnHeadersDone(Request& req);
+    bool OnBody(Request& req, const char* data, qsizetype size);
     void Fail(const QString& message, int code = 0);
     bool Relaying() const { return !willBeDestroyed_; }
 
-    QNetworkAccessManager* manager_ = nullptr;
+    void* multi_ = nullptr;
+    QTimer* transportTimer_ = nullptr;
+    QTimer* watchdog_ = nullptr;
+    QHash<int, std::pair<QSocketNotifier*, QSocketNotifier*>> notifiers_;
+    bool driving_ = false;
+    // Requests ended while the transport ran, released after its turn.
+    std::vector<std::unique_ptr<Request>> ended_;
+    quint64 serial_ = 0;
     std::unique_ptr<Request> request_;
     QList<QPair<QByteArray, QByteArray>> requestHeaders_;
     QByteArray content_;

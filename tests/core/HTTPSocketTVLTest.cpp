@@ -1,6 +1,7 @@
 #include "core/HTTPSocketTVL.h"
 
 #include "core/CorePreferences.h"
+#include "platform/MemoryInfo.h"
 #include "support/ConnectProxy.h"
 #include "support/PrivateConfigFolder.h"
 #include "support/TlsFixtureServer.h"
@@ -11,6 +12,7 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -538,6 +540,241 @@ TEST_F(HTTPSocketTVLTest, CertificateForAnotherHostIsRefused)
     EXPECT_TRUE(error.first().first().toString().contains("certificate", Qt::CaseInsensitive)
                 || error.first().first().toString().contains("SSL", Qt::CaseInsensitive))
         << error.first().first().toString().toStdString();
+}
+
+// A server whose reply's head never ends is stopped by the transport's own
+// bounds at once, long before the time-out, having sent little. A chunk
+// extension is skipped as it comes, so it moves nothing and the time-out ends
+// it, with the memory flat.
+TEST_F(HTTPSocketTVLTest, AHeadThatNeverEndsEndsTheRequestAtOnce)
+{
+    const QByteArray ok = "HTTP/1.1 200 OK\r\n";
+    const QByteArray chunked = ok + "Transfer-Encoding: chunked\r\n\r\n";
+    const struct {
+        const char* name;
+        QByteArray first;
+        QByteArray again;
+        std::chrono::milliseconds timeout;
+        const char* said;
+    } cases[] = {
+        {"one header line", ok + "X-Long: ", "a", 60s, "A line of the reply's headers is longer than 100 KB."},
+        {"header lines", ok, "X-More: b\r\n", 60s, "The reply's headers are larger than 300 KB."},
+        {"the status line", "HTTP/1.1 200 ", "O", 60s, "A line of the reply's headers is longer than 100 KB."},
+        {"interim replies", {}, "HTTP/1.1 100 Continue\r\n\r\n", 60s, "The reply's headers are larger than 300 KB."},
+        {"a chunk-size line", chunked, "0", 60s, "A chunk-size line of the reply is too long."},
+        {"a chunk extension", chunked + "1;", "a", 400ms, "The request timed out."},
+    };
+    int row = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = QStringLiteral("/head%1").arg(++row);
+        TlsFixtureServer::EndlessReply head;
+        head.rawHead = true;
+        head.piece = TlsFixtureServer::HeadPieces(c.first.isEmpty() ? c.again : c.first, c.again);
+        head.maxBytes = qint64(64) << 30; // the client ends it first
+        server.RouteEndless(path, head);
+        error.clear();
+        content.clear();
+        socket.SetTimeout(c.timeout);
+        const qint64 heapBefore = MemoryInfo::Current().heapInUse;
+        qint64 heapMost = heapBefore;
+        QTimer sampler;
+        QObject::connect(&sampler, &QTimer::timeout,
+                         [&] { heapMost = qMax(heapMost, MemoryInfo::Current().heapInUse); });
+        sampler.start(10);
+        QElapsedTimer clock;
+        clock.start();
+        socket.Get(server.Url(path));
+        ASSERT_TRUE(WaitForOutcome(10000));
+        const qint64 took = clock.elapsed();
+        sampler.stop();
+        EXPECT_EQ(content.size(), 0);
+        ASSERT_EQ(error.size(), 1);
+        EXPECT_EQ(error.first().first().toString().toStdString(), c.said);
+        EXPECT_LT(took, 1000);
+        EXPECT_FALSE(socket.LikelyBusy());
+        if (c.timeout == 60s) {
+            EXPECT_LT(server.BodyBytesSentTo(path), kMiB);
+        } else {
+            EXPECT_EQ(socket.ErrorCode(), HTTPSocketTVL::kErrorTimedOut);
+            EXPECT_LT(heapMost - heapBefore, 4 * kMiB)
+                << server.BodyBytesSentTo(path) << " bytes of extension were sent";
+        }
+    }
+}
+
+// The time rules beyond silence: a body slower than 1 KiB a second ends within
+// one time-out of the last window, into memory or a file; a body into memory
+// ends after five time-outs in all however fast it comes, while a download
+// into a file may take as long as it needs.
+TEST_F(HTTPSocketTVLTest, ABodyThatTricklesOrNeverEndsInMemoryTimesOut)
+{
+    TlsFixtureServer::StreamedReply trickle;
+    trickle.chunks = QList<QByteArray>(40, "x");
+    trickle.chunkDelay = 100ms; // never silent for the time-out, yet 10 bytes a second
+    server.RouteStreamed("/trickle", trickle);
+    TlsFixtureServer::StreamedReply steady;
+    steady.chunks = QList<QByteArray>(30, QByteArray(2048, 's'));
+    steady.chunkDelay = 100ms; // 20 KiB a second for three seconds
+    server.RouteStreamed("/steady", steady);
+    QTemporaryDir dir;
+    const struct {
+        const char* name;
+        const char* path;
+        bool intoFile;
+        const char* said; // nullptr: the body arrives whole
+        qint64 withinMs;
+    } cases[] = {
+        {"trickle into memory", "/trickle", false, "The request timed out: its reply came slower than 1 KiB a second.",
+         2000},
+        {"trickle into a file", "/trickle", true, "The request timed out: its reply came slower than 1 KiB a second.",
+         2000},
+        {"steady into memory", "/steady", false, "The request timed out: its reply took longer than 2.5 seconds in all.",
+         2900},
+        {"steady into a file", "/steady", true, nullptr, 6000},
+    };
+    socket.SetTimeout(500ms);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        content.clear();
+        file.clear();
+        error.clear();
+        const QString target = dir.filePath(QStringLiteral("body.bin"));
+        QElapsedTimer clock;
+        clock.start();
+        if (c.intoFile)
+            socket.Get(server.Url(c.path), target);
+        else
+            socket.Get(server.Url(c.path));
+        ASSERT_TRUE(WaitForOutcome(10000));
+        EXPECT_LT(clock.elapsed(), c.withinMs);
+        if (c.said) {
+            ASSERT_EQ(error.size(), 1);
+            EXPECT_EQ(error.first().first().toString().toStdString(), c.said);
+            EXPECT_EQ(socket.ErrorCode(), HTTPSocketTVL::kErrorTimedOut);
+            EXPECT_FALSE(QFile::exists(target));
+        } else {
+            ASSERT_EQ(error.size(), 0) << error.first().first().toString().toStdString();
+            ASSERT_EQ(file.size(), 1);
+            EXPECT_EQ(QFileInfo(target).size(), 30 * 2048);
+        }
+    }
+}
+
+// What a body read into memory gives its reader never passes the cap, whether
+// it is a few compressed bytes that inflate a thousandfold or plain bytes that
+// arrive in many pieces.
+TEST_F(HTTPSocketTVLTest, ABodyInMemoryNeverGrowsPastTheCap)
+{
+    const struct {
+        const char* name;
+        std::function<QByteArray(qint64)> body;
+        QByteArray encoding;
+        qint64 cap;
+    } cases[] = {
+        {"gzip bomb", TlsFixtureServer::GzipZeroPieces(), "gzip", 64 * 1024},
+        {"plain, in many pieces", TlsFixtureServer::RandomPieces(), {}, 200 * 1000},
+    };
+    qint64 given = 0;
+    qint64 lastReceived = 0;
+    QObject::connect(&socket, &HTTPSocketTVL::ReceivingProgressed, &socket,
+                     [&](qint64 received, qint64, const QByteArray& fresh) {
+                         given += fresh.size();
+                         lastReceived = received;
+                     });
+    int row = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = QStringLiteral("/capped%1").arg(++row);
+        TlsFixtureServer::EndlessReply reply;
+        reply.piece = c.body;
+        reply.maxBytes = 16 * kMiB;
+        if (!c.encoding.isEmpty())
+            reply.headers << qMakePair(QByteArray("Content-Encoding"), c.encoding);
+        server.RouteEndless(path, reply);
+        given = 0;
+        lastReceived = 0;
+        content.clear();
+        error.clear();
+        socket.SetMaxBodyBytes(c.cap);
+        socket.Get(server.Url(path));
+        ASSERT_TRUE(WaitForOutcome(30000));
+        EXPECT_EQ(content.size(), 0);
+        ASSERT_EQ(error.size(), 1);
+        EXPECT_EQ(socket.ErrorCode(), HTTPSocketTVL::kErrorBodyTooLarge);
+        EXPECT_LE(given, c.cap) << "bytes handed to the reader";
+        EXPECT_LE(lastReceived, c.cap) << "bytes taken from the server";
+    }
+}
+
+// A compressed body read into memory that cannot be read to its end is an
+// error with its own words, never a short reply.
+TEST_F(HTTPSocketTVLTest, ACompressedBodyThatCannotBeReadWholeIsAnError)
+{
+    const QByteArray text = QByteArray("<notice>Welcome</notice>\n").repeated(200);
+    const QByteArray whole = TlsFixtureServer::Gzip(text);
+    const struct {
+        const char* name;
+        QByteArray body;
+        const char* said;
+    } cases[] = {
+        {"corrupt", QByteArray("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\xff", 10) + QByteArray(64, '\xff'),
+         "The reply's compressed body could not be read."},
+        {"cut short", whole.left(whole.size() / 2), "The reply's compressed body was cut short."},
+        {"without its trailer", whole.chopped(8), "The reply's compressed body was cut short."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.Route("/notices", TlsFixtureServer::Reply {200, c.body, "text/xml", {{"Content-Encoding", "gzip"}}, 0ms});
+        content.clear();
+        error.clear();
+        socket.Get(server.Url("/notices"));
+        ASSERT_TRUE(WaitForOutcome());
+        EXPECT_EQ(content.size(), 0);
+        ASSERT_EQ(error.size(), 1);
+        EXPECT_EQ(error.first().first().toString().toStdString(), c.said);
+    }
+}
+
+// A connection that answers the server's challenge with a user and password.
+class AnsweringSocket : public HTTPSocketTVL {
+public:
+    bool AuthenticationRequested(const QString& realm, QString& user, QString& password) override
+    {
+        realms << realm;
+        user = "ann";
+        password = "s3cret";
+        return true;
+    }
+    QStringList realms;
+};
+
+// Credentials go out only when a subclass gives them; by default a 401 with
+// its challenge arrives as it is.
+TEST_F(HTTPSocketTVLTest, CredentialsAreSentOnlyWhenASubclassGivesThem)
+{
+    server.Route("/private", [](const TlsFixtureServer::Received& r) {
+        if (r.Header("Authorization") == "Basic " + QByteArray("ann:s3cret").toBase64())
+            return TlsFixtureServer::Reply {200, "welcome", {}, {}, 0ms};
+        return TlsFixtureServer::Reply {401, "who are you", {}, {{"WWW-Authenticate", "Basic realm=\"Updates\""}}, 0ms};
+    });
+    socket.Get(server.Url("/private"));
+    ASSERT_TRUE(WaitForOutcome());
+    ASSERT_EQ(content.size(), 1);
+    EXPECT_EQ(content.first().at(1).toLongLong(), 401);
+    EXPECT_EQ(content.first().at(2).toString(), "who are you");
+    EXPECT_EQ(server.RequestsTo("/private").size(), 1);
+
+    AnsweringSocket answering;
+    QSignalSpy answered(&answering, &HTTPSocketTVL::ContentReceived);
+    QSignalSpy statuses(&answering, &HTTPSocketTVL::HeadersReceived);
+    answering.Get(server.Url("/private"));
+    ASSERT_TRUE(answered.wait(5000));
+    EXPECT_EQ(answered.first().at(1).toLongLong(), 200);
+    EXPECT_EQ(answered.first().at(2).toString(), "welcome");
+    ASSERT_EQ(statuses.size(), 1) << "the 401 that was answered is nobody's business";
+    EXPECT_EQ(answering.realms, QStringList {"Updates"});
+    EXPECT_EQ(server.RequestsTo("/private").size(), 3);
 }
 
 TEST_F(HTTPSocketTVLTest, SynchronousGetReturnsTheBody)

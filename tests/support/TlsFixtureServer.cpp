@@ -1,5 +1,7 @@
 #include "TlsFixtureServer.h"
 
+#include "core/HTTPSocketTVL.h"
+
 #include <QFile>
 #include <QHostAddress>
 #include <QMutex>
@@ -228,6 +230,7 @@ bool TlsFixtureServer::Start()
         QSslConfiguration defaults = QSslConfiguration::defaultConfiguration();
         defaults.addCaCertificates(ca);
         QSslConfiguration::setDefaultConfiguration(defaults);
+        HTTPSocketTVL::TrustAuthorityForTests(certs.caCert);
         certs.trusted = true;
     }
 
@@ -456,14 +459,19 @@ void TlsFixtureServer::RouteEndless(const QString& path, const EndlessReply& rep
 
 void TlsFixtureServer::RespondEndless(QSslSocket* socket, const QString& path, const EndlessReply& reply)
 {
-    socket->write(ReplyHead(reply.status, -1, reply.contentType, reply.headers));
+    if (!reply.rawHead)
+        socket->write(ReplyHead(reply.status, -1, reply.contentType, reply.headers));
+    else
+        // What was sent then tells closely what the client read: little
+        // waits on the way.
+        socket->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, 64 * 1024);
 
     // Keeps a little ahead of the connection, never more.
-    constexpr qint64 kAhead = 256 * 1024;
+    const qint64 ahead = reply.rawHead ? 64 * 1024 : 256 * 1024;
     auto sent = std::make_shared<qint64>(0);
-    auto pump = [this, socket, path, reply, sent] {
+    auto pump = [this, socket, path, reply, sent, ahead] {
         while (*sent >= 0 && socket->state() == QAbstractSocket::ConnectedState
-               && socket->bytesToWrite() + socket->encryptedBytesToWrite() < kAhead) {
+               && socket->bytesToWrite() + socket->encryptedBytesToWrite() < ahead) {
             const QByteArray piece = *sent < reply.maxBytes ? reply.piece(*sent) : QByteArray();
             if (piece.isEmpty()) {
                 *sent = -1;
@@ -539,4 +547,11 @@ std::function<QByteArray(qint64)> TlsFixtureServer::GzipZeroPieces()
         return rc == Z_OK && z.avail_in == 0 ? out : QByteArray();
     }();
     return [](qint64 sent) { return sent == 0 ? GzipHeader() : stretch; };
+}
+
+std::function<QByteArray(qint64)> TlsFixtureServer::HeadPieces(const QByteArray& first, const QByteArray& again)
+{
+    // Pieces of about 64 KiB, so the client is kept busy as a real flood would.
+    const QByteArray more = again.repeated(qMax<qsizetype>(1, 64 * 1024 / qMax<qsizetype>(1, again.size())));
+    return [first, more](qint64 sent) { return sent == 0 ? first : more; };
 }

@@ -17,8 +17,9 @@ class QSslSocket;
 // An HTTPS server for tests, on 127.0.0.1 only, started and stopped by the test.
 // Its certificate comes from a throw-away certificate authority made with openssl
 // when the first server starts; Start() makes that authority trusted inside this
-// test process only (the process-wide default TLS configuration), so the code
-// under test keeps checking certificates as it does in the field.
+// test process only (the process-wide default TLS configuration and the HTTP
+// connection's seam for tests), so the code under test keeps checking
+// certificates as it does in the field.
 //
 // Replies are canned per path (the query is ignored for routing); every request is
 // recorded with its method, path, query, headers and body. Unknown paths get 404.
@@ -61,13 +62,17 @@ public:
     // gets the body bytes sent so far on this connection and gives the next
     // piece. The body ends (the connection closes) at an empty piece or once
     // `maxBytes` have gone out, so a test that goes wrong still ends. No
-    // Content-Length is sent.
+    // Content-Length is sent. With `rawHead` the server writes no status line
+    // and no headers of its own: the pieces are the whole reply, for a reply
+    // whose head never ends, and every byte counts as sent; little is then
+    // let wait on the way, so what was sent is close to what the client read.
     struct EndlessReply {
         int status = 200;
         std::function<QByteArray(qint64 sent)> piece;
         qint64 maxBytes = qint64(256) << 20;
         QByteArray contentType = "application/octet-stream";
         Headers headers;
+        bool rawHead = false;
     };
 
     struct Received {
@@ -128,6 +133,8 @@ public:
     static std::function<QByteArray(qint64)> RandomPieces();
     static std::function<QByteArray(qint64)> GzipRandomPieces();
     static std::function<QByteArray(qint64)> GzipZeroPieces();
+    // A reply's head for `rawHead`: `first` at the start, then `again` for ever.
+    static std::function<QByteArray(qint64)> HeadPieces(const QByteArray& first, const QByteArray& again);
 
 private:
     struct Connection;

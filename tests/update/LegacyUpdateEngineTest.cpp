@@ -7,6 +7,7 @@
 #include "ui/WindowTurns.h"
 #include "util/ExtensionDate.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 #include <QUrlQuery>
 
@@ -181,6 +182,60 @@ TEST_F(LegacyUpdateEngineTest, BrokenFeedAndTimeOutFail)
     EXPECT_EQ(GetPrefsStrValue("SoftwareUpdateLastMsg"), "Error: The request timed out.");
     EXPECT_EQ(messages, QStringList{"Error: The request timed out."});
     EXPECT_TRUE(watch->pane->btnUpdateCheck()->isEnabled());
+}
+
+// A start-up check whose answer never ends its headers, or trickles, ends by
+// itself with the connection's words; the player's Check Now then runs a
+// check of its own, where it used to say only that one was under way.
+TEST_F(LegacyUpdateEngineTest, AHostileAnswerEndsTheStartUpCheckAndCheckNowRunsAfresh)
+{
+    TlsFixtureServer::EndlessReply endlessLine;
+    endlessLine.rawHead = true;
+    endlessLine.piece = TlsFixtureServer::HeadPieces("HTTP/1.1 200 OK\r\nX-Feed: ", "a");
+    endlessLine.maxBytes = qint64(64) << 30;
+    TlsFixtureServer::StreamedReply trickle;
+    trickle.chunks = QList<QByteArray>(100, "<");
+    trickle.chunkDelay = std::chrono::milliseconds(100);
+    trickle.contentType = "text/xml";
+    const struct {
+        const char* name;
+        std::function<void()> route;
+        std::chrono::milliseconds timeout;
+        QString outcome;
+    } cases[] = {
+        {"a header line that never ends", [&] { server.RouteEndless("/hostile1", endlessLine); },
+         std::chrono::seconds(60), "Error: A line of the reply's headers is longer than 100 KB."},
+        {"a body of ten bytes a second", [&] { server.RouteStreamed("/hostile2", trickle); },
+         std::chrono::milliseconds(500), "Error: The request timed out: its reply came slower than 1 KiB a second."},
+    };
+    int row = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString hostile = QStringLiteral("/hostile%1").arg(++row);
+        c.route();
+        server.Route(kCheckPath, [&](const TlsFixtureServer::Received&) {
+            // The start-up check is sent on to the hostile answer.
+            TlsFixtureServer::Reply moved;
+            moved.status = 302;
+            moved.headers = {{"Location", hostile.toUtf8()}};
+            return moved;
+        });
+        engine->SetTimeout(c.timeout);
+        messages.clear();
+        QElapsedTimer clock;
+        clock.start();
+        check(true);
+        EXPECT_LT(clock.elapsed(), 2000);
+        EXPECT_EQ(GetPrefsStrValue("SoftwareUpdateLastMsg"), c.outcome);
+        EXPECT_TRUE(messages.isEmpty()) << "a start-up check shows nothing";
+
+        reply(200, feed("3.3"));
+        QTest::mouseClick(watch->pane->btnUpdateCheck(), Qt::LeftButton);
+        EXPECT_FALSE(watch->pane->btnUpdateCheck()->isEnabled());
+        waitForEnd();
+        EXPECT_EQ(GetPrefsStrValue("SoftwareUpdateLastMsg"), "No new software updates were available.");
+        EXPECT_EQ(messages, QStringList {"Software Update check has been run.\n\nNo new software updates were available."});
+    }
 }
 
 // The start-up check sent on by a redirect whose own body is endless
