@@ -10,6 +10,7 @@
 #include "preferences/wndDebugLog.h"
 #include "preferences/wndPreferences.h"
 #include "support/BoxVisitor.h"
+#include "ui/WindowHelpers.h"
 #include "ui/WindowTVL.h"
 #include "update/wndRate.h"
 #include "update/wndVersionHistory.h"
@@ -59,6 +60,20 @@ public:
     {
         return Property(window, Atom("_NET_WM_STATE"), XCB_ATOM_ATOM).contains(Atom("_NET_WM_STATE_ABOVE"));
     }
+    // A window of another program as large as the screen, mapped and picked
+    // by the person: our program is then behind it.
+    xcb_window_t OpenOtherProgramsWindow()
+    {
+        const xcb_window_t window = xcb_generate_id(m_x.get());
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_x.get())).data;
+        xcb_create_window(m_x.get(), XCB_COPY_FROM_PARENT, window, m_root, 0, 0, 1280, 1024, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+        xcb_map_window(m_x.get(), window);
+        xcb_flush(m_x.get());
+        (void)QTest::qWaitFor([&] { return Managed(window); });
+        Activate(window);
+        return window;
+    }
     // The person picks the window, as from a task bar: the window manager
     // gives it the keyboard whatever window had it. (A program's own request,
     // stamped with the last time it heard from the server, may be refused as
@@ -75,6 +90,15 @@ public:
         xcb_send_event(m_x.get(), 0, m_root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                        reinterpret_cast<const char*>(&activate));
         xcb_flush(m_x.get());
+    }
+    void CloseOtherProgramsWindow(xcb_window_t window)
+    {
+        xcb_destroy_window(m_x.get(), window);
+        xcb_flush(m_x.get());
+    }
+    bool Managed(xcb_window_t window) const
+    {
+        return Property(m_root, Atom("_NET_CLIENT_LIST_STACKING"), XCB_ATOM_WINDOW).contains(window);
     }
     // Whether the window manager stacks `upper` above `lower`.
     bool Above(xcb_window_t upper, xcb_window_t lower) const
@@ -347,4 +371,38 @@ TEST_F(ProgramUnderAWindowManager, WindowsOpenedWhileTheCrashWindowShowsStandOve
         EXPECT_TRUE(window->isVisible());
         CloseEverything();
     }
+}
+
+// With the program behind another program's window, Bring All to Front
+// (ActivateApplication) brings the window the player was using to the front
+// with the keyboard, whichever of ours it is; Qt has no active window then.
+// Each of three windows is the one in use in turn, so that raising any one
+// window of ours regardless of use cannot pass.
+TEST_F(ProgramUnderAWindowManager, BringingTheProgramToTheFrontRaisesTheWindowInUse)
+{
+    wndMain* game = Start(false, false);
+    ASSERT_TRUE(game);
+    ASSERT_TRUE(Use(game));
+    // Each window has the keyboard once it has opened.
+    auto opened = [this](QWidget* w) {
+        return w && QTest::qWaitForWindowExposed(w)
+            && QTest::qWaitFor([&] { return wm->Focus() == Id(w->windowHandle()); });
+    };
+    QTest::keyClick(game, Qt::Key_Comma, Qt::ControlModifier);
+    ASSERT_TRUE(opened(Shown<wndPreferences>()));
+    ASSERT_TRUE(ChooseFromMenuBar(game, "Help", "About Zorvath II"));
+    ASSERT_TRUE(opened(Shown<wndAbout>()));
+    for (QWidget* inUse : QList<QWidget*>{game, Shown<wndPreferences>(), Shown<wndAbout>()}) {
+        SCOPED_TRACE(inUse->metaObject()->className());
+        ASSERT_TRUE(Use(inUse));
+        const xcb_window_t other = wm->OpenOtherProgramsWindow();
+        const auto closeOther = qScopeGuard([&] { wm->CloseOtherProgramsWindow(other); });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return wm->Focus() == other && !QApplication::activeWindow(); }));
+
+        CoreBasicUI::ActivateApplication();
+        const xcb_window_t id = Id(inUse->windowHandle());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return wm->Focus() == id; }));
+        EXPECT_TRUE(wm->Above(id, other));
+    }
+    CloseEverything();
 }
