@@ -37,21 +37,38 @@ bool StaysOnTop(const QWidget* w)
     return w->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
 }
 
-// Marks a box that stays above because another window does, not by its own kind.
+// Marks a window that stays above because another window does, not by its own kind.
 const char* const kAboveForOthers = "zvAboveForOthers";
 
-// Changes the hint of a box on the way to the screen: its native window
-// exists but is not mapped yet, so the window manager reads the hint as the
-// box first appears. A widget's setWindowFlags would hide and show it again
-// in the middle of its own showing.
-void SetStaysOnTop(QWidget* box, bool on)
+bool StaysAboveByItsKind(const QWidget* w)
 {
-    Qt::WindowFlags flags = box->windowFlags();
+    return StaysOnTop(w) && !w->property(kAboveForOthers).toBool();
+}
+
+// Whether one of ours other than `except` that stays above all others by its
+// own kind (the floating crash window) shows.
+bool AboveWindowShows(const QWidget* except)
+{
+    for (const QWidget* w : QApplication::topLevelWidgets()) {
+        if (w != except && IsPlayerWindow(w) && Showing(w) && StaysAboveByItsKind(w))
+            return true;
+    }
+    return false;
+}
+
+// Changes the hint of a window on the way to the screen, or of one that
+// shows: on the way its native window exists but is not mapped yet, so the
+// window manager reads the hint as the window first appears; one that shows
+// has the change sent to the window manager. A widget's setWindowFlags would
+// hide and show it again, in the middle of its own showing.
+void SetStaysOnTop(QWidget* window, bool on)
+{
+    Qt::WindowFlags flags = window->windowFlags();
     flags.setFlag(Qt::WindowStaysOnTopHint, on);
-    box->overrideWindowFlags(flags);
-    if (QWindow* window = box->windowHandle())
-        window->setFlag(Qt::WindowStaysOnTopHint, on);
-    box->setProperty(kAboveForOthers, on);
+    window->overrideWindowFlags(flags);
+    if (QWindow* handle = window->windowHandle())
+        handle->setFlag(Qt::WindowStaysOnTopHint, on);
+    window->setProperty(kAboveForOthers, on);
 }
 
 // Watches every window of the application: which one is activated, and each
@@ -73,8 +90,11 @@ protected:
                 inUse = active;
             break;
         case QEvent::Show:
-            if (auto* w = qobject_cast<QWidget*>(watched); w && !event->spontaneous() && w->isWindow() && w->isModal())
-                Opened(w);
+            if (auto* w = qobject_cast<QWidget*>(watched); w && !event->spontaneous() && IsPlayerWindow(w)) {
+                if (w->isModal())
+                    Opened(w);
+                KeepInSight(w);
+            }
             break;
         case QEvent::Close:
             // Before the box goes from the screen: see GiveBackFocus.
@@ -87,6 +107,8 @@ protected:
                 if (Showing(owner))
                     inUse = owner;
                 GiveBackFocus(owner);
+                if (StaysAboveByItsKind(w) && !AboveWindowShows(w))
+                    LetDown();
             }
             break;
         default: break;
@@ -113,15 +135,32 @@ private:
     {
         m_boxes.removeIf([box](const Box& b) { return !b.box || b.box == box; });
         m_boxes.append(Box{box, OwnerOf(box)});
-        bool aboveShows = false;
-        for (const QWidget* w : QApplication::topLevelWidgets()) {
-            if (w != box && IsPlayerWindow(w) && Showing(w) && StaysOnTop(w))
-                aboveShows = true;
+    }
+
+    // A window that opens while one of ours that stays above all others shows
+    // stays above too, box or not: the rating prompt, Preferences or About
+    // would otherwise open under the floating crash window, wholly inside it,
+    // and take the keyboard where the player cannot see it. Set as the window
+    // is on its way to the screen, so the window manager stacks it above that
+    // window as it first maps it.
+    static void KeepInSight(QWidget* window)
+    {
+        const bool aboveShows = AboveWindowShows(window);
+        if (aboveShows && !StaysOnTop(window))
+            SetStaysOnTop(window, true);
+        else if (!aboveShows && window->property(kAboveForOthers).toBool())
+            SetStaysOnTop(window, false);
+    }
+
+    // Once the last window that stays above by its own kind has gone, those
+    // that stayed above only for its sake go back among the others: a
+    // Preferences window left open would else stay above every program.
+    static void LetDown()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->property(kAboveForOthers).toBool())
+                SetStaysOnTop(w, false);
         }
-        if (aboveShows && !StaysOnTop(box))
-            SetStaysOnTop(box, true);
-        else if (!aboveShows && box->property(kAboveForOthers).toBool())
-            SetStaysOnTop(box, false);
     }
 
     // The window an open box was opened over; `forget` once it has gone.

@@ -2,7 +2,8 @@
 
 class QWidget;
 
-// The window the player is using, and what every modal box or dialog owes it.
+// The window the player is using, what every modal box or dialog owes it, and
+// what every window owes one of ours that stays above all others.
 //
 // A box opened without a parent (a message box, a save error) belongs to the
 // window the player was using, not to whatever Qt thinks is active: right
@@ -14,9 +15,11 @@ class QWidget;
 //   then it is the window that modal window was opened over (its parent or
 //   the window it was placed over, else the window in use when it opened),
 //   which gets the focus back;
-// - a modal window opened while one of ours that stays above all others shows
-//   stays above too, so that it never opens, blocking every window, where the
-//   player cannot see it.
+// - every window of ours opened while one of ours that stays above all others
+//   shows (the floating crash window) stays above too, so that none opens
+//   under it, holding the keyboard (a modal one blocking every window) where
+//   the player cannot see it; once no such window shows, they stay above no
+//   more.
 namespace CoreBasicUI {
 
 // The window the player is using, else the active window, else the oldest of

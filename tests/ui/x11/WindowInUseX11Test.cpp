@@ -1,10 +1,19 @@
 #include "OwnXServer.h"
 
+#include "app/AppTestSupport.h"
 #include "bugreport/ReporterWindows.h"
 #include "bugreport/wndBugReporterFloating.h"
+#include "controls/MenuWindowTestSupport.h"
+#include "core/wndAbout.h"
 #include "files/FolderItemExtension.h"
+#include "platform/DiagnosticReports.h"
+#include "preferences/wndDebugLog.h"
+#include "preferences/wndPreferences.h"
 #include "support/BoxVisitor.h"
+#include "ui/WindowHelpers.h"
 #include "ui/WindowTVL.h"
+#include "update/wndRate.h"
+#include "update/wndVersionHistory.h"
 
 #include <QGuiApplication>
 #include <QPointer>
@@ -16,7 +25,9 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include <xcb/xcb.h>
 
@@ -48,6 +59,46 @@ public:
     bool StaysAbove(xcb_window_t window) const
     {
         return Property(window, Atom("_NET_WM_STATE"), XCB_ATOM_ATOM).contains(Atom("_NET_WM_STATE_ABOVE"));
+    }
+    // A window of another program as large as the screen, mapped and picked
+    // by the person: our program is then behind it.
+    xcb_window_t OpenOtherProgramsWindow()
+    {
+        const xcb_window_t window = xcb_generate_id(m_x.get());
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_x.get())).data;
+        xcb_create_window(m_x.get(), XCB_COPY_FROM_PARENT, window, m_root, 0, 0, 1280, 1024, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+        xcb_map_window(m_x.get(), window);
+        xcb_flush(m_x.get());
+        (void)QTest::qWaitFor([&] { return Managed(window); });
+        Activate(window);
+        return window;
+    }
+    // The person picks the window, as from a task bar: the window manager
+    // gives it the keyboard whatever window had it. (A program's own request,
+    // stamped with the last time it heard from the server, may be refused as
+    // older than the window manager's last change of focus.)
+    void Activate(xcb_window_t window)
+    {
+        xcb_client_message_event_t activate{};
+        activate.response_type = XCB_CLIENT_MESSAGE;
+        activate.format = 32;
+        activate.window = window;
+        activate.type = Atom("_NET_ACTIVE_WINDOW");
+        activate.data.data32[0] = 2;
+        activate.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(m_x.get(), 0, m_root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&activate));
+        xcb_flush(m_x.get());
+    }
+    void CloseOtherProgramsWindow(xcb_window_t window)
+    {
+        xcb_destroy_window(m_x.get(), window);
+        xcb_flush(m_x.get());
+    }
+    bool Managed(xcb_window_t window) const
+    {
+        return Property(m_root, Atom("_NET_CLIENT_LIST_STACKING"), XCB_ATOM_WINDOW).contains(window);
     }
     // Whether the window manager stacks `upper` above `lower`.
     bool Above(xcb_window_t upper, xcb_window_t lower) const
@@ -169,4 +220,189 @@ TEST(WindowInUseX11, SaveReportsBoxesStandOverTheCrashWindowUnderAWindowManager)
         EXPECT_EQ(kinds, c.kinds) << c.what;
         EXPECT_TRUE(QTest::qWaitFor([&] { return wm.Focus() == crashId; })) << c.what;
     }
+}
+
+namespace {
+
+// Chooses Menu > item in the window's menu bar with the mouse.
+bool ChooseFromMenuBar(QWidget* window, const QString& menu, const QString& item)
+{
+    auto* bar = qobject_cast<QMenuBar*>(qobject_cast<QMainWindow*>(window)->menuWidget());
+    if (!bar)
+        return false;
+    for (QAction* action : bar->actions()) {
+        if (action->text().remove(QLatin1Char('&')) == menu) {
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(action).center());
+            return ChooseFromMenu(OpenMenu(), item);
+        }
+    }
+    return false;
+}
+
+template <typename W>
+W* Shown()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* typed = qobject_cast<W*>(w); typed && typed->isVisible())
+            return typed;
+    }
+    return nullptr;
+}
+
+// The program as the player starts it, on the test's X server under its
+// window manager.
+class ProgramUnderAWindowManager : public AppFixture {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        if (!NoWindowManager().isEmpty())
+            GTEST_SKIP() << NoWindowManager().toStdString();
+        wm.emplace();
+        ASSERT_TRUE(wm->Connected());
+        DiagnosticReports::SetFolderForTests(reports.path());
+    }
+    void TearDown() override
+    {
+        DiagnosticReports::SetFolderForTests(QString());
+        AppFixture::TearDown();
+    }
+
+    // Starts the program, after a crash of its last run when `crashed`, with
+    // the rating prompt due when `rateDue`; returns the game window.
+    wndMain* Start(bool crashed, bool rateDue)
+    {
+        if (crashed) {
+            QFile report(reports.filePath("zorvath2_2026-01-01-000001.crash"));
+            if (report.open(QIODevice::WriteOnly))
+                report.write("Version: 3.3 (zorvath2)\nSignal: SIGSEGV (11)\n");
+        }
+        using namespace CorePreferences;
+        for (const QString& key : {kRateLastAskKey, kHasRatedKey, kRateDontAskAgainKey})
+            AppRemoveKeyTVL(kOwnDomainId, key);
+        SetPrefsValue(kFirstUseDateKey, QDateTime::currentDateTime().addDays(rateDue ? -20 : -1));
+        CorePreferences::ResetForTests();
+        resetStartup();
+        app->Event_Opening();
+        wndMain* game = Shown<wndMain>();
+        return game && QTest::qWaitForWindowExposed(game) ? game : nullptr;
+    }
+
+    // Every window closed, as the player quitting leaves it, but with the
+    // test going on.
+    void CloseEverything()
+    {
+        wndMain::SetQuitHandlerForTests([] {});
+        for (QWidget* w : QApplication::topLevelWidgets())
+            w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        wndMain::SetQuitHandlerForTests({});
+        QCoreApplication::processEvents();
+    }
+
+    // The player picks the window and uses it.
+    bool Use(QWidget* window)
+    {
+        const xcb_window_t id = Id(window->windowHandle());
+        wm->Activate(id);
+        return QTest::qWaitFor([&] { return wm->Focus() == id && QApplication::activeWindow() == window; });
+    }
+
+    QTemporaryDir reports;
+    std::optional<WindowManagerView> wm;
+};
+
+} // namespace
+
+// After a crash, the offer of its report stays above every other window and
+// covers the middle of the game window. Each window that opens while it shows,
+// as the player opens it, stands over it with the keyboard, not hidden under
+// it; once the player closes the offer, that window stays above other
+// programs no more.
+TEST_F(ProgramUnderAWindowManager, WindowsOpenedWhileTheCrashWindowShowsStandOverIt)
+{
+    const struct {
+        const char* what;
+        bool rateDue;
+        // What the player does in the game window; nothing for a window the
+        // start opens itself.
+        std::function<void(wndMain*)> open;
+        std::function<QWidget*()> opened;
+    } cases[] = {
+        {"the rating prompt at start-up", true, nullptr, [] { return Shown<wndRate>(); }},
+        {"Preferences by Ctrl+,", false,
+         [](wndMain* game) { QTest::keyClick(game, Qt::Key_Comma, Qt::ControlModifier); },
+         [] { return Shown<wndPreferences>(); }},
+        {"Help > About Zorvath II", false,
+         [](wndMain* game) { EXPECT_TRUE(ChooseFromMenuBar(game, "Help", "About Zorvath II")); },
+         [] { return Shown<wndAbout>(); }},
+        {"Help > Version History", false,
+         [](wndMain* game) { EXPECT_TRUE(ChooseFromMenuBar(game, "Help", "Version History")); },
+         [] { return Shown<wndVersionHistory>(); }},
+        {"Help > Debug Log", false,
+         [](wndMain* game) { EXPECT_TRUE(ChooseFromMenuBar(game, "Help", "Debug Log")); },
+         [] { return Shown<wndDebugLog>(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        wndMain* game = Start(true, c.rateDue);
+        ASSERT_TRUE(game);
+        QPointer<wndBugReporterFloating> crash = Shown<wndBugReporterFloating>();
+        ASSERT_TRUE(crash && QTest::qWaitForWindowExposed(crash));
+        const xcb_window_t crashId = Id(crash->windowHandle());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return wm->StaysAbove(crashId) && wm->Above(crashId, Id(game->windowHandle())); }));
+        if (c.open) {
+            // The offer has the keyboard as the start ends; then the player
+            // clicks into the game window.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return wm->Focus() == crashId; }));
+            ASSERT_TRUE(Use(game));
+            c.open(game);
+        }
+
+        QWidget* window = c.opened();
+        ASSERT_TRUE(window && QTest::qWaitForWindowExposed(window));
+        const xcb_window_t id = Id(window->windowHandle());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return wm->Above(id, crashId); }));
+        EXPECT_TRUE(wm->StaysAbove(id));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return wm->Focus() == id; }));
+
+        crash->close();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !wm->StaysAbove(id); })) << "it stays above every program";
+        EXPECT_TRUE(window->isVisible());
+        CloseEverything();
+    }
+}
+
+// With the program behind another program's window, Bring All to Front
+// (ActivateApplication) brings the window the player was using to the front
+// with the keyboard, whichever of ours it is; Qt has no active window then.
+// Each of three windows is the one in use in turn, so that raising any one
+// window of ours regardless of use cannot pass.
+TEST_F(ProgramUnderAWindowManager, BringingTheProgramToTheFrontRaisesTheWindowInUse)
+{
+    wndMain* game = Start(false, false);
+    ASSERT_TRUE(game);
+    ASSERT_TRUE(Use(game));
+    // Each window has the keyboard once it has opened.
+    auto opened = [this](QWidget* w) {
+        return w && QTest::qWaitForWindowExposed(w)
+            && QTest::qWaitFor([&] { return wm->Focus() == Id(w->windowHandle()); });
+    };
+    QTest::keyClick(game, Qt::Key_Comma, Qt::ControlModifier);
+    ASSERT_TRUE(opened(Shown<wndPreferences>()));
+    ASSERT_TRUE(ChooseFromMenuBar(game, "Help", "About Zorvath II"));
+    ASSERT_TRUE(opened(Shown<wndAbout>()));
+    for (QWidget* inUse : QList<QWidget*>{game, Shown<wndPreferences>(), Shown<wndAbout>()}) {
+        SCOPED_TRACE(inUse->metaObject()->className());
+        ASSERT_TRUE(Use(inUse));
+        const xcb_window_t other = wm->OpenOtherProgramsWindow();
+        const auto closeOther = qScopeGuard([&] { wm->CloseOtherProgramsWindow(other); });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return wm->Focus() == other && !QApplication::activeWindow(); }));
+
+        CoreBasicUI::ActivateApplication();
+        const xcb_window_t id = Id(inUse->windowHandle());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return wm->Focus() == id; }));
+        EXPECT_TRUE(wm->Above(id, other));
+    }
+    CloseEverything();
 }
