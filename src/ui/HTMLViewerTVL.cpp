@@ -2,25 +2,24 @@
 
 #include "base/DebugLog.h"
 #include "ui/MenuModel.h"
-#include "ui/MsgBox.h"
 #include "ui/WebPage.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPalette>
-#include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 
 namespace {
 
 std::function<void(const QUrl&)> g_externalOpener;
-
-void ShowMessage(const QString& header, const QString& detail)
-{
-    const QString text = header + QStringLiteral("\n\n") + detail;
-    CoreBasicUI::MsgBoxTVL(text, false, true, false, nullptr);
-}
+int g_pageWriteFault = 0;
 
 bool IsInside(const QString& folder, const QString& path)
 {
@@ -61,39 +60,52 @@ HTMLViewerTVL::~HTMLViewerTVL()
     m_tempPages.clear();
 }
 
-void HTMLViewerTVL::LoadTemporaryPageTVL(const QString& html)
+QString HTMLViewerTVL::TemporaryPagesFolder()
 {
+    // Qt reads a temporary folder that is not there as "".
+    const QString folder = QDir::tempPath();
+    if (!folder.isEmpty())
+        return folder;
+    const QString asked = qEnvironmentVariable("TMPDIR");
+    return QDir::cleanPath(asked.isEmpty() ? QStringLiteral("/tmp") : asked);
+}
+
+int HTMLViewerTVL::LoadTemporaryPageTVL(const QString& html)
+{
+    const QString folder = TemporaryPagesFolder();
+    auto failed = [](int err, const QString& what) {
+        CoreBasicUI::DebugLogTVL(QStringLiteral("Could not write the temporary HTML page %1: %2")
+                                     .arg(what, QString::fromLocal8Bit(std::strerror(err))));
+        return err;
+    };
     // Created exclusively under a random name, so no other process can slip its
     // own file in between choosing the name and writing it.
-    // An unusable temporary folder reads as an empty path: never fall back to "/".
-    const QString folder = QDir::tempPath();
-    QTemporaryFile file(folder + QStringLiteral("/TVLTemp-XXXXXXXXXX.html"));
-    file.setAutoRemove(false);
-    if (folder.isEmpty() || !QFileInfo(folder).isDir() || !file.open()) {
-        ShowMessage(QStringLiteral("Could not load temporary HTML page because a temporary item could not be "
-                                   "allocated on the startup disk."),
-                    QStringLiteral("Please ensure you have permission to write to this disk."));
-        return;
-    }
-    const QString path = file.fileName();
+    QByteArray name = QFile::encodeName(folder + QStringLiteral("/TVLTemp-XXXXXX.html"));
+    const int fd = ::mkostemps(name.data(), 5, O_CLOEXEC);
+    if (fd < 0)
+        return failed(errno, QStringLiteral("in ") + folder);
+    const QString path = QFile::decodeName(name);
     const QByteArray bytes = html.toUtf8();
-    const bool written = file.write(bytes) == bytes.size() && file.flush();
-    const QString error = file.errorString();
-    file.close();
-    if (!written) {
-        QFile::remove(path);
-        ShowMessage(QStringLiteral("Could not write the temporary HTML page."), error);
-        return;
+    int err = g_pageWriteFault;
+    for (qsizetype done = 0; err == 0 && done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n > 0)
+            done += n;
+        else if (n == 0 || errno != EINTR)
+            err = n == 0 ? EIO : errno;
     }
-    if (!QFileInfo::exists(path)) {
-        ShowMessage(QStringLiteral("Failed to find temporary HTML page after it was written to the disk."),
-                    QStringLiteral("The temporary file may have been deleted before it could be read, or you "
-                                   "may have not had permission to create this file in the computer's "
-                                   "temporary folder."));
-        return;
+    if (::close(fd) != 0 && err == 0)
+        err = errno;
+    if (err != 0) {
+        ::unlink(name.constData());
+        return failed(err, path);
     }
+    // Another process may clean the temporary folder at any time.
+    if (!QFileInfo::exists(path))
+        return failed(ENOENT, path);
     m_tempPages.append(path);
     ShowPage(QUrl::fromLocalFile(path));
+    return 0;
 }
 
 void HTMLViewerTVL::LoadURL(const QString& url)
@@ -159,4 +171,9 @@ bool HTMLViewerTVL::EditSelectAll_Action()
 void HTMLViewerTVL::SetExternalOpenerForTests(std::function<void(const QUrl&)> opener)
 {
     g_externalOpener = std::move(opener);
+}
+
+void HTMLViewerTVL::SetPageWriteFaultForTests(int err)
+{
+    g_pageWriteFault = err;
 }

@@ -23,7 +23,15 @@ public:
     explicit HTMLViewerTVL(QWidget* parent = nullptr);
     ~HTMLViewerTVL() override;
 
-    void LoadTemporaryPageTVL(const QString& html);
+    // Gives 0 when the page shows, else the system error number that kept it
+    // from being written (the viewer then keeps what it showed). It shows no box:
+    // only its caller knows what the page was, and two pages that fail together
+    // (the release notes and an announcement at start-up) need one box, not two.
+    int LoadTemporaryPageTVL(const QString& html);
+    // The folder temporary pages are written to: the system's temporary folder,
+    // or the one TMPDIR asks for when it is not there, so that a message can
+    // name the folder at fault.
+    static QString TemporaryPagesFolder();
     // Loads a local page by its file URL (or path). Other schemes are refused.
     void LoadURL(const QString& url);
 
@@ -36,6 +44,9 @@ public:
 
     // Test seam: receives the links that would be opened outside.
     static void SetExternalOpenerForTests(std::function<void(const QUrl&)> opener);
+    // Test seam: while not 0, writing a page fails with this system error after
+    // its file was made, as on a full disk (ENOSPC).
+    static void SetPageWriteFaultForTests(int err);
 
 protected:
     QVariant loadResource(int type, const QUrl& name) override;

@@ -6,6 +6,7 @@
 #include "files/XMLData.h"
 #include "ui/WindowTurns.h"
 #include "update/SoftwareUpdate.h"
+#include "update/UnwrittenPages.h"
 #include "update/wndUpdateAvailable.h"
 #include "util/GlobalLocalization.h"
 #include "util/GlobalMethods.h"
@@ -176,7 +177,12 @@ QString LegacyUpdateEngine::ParsePage(const QString& text)
         window->chkDoNotRemind()->SetValue(true);
     window->assigning_values = wasAssigning;
 
-    window->htmlReleaseNotes()->LoadTemporaryPageTVL(releaseNotesPage(feed.releaseNotes));
+    if (const int err = window->htmlReleaseNotes()->LoadTemporaryPageTVL(releaseNotesPage(feed.releaseNotes))) {
+        const QString reason = CoreWhiteLabel::ReportUnwrittenPage(err);
+        window->htmlReleaseNotes()->setPlainText(
+            QStringLiteral("The release notes could not be shown.\n\n") + reason
+            + QStringLiteral("\n\nMake room there, then choose Help > Check for Updates to read them."));
+    }
     // A check the person asked for answers at once; one of the program's own
     // waits for the windows it opened before.
     auto show = [window] { window->Show(QString(), false); };

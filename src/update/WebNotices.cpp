@@ -8,6 +8,7 @@
 #include "platform/SystemInfo.h"
 #include "ui/WindowTurns.h"
 #include "update/SoftwareUpdate.h"
+#include "update/UnwrittenPages.h"
 #include "update/wndWebNotice.h"
 #include "util/GlobalMethods.h"
 #include "util/UniversalExtension.h"
@@ -114,9 +115,17 @@ void WebNotices::PageReceived(const QString& content)
         if (auto* open = qobject_cast<wndWebNotice*>(w); open && !open->ClosedForSureTVL && open->ThisUUID == id)
             return;
     }
-    auto* window = new wndWebNotice;
-    window->ThisUUID = id;
-    window->htmlMessage()->LoadTemporaryPageTVL(feed.message);
+    auto notice = std::make_unique<wndWebNotice>();
+    notice->ThisUUID = id;
+    if (const int err = notice->htmlMessage()->LoadTemporaryPageTVL(feed.message)) {
+        // An empty window would be taken for the notice and, closed, counted as
+        // seen: the notice waits, unrecorded, for a check that can show it.
+        notice.reset();
+        CoreBasicUI::DebugLogTVL(QStringLiteral("WebNotices.PageReceived(); The notice could not be shown."));
+        CoreWhiteLabel::ReportUnwrittenPage(err);
+        return;
+    }
+    wndWebNotice* window = notice.release();
     WindowTurns::ShowInTurnTVL(window, [window] { window->Show(QString(), false); });
 }
 

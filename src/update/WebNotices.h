@@ -21,7 +21,9 @@ struct WebNoticeFeed {
 // notice and shows it in a notice window unless the user has already closed
 // or ignored that notice (the lists "WebNoticesAcknowledged" and
 // "WebNoticesIgnored"). Nothing is shown for a failed request, a reply that is
-// not 2xx or a reply that is not a feed.
+// not 2xx or a reply that is not a feed. A notice whose page cannot be written
+// to the temporary folder is not shown either, and not recorded, so that a
+// later check shows it.
 class WebNotices : public HTTPSocketTVL {
     Q_OBJECT
 public:

@@ -676,6 +676,9 @@ protected:
         forgetUpdateChecker();
         CorePreferences::SetPrefsValue(CoreWhiteLabel::kServerBaseURLKey, server.BaseUrl());
         CorePreferences::SetPrefsValue(QStringLiteral("CheckUpdatesAtStartup"), true);
+        // Each test starts as the announcement's first showing.
+        for (const QString& key : {wndWebNotice::kAcknowledgedKey, wndWebNotice::kIgnoredKey})
+            CorePreferences::AppRemoveKeyTVL(CorePreferences::kOwnDomainId, key);
         CorePreferences::ResetForTests();
         CoreBasicUI::SetInternetConnectionForTests(true);
         FolderItemExtension::SetRevealHandlerForTests([](const QString&) {});
@@ -708,6 +711,14 @@ protected:
         return openWindows<wndUpdateAvailable>().value(0);
     }
 
+    // The announcement that waited, never shown, counts as seen or ignored in
+    // the stored preferences, and would never come again.
+    static QString RecordedNotices()
+    {
+        return CorePreferences::GetPrefsStrValue(wndWebNotice::kAcknowledgedKey)
+               + CorePreferences::GetPrefsStrValue(wndWebNotice::kIgnoredKey);
+    }
+
     TlsFixtureServer server;
 };
 
@@ -715,7 +726,8 @@ protected:
 
 // Ctrl+Q with an announcement waiting behind the update window: the program
 // ends and leaves nothing of its own in the temporary folder, neither the
-// waiting announcement's page nor the update window's.
+// waiting announcement's page nor the update window's. The announcement,
+// dropped unseen, is not recorded as seen: the next start shows it.
 TEST_F(AppQuitTest, QuitWithAnAnnouncementWaitingLeavesTheTemporaryFolderEmpty)
 {
     wndUpdateAvailable* update = OpenUpdateWithAnAnnouncementWaiting();
@@ -728,12 +740,14 @@ TEST_F(AppQuitTest, QuitWithAnAnnouncementWaitingLeavesTheTemporaryFolderEmpty)
     EXPECT_EQ(QCoreApplication::exec(), 0);
     EXPECT_TRUE(app->IsQuitting());
     EXPECT_EQ(TemporaryFiles(), QStringList());
+    EXPECT_EQ(RecordedNotices(), QString());
 }
 
 // Quit & Install with an announcement waiting: while "The update has been
 // saved" is on screen a later start hands over a game, and the copy on its
 // way out does not take it: the start runs as the one copy and opens it
-// itself. The program then ends, its temporary folder empty.
+// itself. The program then ends, its temporary folder empty and the
+// announcement not recorded as seen.
 TEST_F(AppQuitTest, QuitAndInstallTakesNoMoreGamesAndLeavesTheTemporaryFolderEmpty)
 {
     QStringList opened;
@@ -767,6 +781,7 @@ TEST_F(AppQuitTest, QuitAndInstallTakesNoMoreGamesAndLeavesTheTemporaryFolderEmp
     QCoreApplication::processEvents();
     EXPECT_TRUE(opened.isEmpty()) << opened.join(", ").toStdString();
     EXPECT_EQ(TemporaryFiles(), QStringList());
+    EXPECT_EQ(RecordedNotices(), QString());
 }
 
 namespace {

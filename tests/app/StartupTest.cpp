@@ -4,7 +4,9 @@
 #include "bugreport/BugReporter.h"
 #include "game/wndMain.h"
 #include "platform/SecurityScopedBookmark.h"
+#include "support/BoxVisitor.h"
 #include "support/TlsFixtureServer.h"
+#include "ui/HTMLViewerTVL.h"
 #include "ui/WindowTurns.h"
 #include "update/LegacyUpdateEngine.h"
 #include "update/SoftwareUpdate.h"
@@ -15,9 +17,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrlQuery>
 
+#include <cerrno>
 #include <stdexcept>
 
 using StartupTest = AppFixture;
@@ -336,36 +342,66 @@ TEST_F(StartupTest, TheLaunchChecksForUpdatesAndAsksForARatingWhenDue)
 // When the server has news and the rating prompt is due, the update window,
 // the announcement and the rating prompt open one at a time after the game
 // window's first frame: the next one when the one before it closes.
-TEST_F(StartupTest, TheMakersWindowsAtStartComeOneAtATime)
-{
-    TlsFixtureServer server;
-    ASSERT_TRUE(server.Start()) << server.ErrorString().toStdString();
-    auto xml = [&server](const QString& path, const QByteArray& body) {
-        TlsFixtureServer::Reply r;
-        r.body = body;
-        r.contentType = "text/xml";
-        server.Route(path, r);
-    };
-    xml("/postback/versioncheck.php",
-        "<?xml version=\"1.0\"?><updates><zorvathii><version>9.0</version>"
-        "<macpath>https://127.0.0.1/dl/Zorvath.zip</macpath><releasenotes>New</releasenotes>"
-        "<requirements_mac>Debian 12</requirements_mac></zorvathii></updates>");
-    xml("/postback/checkannouncements.php",
-        "<?xml version=\"1.0\"?><notices><latestnotice><UUID>7</UUID><message>Sale</message></latestnotice>"
-        "</notices>");
-    resetStartup();
-    forgetUpdateChecker();
-    CorePreferences::SetPrefsValue(CoreWhiteLabel::kServerBaseURLKey, server.BaseUrl());
-    CorePreferences::SetPrefsValue(QStringLiteral("CheckUpdatesAtStartup"), true);
-    CorePreferences::SetPrefsValue(QStringLiteral("FirstUseDate"), QDateTime::currentDateTime().addDays(-20));
-    CorePreferences::SetPrefsValue(CorePreferences::kWebNoticesCheckDisabledKey, false);
-    // An earlier test may have asked for a rating or answered one.
-    for (const QString& key :
-         {CorePreferences::kRateLastAskKey, CorePreferences::kHasRatedKey, CorePreferences::kRateDontAskAgainKey})
-        CorePreferences::AppRemoveKeyTVL(CorePreferences::kOwnDomainId, key);
-    CorePreferences::ResetForTests();
-    CoreBasicUI::SetInternetConnectionForTests(true);
+namespace {
 
+// The maker's server (the fixture server) has news at start-up: a newer
+// version with its release notes, and announcement 7, which no earlier start
+// has shown.
+class StartupWithNewsTest : public AppFixture {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        ASSERT_TRUE(server.Start()) << server.ErrorString().toStdString();
+        auto xml = [this](const QString& path, const QByteArray& body) {
+            TlsFixtureServer::Reply r;
+            r.body = body;
+            r.contentType = "text/xml";
+            server.Route(path, r);
+        };
+        xml("/postback/versioncheck.php",
+            "<?xml version=\"1.0\"?><updates><zorvathii><version>9.0</version>"
+            "<macpath>https://127.0.0.1/dl/Zorvath.zip</macpath><releasenotes>New</releasenotes>"
+            "<requirements_mac>Debian 12</requirements_mac></zorvathii></updates>");
+        xml("/postback/checkannouncements.php",
+            "<?xml version=\"1.0\"?><notices><latestnotice><UUID>7</UUID><message>Sale</message></latestnotice>"
+            "</notices>");
+        resetStartup();
+        forgetUpdateChecker();
+        CorePreferences::SetPrefsValue(CoreWhiteLabel::kServerBaseURLKey, server.BaseUrl());
+        CorePreferences::SetPrefsValue(QStringLiteral("CheckUpdatesAtStartup"), true);
+        CorePreferences::SetPrefsValue(CorePreferences::kWebNoticesCheckDisabledKey, false);
+        // An earlier test may have made a rating due, asked for one or had it
+        // answered, checked for updates or seen the notice.
+        for (const QString& key : {CorePreferences::kFirstUseDateKey, CorePreferences::kRateLastAskKey,
+                                   CorePreferences::kHasRatedKey, CorePreferences::kRateDontAskAgainKey,
+                                   CorePreferences::kSoftwareUpdateLastMsgKey, wndWebNotice::kAcknowledgedKey,
+                                   wndWebNotice::kIgnoredKey})
+            CorePreferences::AppRemoveKeyTVL(CorePreferences::kOwnDomainId, key);
+        CorePreferences::ResetForTests();
+        CoreBasicUI::SetInternetConnectionForTests(true);
+    }
+
+    void TearDown() override
+    {
+        CoreBasicUI::SetInternetConnectionForTests(std::nullopt);
+        for (wndMain* w : openWindows<wndMain>()) {
+            w->ClosingForRespawn = true;
+            w->close();
+        }
+        AppFixture::TearDown();
+        server.Stop();
+    }
+
+    TlsFixtureServer server;
+};
+
+} // namespace
+
+TEST_F(StartupWithNewsTest, TheMakersWindowsAtStartComeOneAtATime)
+{
+    CorePreferences::SetPrefsValue(QStringLiteral("FirstUseDate"), QDateTime::currentDateTime().addDays(-20));
+    CorePreferences::ResetForTests();
     app->Event_Opening();
     QWidget* game = openWindows<wndMain>().value(0);
     ASSERT_TRUE(game);
@@ -400,9 +436,59 @@ TEST_F(StartupTest, TheMakersWindowsAtStartComeOneAtATime)
     QTest::qWait(50);
     EXPECT_TRUE(makers().isEmpty());
     EXPECT_EQ(WindowTurns::WaitingTVL(), 0);
-    CoreBasicUI::SetInternetConnectionForTests(std::nullopt);
-    for (wndMain* w : openWindows<wndMain>()) {
-        w->ClosingForRespawn = true;
-        w->close();
-    }
+}
+
+// A full temporary folder at start-up, where the release notes and the
+// announcement are written to be shown: one box says so and names the
+// folder, however the two pages fail together (the second while the box for
+// the first is open). The update window says in the notes' place that they
+// could not be shown; the announcement, which there was nothing to show of,
+// does not open, is not recorded as seen and shows at the next check that
+// can write it.
+TEST_F(StartupWithNewsTest, AFullTemporaryFolderIsToldInOneBoxAndTheNoticeWaits)
+{
+    QTemporaryDir full;
+    const QByteArray oldTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", full.path().toUtf8());
+    HTMLViewerTVL::SetPageWriteFaultForTests(ENOSPC);
+    const auto restore = qScopeGuard([&] {
+        HTMLViewerTVL::SetPageWriteFaultForTests(0);
+        qputenv("TMPDIR", oldTmp);
+    });
+    const QString why =
+        QString("There is not enough free space on the disk of the folder \"%1\".").arg(QFileInfo(full.path()).fileName());
+
+    // Real boxes, answered as a person does.
+    CoreBasicUI::SetMsgBoxInterceptor({});
+    BoxVisitor boxes(QString(), [](QWidget* box, SeenBox& seen) {
+        if (auto* panel = box->findChild<ccMsgBox*>())
+            seen.text += "\n\n" + panel->lblDescription()->text();
+    });
+    app->Event_Opening();
+    // Both answers are in and handled, and no box is open.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] {
+            return !CorePreferences::GetPrefsStrValue(CorePreferences::kSoftwareUpdateLastMsgKey).isEmpty()
+                && logHas("WebNotices.PageReceived()") && !QApplication::activeModalWidget();
+        },
+        15000));
+    QTest::qWait(100);
+    ASSERT_EQ(boxes.seen.size(), 1);
+    EXPECT_EQ(boxes.seen[0].text, "Could not write the temporary HTML page.\n\n" + why);
+    EXPECT_TRUE(openWindows<wndWebNotice>().isEmpty());
+    EXPECT_EQ(WindowTurns::WaitingTVL(), 0);
+    ASSERT_EQ(openWindows<wndUpdateAvailable>().size(), 1);
+    EXPECT_EQ(openWindows<wndUpdateAvailable>()[0]->htmlReleaseNotes()->toPlainText(),
+              "The release notes could not be shown.\n\n" + why
+                  + "\n\nMake room there, then choose Help > Check for Updates to read them.");
+    EXPECT_TRUE(QDir(full.path()).isEmpty()) << "no half-written page";
+    openWindows<wndUpdateAvailable>()[0]->close();
+
+    for (const QString& key : {wndWebNotice::kAcknowledgedKey, wndWebNotice::kIgnoredKey})
+        EXPECT_FALSE(CorePreferences::AppGetKeyTVL(CorePreferences::kOwnDomainId, key).isValid()) << key.toStdString();
+    HTMLViewerTVL::SetPageWriteFaultForTests(0);
+    CoreWhiteLabel::CheckForWebNotices();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return openWindows<wndWebNotice>().size() == 1; }, 10000));
+    EXPECT_TRUE(openWindows<wndWebNotice>()[0]->htmlMessage()->toPlainText().contains("Sale"));
+    EXPECT_EQ(boxes.seen.size(), 1);
 }

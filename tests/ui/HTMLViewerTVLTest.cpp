@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <memory>
 
 namespace {
@@ -35,6 +36,7 @@ protected:
     {
         CoreBasicUI::SetMsgBoxInterceptor({});
         HTMLViewerTVL::SetExternalOpenerForTests({});
+        HTMLViewerTVL::SetPageWriteFaultForTests(0);
         if (m_oldTmp.isEmpty())
             qunsetenv("TMPDIR");
         else
@@ -71,21 +73,40 @@ TEST_F(HTMLViewerTVLTest, TemporaryPagesLiveAsLongAsTheViewer)
     EXPECT_EQ(CoreBasicUI::DebugLogLines().size(), logLines);
 }
 
-TEST_F(HTMLViewerTVLTest, NoTemporaryItemShowsTheMessageAndKeepsThePage)
+// A page that cannot be written is given back to the caller as the system's
+// reason, with no box of the viewer's own (the caller says what could not be
+// shown): the viewer keeps what it showed and nothing is left in the folder.
+TEST_F(HTMLViewerTVLTest, APageThatCannotBeWrittenGivesItsReasonAndLeavesNothing)
 {
-    HTMLViewerTVL viewer;
-    viewer.LoadTemporaryPageTVL(QStringLiteral("<p>before</p>"));
     // A temporary folder below a regular file cannot hold anything.
     QFile blocker(m_tmp.filePath(QStringLiteral("blocker")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    qputenv("TMPDIR", m_tmp.filePath(QStringLiteral("blocker/sub")).toUtf8());
-    viewer.LoadTemporaryPageTVL(QStringLiteral("<p>after</p>"));
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages.first().startsWith(QStringLiteral(
-        "Could not load temporary HTML page because a temporary item could not be allocated on the startup disk.\n\n")));
-    EXPECT_TRUE(viewer.toPlainText().contains(QStringLiteral("before")));
-    EXPECT_EQ(viewer.xLoadTempPages().size(), 1);
+    const struct {
+        const char* name;
+        QString folder;
+        int fault;
+        int error;
+    } cases[] = {
+        {"the folder is no folder", m_tmp.filePath(QStringLiteral("blocker/sub")), 0, ENOTDIR},
+        {"the disk is full", m_tmp.path(), ENOSPC, ENOSPC},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        qputenv("TMPDIR", m_tmp.path().toUtf8());
+        HTMLViewerTVL viewer;
+        ASSERT_EQ(viewer.LoadTemporaryPageTVL(QStringLiteral("<p>before</p>")), 0);
+        qputenv("TMPDIR", c.folder.toUtf8());
+        EXPECT_EQ(HTMLViewerTVL::TemporaryPagesFolder(), c.folder) << "the folder a message names";
+        HTMLViewerTVL::SetPageWriteFaultForTests(c.fault);
+        const int error = viewer.LoadTemporaryPageTVL(QStringLiteral("<p>after</p>"));
+        HTMLViewerTVL::SetPageWriteFaultForTests(0);
+        EXPECT_EQ(error, c.error);
+        EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+        EXPECT_TRUE(viewer.toPlainText().contains(QStringLiteral("before")));
+        EXPECT_EQ(viewer.xLoadTempPages().size(), 1);
+        EXPECT_EQ(TempPages().size(), 1) << TempPages().join(' ').toStdString();
+    }
 }
 
 TEST_F(HTMLViewerTVLTest, OnlyHttpsAndMailtoLinksLeaveTheProgram)
