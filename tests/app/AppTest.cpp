@@ -44,21 +44,6 @@ using AppTest = AppFixture;
 
 namespace {
 
-// Chooses Menu > item in the window's menu bar with the mouse.
-bool ChooseFromMenuBar(QWidget* window, const QString& menu, const QString& item)
-{
-    auto* bar = qobject_cast<QMenuBar*>(qobject_cast<QMainWindow*>(window)->menuWidget());
-    if (!bar)
-        return false;
-    for (QAction* action : bar->actions()) {
-        if (action->text().remove(QLatin1Char('&')) == menu) {
-            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(action).center());
-            return ChooseFromMenu(OpenMenu(), item);
-        }
-    }
-    return false;
-}
-
 QStringList TemporaryFiles()
 {
     return QDir(QDir::tempPath()).entryList({"TVLTemp-*"}, QDir::Files | QDir::Hidden);
@@ -654,12 +639,7 @@ protected:
     {
         AppFixture::SetUp();
         ASSERT_TRUE(server.Start()) << server.ErrorString().toStdString();
-        auto xml = [this](const QString& path, const QByteArray& body) {
-            TlsFixtureServer::Reply r;
-            r.body = body;
-            r.contentType = "text/xml";
-            server.Route(path, r);
-        };
+        auto xml = [this](const QString& path, const QByteArray& body) { server.RouteXml(path, body); };
         xml("/postback/versioncheck.php",
             "<?xml version=\"1.0\"?><updates><zorvathii><version>9.0</version><macpath>"
                 + server.Url("/dl/update.zip").toUtf8()

@@ -353,12 +353,7 @@ protected:
     {
         AppFixture::SetUp();
         ASSERT_TRUE(server.Start()) << server.ErrorString().toStdString();
-        auto xml = [this](const QString& path, const QByteArray& body) {
-            TlsFixtureServer::Reply r;
-            r.body = body;
-            r.contentType = "text/xml";
-            server.Route(path, r);
-        };
+        auto xml = [this](const QString& path, const QByteArray& body) { server.RouteXml(path, body); };
         xml("/postback/versioncheck.php",
             "<?xml version=\"1.0\"?><updates><zorvathii><version>9.0</version>"
             "<macpath>https://127.0.0.1/dl/Zorvath.zip</macpath><releasenotes>New</releasenotes>"

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -101,6 +102,21 @@ inline bool ChooseFromMenu(QMenu* menu, const QString& text)
         }
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
         return true;
+    }
+    return false;
+}
+
+// Chooses Menu > item in a main window's menu bar with the mouse.
+inline bool ChooseFromMenuBar(QWidget* window, const QString& menu, const QString& item)
+{
+    auto* bar = qobject_cast<QMenuBar*>(qobject_cast<QMainWindow*>(window)->menuWidget());
+    if (!bar)
+        return false;
+    for (QAction* action : bar->actions()) {
+        if (action->text().remove(QLatin1Char('&')) == menu) {
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(action).center());
+            return ChooseFromMenu(OpenMenu(), item);
+        }
     }
     return false;
 }

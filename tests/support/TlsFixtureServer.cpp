@@ -288,6 +288,15 @@ void TlsFixtureServer::Route(const QString& path, const Reply& reply)
     routes_[path] = [reply](const Received&) { return reply; };
 }
 
+void TlsFixtureServer::RouteXml(const QString& path, const QByteArray& body, int status)
+{
+    Reply r;
+    r.status = status;
+    r.body = body;
+    r.contentType = "text/xml";
+    Route(path, r);
+}
+
 void TlsFixtureServer::Route(const QString& path, Handler handler)
 {
     streamedRoutes_.remove(path);

@@ -103,6 +103,8 @@ public:
 
     void Route(const QString& path, const Reply& reply);
     void Route(const QString& path, Handler handler);
+    // The path answers with this status and an XML body, as the maker's feeds do.
+    void RouteXml(const QString& path, const QByteArray& body, int status = 200);
     void Redirect(const QString& path, const QString& location, int status = 302);
     // Serves the path with a streamed reply (in place of any canned one).
     void RouteStreamed(const QString& path, const StreamedReply& reply);

@@ -55,11 +55,7 @@ protected:
     // The path answers with this status and XML body.
     void replyXml(const QString& path, int status, const QByteArray& body)
     {
-        TlsFixtureServer::Reply r;
-        r.status = status;
-        r.body = body;
-        r.contentType = "text/xml";
-        server.Route(path, r);
+        server.RouteXml(path, body, status);
     }
 
     TlsFixtureServer server;

@@ -224,21 +224,6 @@ TEST(WindowInUseX11, SaveReportsBoxesStandOverTheCrashWindowUnderAWindowManager)
 
 namespace {
 
-// Chooses Menu > item in the window's menu bar with the mouse.
-bool ChooseFromMenuBar(QWidget* window, const QString& menu, const QString& item)
-{
-    auto* bar = qobject_cast<QMenuBar*>(qobject_cast<QMainWindow*>(window)->menuWidget());
-    if (!bar)
-        return false;
-    for (QAction* action : bar->actions()) {
-        if (action->text().remove(QLatin1Char('&')) == menu) {
-            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(action).center());
-            return ChooseFromMenu(OpenMenu(), item);
-        }
-    }
-    return false;
-}
-
 template <typename W>
 W* Shown()
 {
