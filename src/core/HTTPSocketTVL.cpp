@@ -1,18 +1,15 @@
 #include "core/HTTPSocketTVL.h"
 
 #include "core/CorePreferences.h"
+#include "core/HTTPSocketTVLRequest.h"
 #include "util/StreamInflater.h"
 #include "util/UniversalExtension.h"
 
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QNetworkReply>
 #include <QPointer>
-#include <QSocketNotifier>
 #include <QTimer>
-
-#include <curl/curl.h>
 
 #include <algorithm>
 
@@ -23,9 +20,6 @@ constexpr int kMaxRedirects = 5;
 constexpr qint64 kMinBodyBytesPerSecond = 1024;
 // A body into memory ends after this many time-outs in all.
 constexpr int kTimeoutsInAll = 5;
-// libcurl's own bounds, which it holds itself (named here for the messages).
-constexpr qint64 kMaxHeaderLine = 100 * 1024;
-constexpr qint64 kMaxHeaders = 300 * 1024;
 
 static_assert(HTTPSocketTVL::kErrorTimedOut == QNetworkReply::TimeoutError);
 
@@ -57,244 +51,7 @@ QString Realm(const QByteArray& challenge)
     return QString::fromUtf8(end < 0 ? rest.trimmed() : rest.left(end).trimmed());
 }
 
-void InitTransport()
-{
-    static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    Q_UNUSED(ready);
-}
-
-// The system's authorities and those a test added, as one PEM block; empty
-// while no test added any, and the system's store is then used as it is.
-QByteArray& AddedTrust()
-{
-    static QByteArray pem;
-    return pem;
-}
-
-// The transport's failures as the numbers callers have always compared.
-int ErrorNumber(CURLcode code)
-{
-    switch (code) {
-    case CURLE_COULDNT_CONNECT:
-        return QNetworkReply::ConnectionRefusedError;
-    case CURLE_COULDNT_RESOLVE_HOST:
-        return QNetworkReply::HostNotFoundError;
-    case CURLE_COULDNT_RESOLVE_PROXY:
-        return QNetworkReply::ProxyNotFoundError;
-    case CURLE_OPERATION_TIMEDOUT:
-        return QNetworkReply::TimeoutError;
-    case CURLE_SSL_CONNECT_ERROR:
-    case CURLE_PEER_FAILED_VERIFICATION:
-    case CURLE_SSL_CERTPROBLEM:
-    case CURLE_SSL_CIPHER:
-    case CURLE_SSL_CACERT_BADFILE:
-    case CURLE_SSL_ISSUER_ERROR:
-    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
-    case CURLE_SSL_INVALIDCERTSTATUS:
-        return QNetworkReply::SslHandshakeFailedError;
-    case CURLE_GOT_NOTHING:
-    case CURLE_SEND_ERROR:
-    case CURLE_RECV_ERROR:
-    case CURLE_PARTIAL_FILE:
-        return QNetworkReply::RemoteHostClosedError;
-    case CURLE_WEIRD_SERVER_REPLY:
-    case CURLE_BAD_CONTENT_ENCODING:
-        return QNetworkReply::ProtocolFailure;
-    default:
-        return QNetworkReply::UnknownNetworkError;
-    }
-}
-
 } // namespace
-
-struct HTTPSocketTVL::Event {
-    enum class Kind { Headers, Receiving, Sending } kind;
-    qint64 first = 0;
-    qint64 second = 0;
-    QString url;
-    QByteArray data;
-};
-
-struct HTTPSocketTVL::Request {
-    HTTPSocketTVL* owner = nullptr;
-    quint64 serial = 0;
-    QByteArray method;
-    QUrl url;
-    QByteArray body;
-    QString filePath;
-    std::unique_ptr<QFile> file;
-    std::chrono::milliseconds timeout {0};
-    int hops = 0;
-    bool challenged = false; // the server's challenge has been put to AuthenticationRequested
-    QString user;
-    QString password;
-    QElapsedTimer clock; // since Get or Post
-    bool ended = false;  // by Disconnect while the transport ran
-
-    // The hop under way.
-    CURL* easy = nullptr;
-    curl_slist* headerList = nullptr;
-    char errorText[CURL_ERROR_SIZE] = {};
-    int status = 0; // of the reply whose headers are being read
-    QList<QPair<QByteArray, QByteArray>> headers;
-    bool headersDone = false;
-    enum class Then { Deliver, Follow, SendCredentials } then = Then::Deliver;
-    QUrl next;
-    qint64 total = 0; // the body's Content-Length, 0 when none
-    QByteArray content;
-    qint64 received = 0;
-    qint64 uploaded = 0;
-    bool encodingKnown = false;
-    // Set when a body read into memory arrived compressed all the same.
-    std::unique_ptr<StreamInflater> inflater;
-    // What the transport's turn found, handled once it is over.
-    std::optional<std::pair<QString, int>> failure;
-    QList<Event> events;
-    // The time rules: when something last moved, and the window in which the
-    // body must bring its minimum.
-    qint64 lastMoved = 0;
-    qint64 windowStart = 0;
-    qint64 windowBytes = 0;
-
-    // Set while the synchronous Get waits for this request.
-    QEventLoop* syncLoop = nullptr;
-    QString* syncResult = nullptr;
-
-    void Moved() { lastMoved = clock.elapsed(); }
-    bool Over() const { return ended || failure.has_value() || then != Then::Deliver; }
-};
-
-// libcurl's callbacks: they only record what they see; signals are emitted
-// once the transport's turn is over, so a receiver may end or reuse the
-// connection.
-struct CurlCallbacks {
-    using Request = HTTPSocketTVL::Request;
-
-    static size_t Header(char* buffer, size_t size, size_t count, void* user)
-    {
-        auto& req = *static_cast<Request*>(user);
-        const size_t length = size * count;
-        if (req.Over())
-            return 0;
-        if (req.headersDone)
-            return length; // trailers of a chunked body
-        QByteArrayView line(buffer, qsizetype(length));
-        if (line.startsWith("HTTP/")) {
-            // A new reply: an interim one (1xx) is read and forgotten.
-            const QByteArrayView rest = line.sliced(line.indexOf(' ') + 1);
-            req.status = rest.first(qMin<qsizetype>(3, rest.size())).toInt();
-            req.headers.clear();
-            return length;
-        }
-        while (line.endsWith('\n') || line.endsWith('\r'))
-            line.chop(1);
-        if (line.isEmpty()) {
-            if (req.status < 200)
-                return length;
-            return req.owner->OnHeadersDone(req) ? length : 0;
-        }
-        if ((line.startsWith(' ') || line.startsWith('\t')) && !req.headers.isEmpty()) {
-            req.headers.last().second += ' ' + line.trimmed().toByteArray();
-            return length;
-        }
-        const qsizetype colon = line.indexOf(':');
-        if (colon > 0)
-            req.headers << qMakePair(line.first(colon).trimmed().toByteArray(),
-                                     line.sliced(colon + 1).trimmed().toByteArray());
-        return length;
-    }
-
-    static size_t Body(char* buffer, size_t size, size_t count, void* user)
-    {
-        auto& req = *static_cast<Request*>(user);
-        const size_t length = size * count;
-        if (req.Over() || !req.headersDone)
-            return 0;
-        return req.owner->OnBody(req, buffer, qsizetype(length)) ? length : 0;
-    }
-
-    static int Progress(void* user, curl_off_t, curl_off_t, curl_off_t upTotal, curl_off_t upNow)
-    {
-        auto& req = *static_cast<Request*>(user);
-        if (req.Over())
-            return 1;
-        if (upNow > req.uploaded) {
-            req.uploaded = upNow;
-            req.Moved();
-            if (upTotal > 0 && req.owner->Relaying())
-                req.events << HTTPSocketTVL::Event {HTTPSocketTVL::Event::Kind::Sending, qint64(upNow),
-                                                    qint64(upTotal - upNow), {}, {}};
-        }
-        return 0;
-    }
-
-    static int Socket(CURL*, curl_socket_t fd, int what, void* user, void*)
-    {
-        static_cast<HTTPSocketTVL*>(user)->WatchSocket(int(fd), what);
-        return 0;
-    }
-
-    static int Timer(CURLM*, long ms, void* user)
-    {
-        QTimer* timer = static_cast<HTTPSocketTVL*>(user)->transportTimer_;
-        if (ms < 0)
-            timer->stop();
-        else
-            timer->start(int(qMin<long>(ms, 24 * 3600 * 1000)));
-        return 0;
-    }
-};
-
-HTTPSocketTVL::HTTPSocketTVL(QObject* parent)
-    : QObject(parent)
-    , transportTimer_(new QTimer(this))
-    , watchdog_(new QTimer(this))
-{
-    InitTransport();
-    CURLM* multi = curl_multi_init();
-    multi_ = multi;
-    curl_multi_setopt(multi, CURLMOPT_SOCKETFUNCTION, &CurlCallbacks::Socket);
-    curl_multi_setopt(multi, CURLMOPT_SOCKETDATA, this);
-    curl_multi_setopt(multi, CURLMOPT_TIMERFUNCTION, &CurlCallbacks::Timer);
-    curl_multi_setopt(multi, CURLMOPT_TIMERDATA, this);
-    transportTimer_->setSingleShot(true);
-    connect(transportTimer_, &QTimer::timeout, this, [this] { Drive(int(CURL_SOCKET_TIMEOUT), 0); });
-    connect(watchdog_, &QTimer::timeout, this, &HTTPSocketTVL::OnWatchdog);
-}
-
-HTTPSocketTVL::~HTTPSocketTVL()
-{
-    if (!willBeDestroyed_)
-        CloseTVL();
-    driving_ = false;
-    for (std::unique_ptr<Request>& ended : ended_)
-        DropTransfer(*ended);
-    ended_.clear();
-    // Closing the connections it keeps, libcurl still tells its socket
-    // callback, which edits the notifiers: they go after it.
-    curl_multi_cleanup(static_cast<CURLM*>(multi_));
-    multi_ = nullptr;
-    for (auto it = notifiers_.cbegin(); it != notifiers_.cend(); ++it) {
-        delete it->first;
-        delete it->second;
-    }
-}
-
-void HTTPSocketTVL::TrustAuthorityForTests(const QString& pemFile)
-{
-    QFile added(pemFile);
-    if (!added.open(QIODevice::ReadOnly))
-        return;
-    QByteArray& trust = AddedTrust();
-    if (trust.isEmpty()) {
-        // libcurl takes one set of authorities: the system's, then the added.
-        const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
-        QFile system(QString::fromLocal8Bit(info && info->cainfo ? info->cainfo : "/etc/ssl/certs/ca-certificates.crt"));
-        if (system.open(QIODevice::ReadOnly))
-            trust = system.readAll();
-    }
-    trust += '\n' + added.readAll();
-}
 
 QString HTTPSocketTVL::DefaultServerBaseURL()
 {
@@ -428,30 +185,6 @@ bool HTTPSocketTVL::AuthenticationRequested(const QString&, QString&, QString&)
 }
 
 
-void HTTPSocketTVL::DropTransfer(Request& req)
-{
-    if (req.easy) {
-        curl_multi_remove_handle(static_cast<CURLM*>(multi_), req.easy);
-        curl_easy_cleanup(req.easy);
-        req.easy = nullptr;
-    }
-    curl_slist_free_all(req.headerList);
-    req.headerList = nullptr;
-}
-
-void HTTPSocketTVL::Release(std::unique_ptr<Request> req)
-{
-    if (!req)
-        return;
-    if (driving_) {
-        // libcurl is in the middle of this request: it is let go after the turn.
-        req->ended = true;
-        ended_.push_back(std::move(req));
-        return;
-    }
-    DropTransfer(*req);
-}
-
 void HTTPSocketTVL::Disconnect()
 {
     if (!request_)
@@ -520,96 +253,6 @@ std::optional<HTTPSocketTVL::Proxy> HTTPSocketTVL::ConfiguredProxy()
         return std::nullopt;
     return Proxy {host, quint16(port)};
 }
-
-void HTTPSocketTVL::StartHop()
-{
-    Request& req = *request_;
-    DropTransfer(req);
-    req.status = 0;
-    req.headers.clear();
-    req.headersDone = false;
-    req.then = Request::Then::Deliver;
-    req.total = 0;
-    req.content.clear();
-    req.received = 0;
-    req.uploaded = 0;
-    req.encodingKnown = false;
-    req.inflater.reset();
-    req.failure.reset();
-    req.errorText[0] = '\0';
-    req.Moved();
-
-    CURL* easy = curl_easy_init();
-    req.easy = easy;
-    const QByteArray address = req.url.toEncoded();
-    curl_easy_setopt(easy, CURLOPT_URL, address.constData());
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "https");
-    // Redirects are never followed by the transport: this class decides.
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (const QByteArray& trust = AddedTrust(); !trust.isEmpty()) {
-        curl_blob blob {const_cast<char*>(trust.constData()), size_t(trust.size()), CURL_BLOB_COPY};
-        curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &blob);
-    }
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, req.errorText);
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, &req);
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &CurlCallbacks::Header);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &req);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &CurlCallbacks::Body);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &req);
-    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &CurlCallbacks::Progress);
-    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &req);
-    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-    if (const std::optional<Proxy> proxy = ConfiguredProxy()) {
-        // HTTPS goes through the proxy as a CONNECT tunnel: the server's
-        // certificate is still checked end to end.
-        curl_easy_setopt(easy, CURLOPT_PROXY, proxy->host.toUtf8().constData());
-        curl_easy_setopt(easy, CURLOPT_PROXYPORT, long(proxy->port));
-        curl_easy_setopt(easy, CURLOPT_PROXYTYPE, long(CURLPROXY_HTTP));
-        curl_easy_setopt(easy, CURLOPT_HTTPPROXYTUNNEL, 1L);
-        curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
-    } else {
-        // Not even one from the environment: the preference is the only say.
-        curl_easy_setopt(easy, CURLOPT_PROXY, "");
-    }
-    if (!req.user.isEmpty() || !req.password.isEmpty()) {
-        curl_easy_setopt(easy, CURLOPT_USERNAME, req.user.toUtf8().constData());
-        curl_easy_setopt(easy, CURLOPT_PASSWORD, req.password.toUtf8().constData());
-        curl_easy_setopt(easy, CURLOPT_HTTPAUTH, long(CURLAUTH_BASIC));
-    }
-
-    // A server that compresses a body all the same has its bytes written to a
-    // file as they come; a body read into memory is inflated here, stretch by
-    // stretch against the cap (OnBody). The transport inflates nothing.
-    bool namedEncoding = false;
-    bool namedType = false;
-    for (const auto& [k, v] : requestHeaders_) {
-        namedEncoding |= k.compare("Accept-Encoding", Qt::CaseInsensitive) == 0;
-        namedType |= k.compare("Content-Type", Qt::CaseInsensitive) == 0;
-        req.headerList = curl_slist_append(req.headerList, QByteArray(k + ": " + v).constData());
-    }
-    if (!namedEncoding)
-        req.headerList = curl_slist_append(req.headerList, "Accept-Encoding: identity");
-    if (req.method == "POST") {
-        if (!contentType_.isEmpty() && !namedType)
-            req.headerList =
-                curl_slist_append(req.headerList, QByteArray("Content-Type: " + contentType_.toLatin1()).constData());
-        // Not "Expect: 100-continue": the body goes out with the request.
-        req.headerList = curl_slist_append(req.headerList, "Expect:");
-        curl_easy_setopt(easy, CURLOPT_POST, 1L);
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(req.body.size()));
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, req.body.constData());
-    } else {
-        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
-    }
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, req.headerList);
-    // The transport starts from the event loop, after Get or Post has returned.
-    curl_multi_add_handle(static_cast<CURLM*>(multi_), easy);
-}
-
 bool HTTPSocketTVL::OnHeadersDone(Request& req)
 {
     const QByteArray location = Find(req.headers, QStringLiteral("Location"));
@@ -711,59 +354,6 @@ bool HTTPSocketTVL::OnBody(Request& req, const char* bytes, qsizetype size)
     return true;
 }
 
-void HTTPSocketTVL::WatchSocket(int fd, int what)
-{
-    if (what == CURL_POLL_REMOVE) {
-        const auto pair = notifiers_.take(fd);
-        // A notifier may be the one whose signal runs this turn.
-        for (QSocketNotifier* n : {pair.first, pair.second}) {
-            if (n) {
-                n->setEnabled(false);
-                n->deleteLater();
-            }
-        }
-        return;
-    }
-    auto& [reader, writer] = notifiers_[fd];
-    const bool read = what == CURL_POLL_IN || what == CURL_POLL_INOUT;
-    const bool write = what == CURL_POLL_OUT || what == CURL_POLL_INOUT;
-    if (read && !reader) {
-        reader = new QSocketNotifier(fd, QSocketNotifier::Read, this);
-        connect(reader, &QSocketNotifier::activated, this, [this, fd] { Drive(fd, CURL_CSELECT_IN); });
-    }
-    if (write && !writer) {
-        writer = new QSocketNotifier(fd, QSocketNotifier::Write, this);
-        connect(writer, &QSocketNotifier::activated, this, [this, fd] { Drive(fd, CURL_CSELECT_OUT); });
-    }
-    if (reader)
-        reader->setEnabled(read);
-    if (writer)
-        writer->setEnabled(write);
-}
-
-void HTTPSocketTVL::Drive(int fd, int mask)
-{
-    if (driving_)
-        return;
-    CURLM* multi = static_cast<CURLM*>(multi_);
-    int running = 0;
-    driving_ = true;
-    curl_multi_socket_action(multi, curl_socket_t(fd), mask, &running);
-    driving_ = false;
-    for (std::unique_ptr<Request>& ended : ended_)
-        Release(std::move(ended));
-    ended_.clear();
-
-    std::optional<int> done;
-    int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
-        if (msg->msg == CURLMSG_DONE && request_ && msg->easy_handle == request_->easy)
-            done = int(msg->data.result);
-    }
-    if (request_)
-        Deliver(done);
-}
-
 void HTTPSocketTVL::Deliver(std::optional<int> done)
 {
     // A receiver may end, reuse, close or even delete this connection.
@@ -859,22 +449,9 @@ void HTTPSocketTVL::Finish(int result)
         StartHop();
         return;
     }
-    const auto code = CURLcode(result);
-    if (code != CURLE_OK) {
-        const QString said = QString::fromUtf8(req.errorText[0] ? req.errorText : curl_easy_strerror(code));
-        curl_off_t headerBytes = 0;
-        curl_easy_getinfo(req.easy, CURLINFO_HEADER_SIZE, &headerBytes);
-        if (!req.headersDone && headerBytes > kMaxHeaders) {
-            Fail(QStringLiteral("The reply's headers are larger than %1 KB.").arg(kMaxHeaders / 1024),
-                 QNetworkReply::ProtocolFailure);
-        } else if (!req.headersDone && code == CURLE_OUT_OF_MEMORY) {
-            Fail(QStringLiteral("A line of the reply's headers is longer than %1 KB.").arg(kMaxHeaderLine / 1024),
-                 QNetworkReply::ProtocolFailure);
-        } else if (req.headersDone && code == CURLE_RECV_ERROR && said.contains(QLatin1String("hexadecimal"))) {
-            Fail(QStringLiteral("A chunk-size line of the reply is too long."), QNetworkReply::ProtocolFailure);
-        } else {
-            Fail(said, ErrorNumber(code));
-        }
+    if (const auto failure = req.TransportFailure(result)) {
+        const auto [message, code] = *failure;
+        Fail(message, code);
         return;
     }
     if (req.inflater && !req.inflater->Complete()) {

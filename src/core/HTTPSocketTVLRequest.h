@@ -1,0 +1,78 @@
+#pragma once
+
+#include "core/HTTPSocketTVL.h"
+#include "util/StreamInflater.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <curl/curl.h>
+
+#include <optional>
+#include <utility>
+
+class QEventLoop;
+
+// A request under way (Request) and what a turn of the transport found for its
+// signals (Event), shared by the request class (HTTPSocketTVL.cpp) and the glue
+// that drives libcurl for it (HTTPSocketTVLTransport.cpp); only those two
+// include this header.
+struct HTTPSocketTVL::Event {
+    enum class Kind { Headers, Receiving, Sending } kind;
+    qint64 first = 0;
+    qint64 second = 0;
+    QString url;
+    QByteArray data;
+};
+
+struct HTTPSocketTVL::Request {
+    HTTPSocketTVL* owner = nullptr;
+    quint64 serial = 0;
+    QByteArray method;
+    QUrl url;
+    QByteArray body;
+    QString filePath;
+    std::unique_ptr<QFile> file;
+    std::chrono::milliseconds timeout {0};
+    int hops = 0;
+    bool challenged = false; // the server's challenge has been put to AuthenticationRequested
+    QString user;
+    QString password;
+    QElapsedTimer clock; // since Get or Post
+    bool ended = false;  // by Disconnect while the transport ran
+
+    // The hop under way.
+    CURL* easy = nullptr;
+    curl_slist* headerList = nullptr;
+    char errorText[CURL_ERROR_SIZE] = {};
+    int status = 0; // of the reply whose headers are being read
+    QList<QPair<QByteArray, QByteArray>> headers;
+    bool headersDone = false;
+    enum class Then { Deliver, Follow, SendCredentials } then = Then::Deliver;
+    QUrl next;
+    qint64 total = 0; // the body's Content-Length, 0 when none
+    QByteArray content;
+    qint64 received = 0;
+    qint64 uploaded = 0;
+    bool encodingKnown = false;
+    // Set when a body read into memory arrived compressed all the same.
+    std::unique_ptr<StreamInflater> inflater;
+    // What the transport's turn found, handled once it is over.
+    std::optional<std::pair<QString, int>> failure;
+    QList<Event> events;
+    // The time rules: when something last moved, and the window in which the
+    // body must bring its minimum.
+    qint64 lastMoved = 0;
+    qint64 windowStart = 0;
+    qint64 windowBytes = 0;
+
+    // Set while the synchronous Get waits for this request.
+    QEventLoop* syncLoop = nullptr;
+    QString* syncResult = nullptr;
+
+    void Moved() { lastMoved = clock.elapsed(); }
+    bool Over() const { return ended || failure.has_value() || then != Then::Deliver; }
+    // What the transport's result for this hop says went wrong, in the
+    // messages and error numbers of Error; none when the hop went well.
+    std::optional<std::pair<QString, int>> TransportFailure(int result) const;
+};
