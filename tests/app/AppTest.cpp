@@ -1,4 +1,5 @@
 #include "AppTestSupport.h"
+#include "MakersServerTestSupport.h"
 
 #include "base/ApplicationHooks.h"
 #include "base/CoreFileTypes.h"
@@ -631,31 +632,18 @@ TEST_F(AppTest, NoDocumentOpensOnceTheQuitHasBegun)
 
 namespace {
 
-// The program started against the maker's server (the fixture server), which
-// has a newer version to download and an announcement.
-class AppQuitTest : public AppFixture {
+// The maker's server has a newer version to download and an announcement.
+class AppQuitTest : public MakersServerFixture {
 protected:
     void SetUp() override
     {
-        AppFixture::SetUp();
-        ASSERT_TRUE(server.Start()) << server.ErrorString().toStdString();
-        auto xml = [this](const QString& path, const QByteArray& body) { server.RouteXml(path, body); };
-        xml("/postback/versioncheck.php",
-            "<?xml version=\"1.0\"?><updates><zorvathii><version>9.0</version><macpath>"
-                + server.Url("/dl/update.zip").toUtf8()
-                + "</macpath><releasenotes>New</releasenotes></zorvathii></updates>");
-        xml("/postback/checkannouncements.php",
-            "<?xml version=\"1.0\"?><notices><latestnotice><UUID>7</UUID><message>Sale</message></latestnotice>"
-            "</notices>");
+        MakersServerFixture::SetUp();
+        ServeNews("/dl/update.zip");
         TlsFixtureServer::Reply file;
         file.body = QByteArray(4000, 'z');
         file.contentType = "application/zip";
         server.Route("/dl/update.zip", file);
 
-        resetStartup();
-        forgetUpdateChecker();
-        CorePreferences::SetPrefsValue(CoreWhiteLabel::kServerBaseURLKey, server.BaseUrl());
-        CorePreferences::SetPrefsValue(QStringLiteral("CheckUpdatesAtStartup"), true);
         // Each test starts as the announcement's first showing.
         for (const QString& key : {wndWebNotice::kAcknowledgedKey, wndWebNotice::kIgnoredKey})
             CorePreferences::AppRemoveKeyTVL(CorePreferences::kOwnDomainId, key);
@@ -669,9 +657,7 @@ protected:
     void TearDown() override
     {
         FolderItemExtension::SetRevealHandlerForTests({});
-        CoreBasicUI::SetInternetConnectionForTests(std::nullopt);
-        AppFixture::TearDown();
-        server.Stop();
+        MakersServerFixture::TearDown();
         QDir(QDir::home().filePath("Downloads")).removeRecursively();
     }
 
@@ -698,8 +684,6 @@ protected:
         return CorePreferences::GetPrefsStrValue(wndWebNotice::kAcknowledgedKey)
                + CorePreferences::GetPrefsStrValue(wndWebNotice::kIgnoredKey);
     }
-
-    TlsFixtureServer server;
 };
 
 } // namespace

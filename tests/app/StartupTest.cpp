@@ -1,4 +1,5 @@
 #include "AppTestSupport.h"
+#include "MakersServerTestSupport.h"
 
 #include "base/ProductText.h"
 #include "bugreport/BugReporter.h"
@@ -344,27 +345,13 @@ TEST_F(StartupTest, TheLaunchChecksForUpdatesAndAsksForARatingWhenDue)
 // window's first frame: the next one when the one before it closes.
 namespace {
 
-// The maker's server (the fixture server) has news at start-up: a newer
-// version with its release notes, and announcement 7, which no earlier start
-// has shown.
-class StartupWithNewsTest : public AppFixture {
+// The maker's server has news at start-up.
+class StartupWithNewsTest : public MakersServerFixture {
 protected:
     void SetUp() override
     {
-        AppFixture::SetUp();
-        ASSERT_TRUE(server.Start()) << server.ErrorString().toStdString();
-        auto xml = [this](const QString& path, const QByteArray& body) { server.RouteXml(path, body); };
-        xml("/postback/versioncheck.php",
-            "<?xml version=\"1.0\"?><updates><zorvathii><version>9.0</version>"
-            "<macpath>https://127.0.0.1/dl/Zorvath.zip</macpath><releasenotes>New</releasenotes>"
-            "<requirements_mac>Debian 12</requirements_mac></zorvathii></updates>");
-        xml("/postback/checkannouncements.php",
-            "<?xml version=\"1.0\"?><notices><latestnotice><UUID>7</UUID><message>Sale</message></latestnotice>"
-            "</notices>");
-        resetStartup();
-        forgetUpdateChecker();
-        CorePreferences::SetPrefsValue(CoreWhiteLabel::kServerBaseURLKey, server.BaseUrl());
-        CorePreferences::SetPrefsValue(QStringLiteral("CheckUpdatesAtStartup"), true);
+        MakersServerFixture::SetUp();
+        ServeNews("https://127.0.0.1/dl/Zorvath.zip");
         CorePreferences::SetPrefsValue(CorePreferences::kWebNoticesCheckDisabledKey, false);
         // An earlier test may have made a rating due, asked for one or had it
         // answered, checked for updates or seen the notice.
@@ -379,16 +366,12 @@ protected:
 
     void TearDown() override
     {
-        CoreBasicUI::SetInternetConnectionForTests(std::nullopt);
         for (wndMain* w : openWindows<wndMain>()) {
             w->ClosingForRespawn = true;
             w->close();
         }
-        AppFixture::TearDown();
-        server.Stop();
+        MakersServerFixture::TearDown();
     }
-
-    TlsFixtureServer server;
 };
 
 } // namespace
