@@ -273,6 +273,9 @@ void HTTPSocketTVL::StartHop()
         curl_easy_setopt(easy, CURLOPT_PROXYTYPE, long(CURLPROXY_HTTP));
         curl_easy_setopt(easy, CURLOPT_HTTPPROXYTUNNEL, 1L);
         curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+        // The environment's exceptions (no_proxy) would send some hosts
+        // around the proxy the player chose: none apply.
+        curl_easy_setopt(easy, CURLOPT_NOPROXY, "");
     } else {
         // Not even one from the environment: the preference is the only say.
         curl_easy_setopt(easy, CURLOPT_PROXY, "");

@@ -863,3 +863,20 @@ TEST_F(HTTPSocketTVLProxyTest, CertificatesAreStillCheckedBehindTheProxy)
                 || error.first().first().toString().contains("SSL", Qt::CaseInsensitive))
         << error.first().first().toString().toStdString();
 }
+
+TEST_F(HTTPSocketTVLProxyTest, TheEnvironmentsExceptionsDoNotBypassTheProxy)
+{
+    // A desktop session often sets these; the preference alone decides.
+    struct Unset {
+        ~Unset()
+        {
+            qunsetenv("no_proxy");
+            qunsetenv("NO_PROXY");
+        }
+    } unset;
+    qputenv("no_proxy", "127.0.0.1,localhost");
+    qputenv("NO_PROXY", "127.0.0.1,localhost");
+    SetProxy(true, QStringLiteral("127.0.0.1"), QString::number(proxy.Port()));
+    GetOnce();
+    EXPECT_EQ(proxy.Connects(), QStringList {QStringLiteral("127.0.0.1:%1").arg(server.Port())});
+}
