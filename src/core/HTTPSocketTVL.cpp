@@ -401,6 +401,12 @@ void HTTPSocketTVL::FollowRedirect()
         return;
     }
     ++req.hops;
+    // Credentials are for the server that asked for them, not for another
+    // one its redirect names.
+    if (target.host() != req.url.host() || target.port(443) != req.url.port(443)) {
+        req.user.clear();
+        req.password.clear();
+    }
     // 303 always, and 301/302 after a POST, continue as a GET without a body.
     if (status == 303 || ((status == 301 || status == 302) && req.method == "POST")) {
         req.method = "GET";

@@ -150,7 +150,8 @@ public:
     // Asked when the server wants credentials (a 401 with a Basic challenge,
     // once a request); nothing in the program answers, so the default
     // declines and the 401 arrives as it is. Accepted, the request is sent again with the
-    // user and password. Not asked after CloseTVL. It runs inside the
+    // user and password, which go with its redirects within that server
+    // only. Not asked after CloseTVL. It runs inside the
     // transport: it may end the request, never delete the connection.
     virtual bool AuthenticationRequested(const QString& realm, QString& user, QString& password);
 

@@ -777,6 +777,42 @@ TEST_F(HTTPSocketTVLTest, CredentialsAreSentOnlyWhenASubclassGivesThem)
     EXPECT_EQ(server.RequestsTo("/private").size(), 3);
 }
 
+// Credentials a server asked for go with a redirect within that server,
+// never to another one it sends the request to.
+TEST_F(HTTPSocketTVLTest, CredentialsFollowARedirectOnlyWithinTheirServer)
+{
+    using Reply = TlsFixtureServer::Reply;
+    TlsFixtureServer other;
+    ASSERT_TRUE(other.Start()) << other.ErrorString().toStdString();
+    other.Route("/open", Reply {200, "elsewhere", {}, {}, 0ms});
+    const QByteArray basic = "Basic " + QByteArray("ann:s3cret").toBase64();
+    server.Route("/private", [&](const TlsFixtureServer::Received& r) {
+        if (r.Header("Authorization") != basic)
+            return Reply {401, "who are you", {}, {{"WWW-Authenticate", "Basic realm=\"Updates\""}}, 0ms};
+        const QString to = r.query == "away" ? other.Url("/open") : QStringLiteral("/inside");
+        return Reply {302, {}, {}, {{"Location", to.toUtf8()}}, 0ms};
+    });
+    server.Route("/inside", [&](const TlsFixtureServer::Received& r) {
+        return r.Header("Authorization") == basic ? Reply {200, "inside", {}, {}, 0ms}
+                                                  : Reply {403, "not without them", {}, {}, 0ms};
+    });
+    const struct {
+        const char* query;
+        const char* body;
+    } cases[] = {{"within", "inside"}, {"away", "elsewhere"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.query);
+        AnsweringSocket answering;
+        QSignalSpy answered(&answering, &HTTPSocketTVL::ContentReceived);
+        answering.Get(server.Url(QStringLiteral("/private?") + c.query));
+        ASSERT_TRUE(answered.wait(5000));
+        EXPECT_EQ(answered.first().at(1).toLongLong(), 200);
+        EXPECT_EQ(answered.first().at(2).toString(), c.body);
+    }
+    ASSERT_EQ(other.Requests().size(), 1);
+    EXPECT_EQ(other.Requests().first().Header("Authorization"), "");
+}
+
 TEST_F(HTTPSocketTVLTest, SynchronousGetReturnsTheBody)
 {
     server.Route("/sync", TlsFixtureServer::Reply {200, "now", {}, {}, 0ms});
