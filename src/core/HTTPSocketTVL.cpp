@@ -92,8 +92,10 @@ QString HTTPSocketTVL::Get(const QString& url, qint64 timeoutSeconds)
 {
     QString result;
     QEventLoop loop;
-    Send("GET", url, {}, std::chrono::seconds(timeoutSeconds));
-    if (request_) {
+    // Only a request that started is waited for: one refused at once has
+    // had its Error, whose handler may have deleted this connection or
+    // started another request on it, which is not ours to wait for.
+    if (Send("GET", url, {}, std::chrono::seconds(timeoutSeconds))) {
         request_->syncLoop = &loop;
         request_->syncResult = &result;
         loop.exec();
@@ -204,11 +206,11 @@ void HTTPSocketTVL::CloseTVL()
     Disconnect();
 }
 
-void HTTPSocketTVL::Send(const QByteArray& method, const QString& url, const QString& file,
+bool HTTPSocketTVL::Send(const QByteArray& method, const QString& url, const QString& file,
                          std::chrono::milliseconds timeout)
 {
     if (willBeDestroyed_)
-        return;
+        return false;
     Disconnect();
     likelyBusy_ = true;
     responseHeaders_.clear();
@@ -216,7 +218,7 @@ void HTTPSocketTVL::Send(const QByteArray& method, const QString& url, const QSt
     const QString address = EnsureHTTPS(url);
     if (address.isEmpty()) {
         Fail(QStringLiteral("The address was refused: only https addresses are allowed (%1).").arg(url));
-        return;
+        return false;
     }
 
     auto req = std::make_unique<Request>();
@@ -234,13 +236,14 @@ void HTTPSocketTVL::Send(const QByteArray& method, const QString& url, const QSt
             const QString why = req->file->errorString();
             request_ = std::move(req);
             Fail(QStringLiteral("Could not write the file %1: %2").arg(file, why), kErrorFileNotWritten);
-            return;
+            return false;
         }
     }
     request_ = std::move(req);
     if (timeout.count() > 0)
         watchdog_->start(int(std::clamp<qint64>(timeout.count() / 8, 20, 1000)));
     StartHop();
+    return true;
 }
 
 std::optional<HTTPSocketTVL::Proxy> HTTPSocketTVL::ConfiguredProxy()

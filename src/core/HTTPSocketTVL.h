@@ -168,7 +168,9 @@ private:
     struct Event;
     friend struct CurlCallbacks;
 
-    void Send(const QByteArray& method, const QString& url, const QString& file,
+    // False when no request started: the connection is closed, or the request
+    // was refused at once and has had its Error.
+    bool Send(const QByteArray& method, const QString& url, const QString& file,
               std::chrono::milliseconds timeout);
     void StartHop();
     void FollowRedirect();

@@ -821,6 +821,24 @@ TEST_F(HTTPSocketTVLTest, SynchronousGetReturnsTheBody)
     EXPECT_EQ(error.size(), 1);
 }
 
+// A synchronous Get refused at once has had its Error before it returns; it
+// waits for no request that the Error's handler starts on the connection,
+// and touches nothing of a connection the handler deleted.
+TEST_F(HTTPSocketTVLTest, SynchronousGetRefusedAtOnceWaitsForNothingElse)
+{
+    server.Route("/instead", TlsFixtureServer::Reply {200, "instead", {}, {}, 0ms});
+    const QMetaObject::Connection retry =
+        QObject::connect(&socket, &HTTPSocketTVL::Error, &socket, [&] { socket.Get(server.Url("/instead")); });
+    EXPECT_EQ(socket.Get("ftp://example.org/feed", 5), "");
+    QObject::disconnect(retry);
+    ASSERT_TRUE(content.wait(5000)) << "the handler's own request reaches its receivers";
+    EXPECT_EQ(content.first().at(2).toString(), "instead");
+
+    auto* conn = new HTTPSocketTVL;
+    QObject::connect(conn, &HTTPSocketTVL::Error, [conn] { delete conn; });
+    EXPECT_EQ(conn->Get("ftp://example.org/feed", 5), "");
+}
+
 } // namespace
 
 namespace {
