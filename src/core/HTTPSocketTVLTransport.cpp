@@ -7,6 +7,7 @@
 
 #include "core/HTTPSocketTVLRequest.h"
 
+#include <QHostAddress>
 #include <QNetworkReply>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -268,7 +269,12 @@ void HTTPSocketTVL::StartHop()
     if (const std::optional<Proxy> proxy = ConfiguredProxy()) {
         // HTTPS goes through the proxy as a CONNECT tunnel: the server's
         // certificate is still checked end to end.
-        curl_easy_setopt(easy, CURLOPT_PROXY, proxy->host.toUtf8().constData());
+        // libcurl reads the address as a URL's host, where an IPv6 address
+        // stands in brackets; the preference holds it bare, as people write it.
+        QString host = proxy->host;
+        if (!host.startsWith(u'[') && QHostAddress(host).protocol() == QAbstractSocket::IPv6Protocol)
+            host = u'[' + host + u']';
+        curl_easy_setopt(easy, CURLOPT_PROXY, host.toUtf8().constData());
         curl_easy_setopt(easy, CURLOPT_PROXYPORT, long(proxy->port));
         curl_easy_setopt(easy, CURLOPT_PROXYTYPE, long(CURLPROXY_HTTP));
         curl_easy_setopt(easy, CURLOPT_HTTPPROXYTUNNEL, 1L);

@@ -904,6 +904,20 @@ TEST_F(HTTPSocketTVLProxyTest, RequestsGoThroughTheProxyOnlyWhileItIsOnAndComple
     }
 }
 
+// The address field takes an IPv6 address as people write it, bare, or in
+// the brackets of a URL.
+TEST_F(HTTPSocketTVLProxyTest, AProxyAtAnIPv6AddressIsReached)
+{
+    ConnectProxy v6;
+    ASSERT_TRUE(v6.Start(QHostAddress(QHostAddress::LocalHostIPv6)));
+    for (const char* address : {"::1", "[::1]", "0:0:0:0:0:0:0:1"}) {
+        SCOPED_TRACE(address);
+        SetProxy(true, QString::fromLatin1(address), QString::number(v6.Port()));
+        GetOnce();
+    }
+    EXPECT_EQ(v6.Connects().size(), 3);
+}
+
 TEST_F(HTTPSocketTVLProxyTest, CertificatesAreStillCheckedBehindTheProxy)
 {
     SetProxy(true, QStringLiteral("127.0.0.1"), QString::number(proxy.Port()));

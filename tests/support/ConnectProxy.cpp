@@ -13,9 +13,9 @@ ConnectProxy::ConnectProxy(QObject* parent)
 
 ConnectProxy::~ConnectProxy() = default;
 
-bool ConnectProxy::Start()
+bool ConnectProxy::Start(const QHostAddress& address)
 {
-    return server_->listen(QHostAddress::LocalHost, 0);
+    return server_->listen(address, 0);
 }
 
 quint16 ConnectProxy::Port() const

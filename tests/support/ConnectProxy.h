@@ -1,12 +1,14 @@
 #pragma once
 
+#include <QHostAddress>
 #include <QObject>
 #include <QStringList>
 
 class QTcpServer;
 class QTcpSocket;
 
-// A small HTTP proxy for tests, on 127.0.0.1 only: it answers CONNECT requests
+// A small HTTP proxy for tests, on a loopback address (127.0.0.1 unless
+// told ::1): it answers CONNECT requests
 // for targets on this machine (127.0.0.1 or localhost) (in front of the TLS fixture server) by opening a tunnel,
 // records each target, and refuses everything else with 403.
 class ConnectProxy : public QObject {
@@ -15,7 +17,7 @@ public:
     explicit ConnectProxy(QObject* parent = nullptr);
     ~ConnectProxy() override;
 
-    bool Start();
+    bool Start(const QHostAddress& address = QHostAddress(QHostAddress::LocalHost));
     quint16 Port() const;
     // "host:port" of every tunnel asked for, in order.
     QStringList Connects() const { return connects_; }
