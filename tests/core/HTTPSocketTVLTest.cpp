@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QNetworkReply>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -529,17 +530,39 @@ TEST_F(HTTPSocketTVLTest, HeadersHandlerThatClosesOrDeletesTheConnectionEndsTheD
     }
 }
 
-TEST_F(HTTPSocketTVLTest, CertificateForAnotherHostIsRefused)
+// Certificates are checked as in the field: one for another host, one that
+// signs itself and one that has expired are refused before anything is sent.
+TEST_F(HTTPSocketTVLTest, CertificatesThatCannotBeTrustedAreRefused)
 {
-    // The test certificate names 127.0.0.1 only; the check must stay on.
     server.Route("/x", TlsFixtureServer::Reply {});
-    socket.Get(QStringLiteral("https://localhost:%1/x").arg(server.Port()));
-    ASSERT_TRUE(WaitForOutcome());
-    EXPECT_EQ(content.size(), 0);
-    ASSERT_EQ(error.size(), 1);
-    EXPECT_TRUE(error.first().first().toString().contains("certificate", Qt::CaseInsensitive)
-                || error.first().first().toString().contains("SSL", Qt::CaseInsensitive))
-        << error.first().first().toString().toStdString();
+    TlsFixtureServer selfSigned;
+    ASSERT_TRUE(selfSigned.Start(TlsFixtureServer::Certificate::SelfSigned)) << selfSigned.ErrorString().toStdString();
+    TlsFixtureServer expired;
+    ASSERT_TRUE(expired.Start(TlsFixtureServer::Certificate::Expired)) << expired.ErrorString().toStdString();
+    const struct {
+        const char* name;
+        QString url;
+        const TlsFixtureServer& at;
+    } cases[] = {
+        // The test certificate names 127.0.0.1 only.
+        {"for another host", QStringLiteral("https://localhost:%1/x").arg(server.Port()), server},
+        {"signed by itself", selfSigned.Url("/x"), selfSigned},
+        {"expired", expired.Url("/x"), expired},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        content.clear();
+        error.clear();
+        socket.Get(c.url);
+        ASSERT_TRUE(WaitForOutcome());
+        EXPECT_EQ(content.size(), 0);
+        ASSERT_EQ(error.size(), 1);
+        const QString said = error.first().first().toString();
+        EXPECT_TRUE(said.contains("certificate", Qt::CaseInsensitive) || said.contains("SSL", Qt::CaseInsensitive))
+            << said.toStdString();
+        EXPECT_EQ(socket.ErrorCode(), QNetworkReply::SslHandshakeFailedError) << said.toStdString();
+        EXPECT_TRUE(c.at.Requests().isEmpty());
+    }
 }
 
 // A server whose reply's head never ends is stopped by the transport's own

@@ -29,6 +29,11 @@ struct Certificates {
     QString caCert;
     QString serverCert;
     QString serverKey;
+    // The same address in a certificate of its own, and in one of the
+    // authority's that has expired.
+    QString selfSignedCert;
+    QString selfSignedKey;
+    QString expiredCert;
     QString error;
     bool trusted = false;
 };
@@ -49,7 +54,9 @@ bool RunOpenssl(const QString& folder, const QStringList& args, QString* error)
 }
 
 // Made once per test process: an authority valid for a day and a server
-// certificate for the address 127.0.0.1 signed by it.
+// certificate for the address 127.0.0.1 signed by it; besides, for the
+// address too, a certificate that signs itself and one of the authority's
+// that ended the day before it began.
 Certificates& TestCertificates()
 {
     static Certificates certs;
@@ -84,6 +91,13 @@ Certificates& TestCertificates()
                       &error)
         && RunOpenssl(d, {"x509", "-req", "-in", "server.csr", "-CA", "ca.crt", "-CAkey", "ca.key",
                           "-CAcreateserial", "-out", "server.crt", "-days", "1", "-extfile", "server.ext"},
+                      &error)
+        && RunOpenssl(d, {"x509", "-req", "-in", "server.csr", "-CA", "ca.crt", "-CAkey", "ca.key",
+                          "-CAcreateserial", "-out", "expired.crt", "-days", "-1", "-extfile", "server.ext"},
+                      &error)
+        && RunOpenssl(d, QStringList {"req", "-x509"} + ec
+                             + QStringList {"-keyout", "self.key", "-out", "self.crt", "-days", "1", "-subj",
+                                            "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"},
                       &error);
     if (!ok) {
         certs.error = error;
@@ -92,6 +106,9 @@ Certificates& TestCertificates()
     certs.caCert = d + QStringLiteral("/ca.crt");
     certs.serverCert = d + QStringLiteral("/server.crt");
     certs.serverKey = d + QStringLiteral("/server.key");
+    certs.selfSignedCert = d + QStringLiteral("/self.crt");
+    certs.selfSignedKey = d + QStringLiteral("/self.key");
+    certs.expiredCert = d + QStringLiteral("/expired.crt");
     return certs;
 }
 
@@ -207,20 +224,23 @@ QString TlsFixtureServer::CaCertificatePath(QString* error)
     return certs.caCert;
 }
 
-bool TlsFixtureServer::Start()
+bool TlsFixtureServer::Start(Certificate certificate)
 {
     Certificates& certs = TestCertificates();
     if (!certs.error.isEmpty()) {
         error_ = certs.error;
         return false;
     }
-    QFile keyFile(certs.serverKey);
+    const bool selfSigned = certificate == Certificate::SelfSigned;
+    QFile keyFile(selfSigned ? certs.selfSignedKey : certs.serverKey);
     if (!keyFile.open(QIODevice::ReadOnly)) {
         error_ = keyFile.errorString();
         return false;
     }
     const QSslKey key(&keyFile, QSsl::Ec, QSsl::Pem);
-    const QList<QSslCertificate> chain = Load(certs.serverCert);
+    const QList<QSslCertificate> chain = Load(selfSigned                              ? certs.selfSignedCert
+                                              : certificate == Certificate::Expired ? certs.expiredCert
+                                                                                    : certs.serverCert);
     const QList<QSslCertificate> ca = Load(certs.caCert);
     if (key.isNull() || chain.isEmpty() || ca.isEmpty()) {
         error_ = QStringLiteral("the test certificates could not be read");

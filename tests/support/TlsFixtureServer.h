@@ -91,9 +91,13 @@ public:
     explicit TlsFixtureServer(QObject* parent = nullptr);
     ~TlsFixtureServer() override;
 
+    // The certificate the server shows: the trusted one, or for the same
+    // address one that signs itself or one of the authority's that expired.
+    enum class Certificate { Trusted, SelfSigned, Expired };
+
     // Listens on 127.0.0.1 at a free port; false (see ErrorString) when the
     // certificates cannot be made or the port cannot be opened.
-    bool Start();
+    bool Start(Certificate certificate = Certificate::Trusted);
     void Stop();
     QString ErrorString() const { return error_; }
 
