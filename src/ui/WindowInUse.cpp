@@ -91,22 +91,27 @@ protected:
             break;
         case QEvent::Show:
             if (auto* w = qobject_cast<QWidget*>(watched); w && !event->spontaneous() && IsPlayerWindow(w)) {
-                if (w->isModal())
+                // A window of another one (What will be sent over the crash
+                // window) is followed as a box is: see HandsBackFocus.
+                if (w->isModal() || w->parentWidget())
                     Opened(w);
                 KeepInSight(w);
             }
             break;
         case QEvent::Close:
             // Before the box goes from the screen: see GiveBackFocus.
-            if (auto* w = qobject_cast<QWidget*>(watched); w && w->isWindow())
+            if (auto* w = qobject_cast<QWidget*>(watched); w && w->isWindow() && HandsBackFocus(w))
                 GiveBackFocus(OwnerOfOpenBox(w, false));
             break;
         case QEvent::Hide:
             if (auto* w = qobject_cast<QWidget*>(watched); w && !event->spontaneous() && w->isWindow()) {
+                const bool handsBack = HandsBackFocus(w);
                 QWidget* owner = OwnerOfOpenBox(w, true);
-                if (Showing(owner))
-                    inUse = owner;
-                GiveBackFocus(owner);
+                if (handsBack) {
+                    if (Showing(owner))
+                        inUse = owner;
+                    GiveBackFocus(owner);
+                }
                 if (StaysAboveByItsKind(w) && !AboveWindowShows(w))
                     LetDown();
             }
@@ -117,6 +122,12 @@ protected:
     }
 
 private:
+    // Whether a window that goes gives the keyboard back to the one it was
+    // opened over: a box always; a window of another, that is no box, only
+    // when it has the keyboard as it goes, so that one closing behind the
+    // player's back takes nothing from the window they are using.
+    static bool HandsBackFocus(const QWidget* w) { return w->isModal() || QApplication::activeWindow() == w; }
+
     struct Box {
         QPointer<QWidget> box;
         QPointer<QWidget> owner;
