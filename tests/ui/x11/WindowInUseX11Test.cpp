@@ -395,6 +395,27 @@ TEST_F(ProgramUnderAWindowManager, ClosingWhatWillBeSentGivesTheKeyboardBackToTh
     CloseEverything();
 }
 
+// After a crash with the rating prompt due, the prompt opens over the crash
+// window and takes the keyboard; Escape (Not Now) gives it back to the crash
+// window the player had at the start, not to the game window under it, which
+// the window manager picks over a utility window when left to choose.
+TEST_F(ProgramUnderAWindowManager, TheRatingPromptOverTheCrashWindowGivesTheKeyboardBackToIt)
+{
+    wndMain* game = Start(true, true);
+    ASSERT_TRUE(game);
+    QPointer<wndBugReporterFloating> crash = Shown<wndBugReporterFloating>();
+    ASSERT_TRUE(crash && QTest::qWaitForWindowExposed(crash));
+    const xcb_window_t crashId = Id(crash->windowHandle());
+    wndRate* rate = Shown<wndRate>();
+    ASSERT_TRUE(rate && QTest::qWaitForWindowExposed(rate));
+    const xcb_window_t rateId = Id(rate->windowHandle());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return wm->Focus() == rateId && QApplication::activeWindow() == rate; }));
+    QTest::keyClick(rate, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !wm->Managed(rateId); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return wm->Focus() == crashId; }));
+    CloseEverything();
+}
+
 // With the program behind another program's window, Bring All to Front
 // (ActivateApplication) brings the window the player was using to the front
 // with the keyboard, whichever of ours it is; Qt has no active window then.
