@@ -12,6 +12,15 @@ namespace {
 // still learns where to go.
 const QString kNoBrowser =
     QStringLiteral("No web browser could be opened to show the page.\n\nPlease open this address yourself:\n%1");
+// A mail link goes to the e-mail program, not to a browser, and the player
+// writes to the address itself, not to a "mailto:" text.
+const QString kNoMailProgram =
+    QStringLiteral("No e-mail program could be opened to write to this address.\n\nPlease write to it yourself:\n%1");
+
+bool IsMailLink(const QUrl& url)
+{
+    return url.scheme().compare(QLatin1String("mailto"), Qt::CaseInsensitive) == 0;
+}
 
 } // namespace
 
@@ -27,10 +36,12 @@ void OpenWebPage(const QUrl& url, std::function<void(bool opened)> done)
             done(outcome.opened);
         if (outcome.opened)
             return;
-        const QString address = url.toDisplayString();
-        DebugLogTVL(QStringLiteral("No web browser could be opened for ") + address + QStringLiteral(": ")
-                    + outcome.problem);
-        MsgBoxTVL(kNoBrowser.arg(address));
+        const bool mail = IsMailLink(url);
+        const QString address = mail ? url.path(QUrl::FullyDecoded) : url.toDisplayString();
+        DebugLogTVL((mail ? QStringLiteral("No e-mail program could be opened for ")
+                          : QStringLiteral("No web browser could be opened for "))
+                    + address + QStringLiteral(": ") + outcome.problem);
+        MsgBoxTVL((mail ? kNoMailProgram : kNoBrowser).arg(address));
     });
 }
 

@@ -86,27 +86,41 @@ protected:
         case QEvent::WindowActivate:
             // Sent to more windows than the active one where a style shares
             // activation with tool windows: the active one is asked for.
-            if (QWidget* active = QApplication::activeWindow(); IsPlayerWindow(active))
+            if (QWidget* active = QApplication::activeWindow(); IsPlayerWindow(active)) {
+                if (active != inUse)
+                    m_cameUp = nullptr;
                 inUse = active;
+            }
             break;
         case QEvent::Show:
             if (auto* w = qobject_cast<QWidget*>(watched); w && !event->spontaneous() && IsPlayerWindow(w)) {
-                if (w->isModal())
-                    Opened(w);
+                // A window of another one (What will be sent over the crash
+                // window) is followed as a box is: see HandsBackFocus.
+                if (w->isModal() || w->parentWidget())
+                    Opened(w, OwnerOf(w));
+                else if (AboveWindowShows(w))
+                    // Over the crash window, the window manager would hand the
+                    // keyboard to the game window under it once this one goes.
+                    OpenedOverAboveWindow(w);
+                if (StaysAboveByItsKind(w))
+                    m_cameUp = w;
                 KeepInSight(w);
             }
             break;
         case QEvent::Close:
             // Before the box goes from the screen: see GiveBackFocus.
-            if (auto* w = qobject_cast<QWidget*>(watched); w && w->isWindow())
+            if (auto* w = qobject_cast<QWidget*>(watched); w && w->isWindow() && HandsBackFocus(w))
                 GiveBackFocus(OwnerOfOpenBox(w, false));
             break;
         case QEvent::Hide:
             if (auto* w = qobject_cast<QWidget*>(watched); w && !event->spontaneous() && w->isWindow()) {
+                const bool handsBack = HandsBackFocus(w);
                 QWidget* owner = OwnerOfOpenBox(w, true);
-                if (Showing(owner))
-                    inUse = owner;
-                GiveBackFocus(owner);
+                if (handsBack) {
+                    if (Showing(owner))
+                        inUse = owner;
+                    GiveBackFocus(owner);
+                }
                 if (StaysAboveByItsKind(w) && !AboveWindowShows(w))
                     LetDown();
             }
@@ -117,6 +131,12 @@ protected:
     }
 
 private:
+    // Whether a window that goes gives the keyboard back to the one it was
+    // opened over: a box always; a window of another, that is no box, only
+    // when it has the keyboard as it goes, so that one closing behind the
+    // player's back takes nothing from the window they are using.
+    static bool HandsBackFocus(const QWidget* w) { return w->isModal() || QApplication::activeWindow() == w; }
+
     struct Box {
         QPointer<QWidget> box;
         QPointer<QWidget> owner;
@@ -131,10 +151,23 @@ private:
         return WindowInUseTVL(box);
     }
 
-    void Opened(QWidget* box)
+    void Opened(QWidget* box, QWidget* owner)
     {
         m_boxes.removeIf([box](const Box& b) { return !b.box || b.box == box; });
-        m_boxes.append(Box{box, OwnerOf(box)});
+        m_boxes.append(Box{box, owner});
+    }
+
+    // A window that opens over the crash window, neither a box nor a window of
+    // another, gives the keyboard back as it goes to the window in use, or to
+    // the crash window when that came up since the player last changed
+    // windows: at the start the rating prompt opens over the offer of a crash
+    // report before the window manager has activated it, and the keyboard
+    // goes back to the offer, not to the game window that had it before.
+    void OpenedOverAboveWindow(QWidget* window)
+    {
+        QWidget* back = Showing(m_cameUp) ? m_cameUp.data() : inUse.data();
+        if (Showing(back) && back != window)
+            Opened(window, back);
     }
 
     // A window that opens while one of ours that stays above all others shows
@@ -198,6 +231,9 @@ private:
     }
 
     QList<Box> m_boxes;
+    // A window that stays above by its kind that has shown since the window in
+    // use last changed.
+    QPointer<QWidget> m_cameUp;
 };
 
 QPointer<WindowsInUse>& Watch()

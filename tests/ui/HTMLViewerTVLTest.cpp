@@ -124,23 +124,37 @@ TEST_F(HTMLViewerTVLTest, OnlyHttpsAndMailtoLinksLeaveTheProgram)
 }
 
 // A link clicked on a desktop where no browser can be started: the player is
-// told so and given the address, not left with a link that does nothing.
+// told so and given the address, not left with a link that does nothing. A
+// mail link is told as one: no e-mail program, and the address to write to.
 TEST_F(HTMLViewerTVLTest, ALinkWithNoBrowserGivesItsAddressInABox)
 {
+    struct Case {
+        const char* href;
+        QString box;
+    };
+    const Case cases[] = {
+        {"https://example.org/notes?a=1&amp;b=2",
+         "No web browser could be opened to show the page.\n\nPlease open this address yourself:\n"
+         "https://example.org/notes?a=1&b=2"},
+        {"mailto:help%20desk@example.org",
+         "No e-mail program could be opened to write to this address.\n\nPlease write to it yourself:\n"
+         "help desk@example.org"},
+    };
     PathOfOwnPrograms noBrowser;
     ASSERT_TRUE(noBrowser.isValid());
-    HTMLViewerTVL viewer;
-    viewer.resize(400, 200);
-    viewer.setHtml(QStringLiteral("<p><a href=\"https://example.org/notes?a=1&amp;b=2\">Release notes</a></p>"));
-    viewer.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
-    QTextCursor cursor(viewer.document());
-    cursor.setPosition(3);
-    QTest::mouseClick(viewer.viewport(), Qt::LeftButton, {}, viewer.cursorRect(cursor).center());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.isEmpty(); }, 5000));
-    EXPECT_EQ(messages, QStringList {QStringLiteral("No web browser could be opened to show the page.\n\n"
-                                                    "Please open this address yourself:\n"
-                                                    "https://example.org/notes?a=1&b=2")});
+    for (const Case& c : cases) {
+        messages.clear();
+        HTMLViewerTVL viewer;
+        viewer.resize(400, 200);
+        viewer.setHtml(QStringLiteral("<p><a href=\"%1\">Write to us</a></p>").arg(QLatin1String(c.href)));
+        viewer.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+        QTextCursor cursor(viewer.document());
+        cursor.setPosition(3);
+        QTest::mouseClick(viewer.viewport(), Qt::LeftButton, {}, viewer.cursorRect(cursor).center());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.isEmpty(); }, 5000)) << c.href;
+        EXPECT_EQ(messages, QStringList{c.box}) << c.href;
+    }
 }
 
 TEST_F(HTMLViewerTVLTest, ResourcesComeOnlyFromThePagesOwnFolder)

@@ -17,6 +17,7 @@
 
 #include <QGuiApplication>
 #include <QPointer>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
@@ -356,6 +357,63 @@ TEST_F(ProgramUnderAWindowManager, WindowsOpenedWhileTheCrashWindowShowsStandOve
         EXPECT_TRUE(window->isVisible());
         CloseEverything();
     }
+}
+
+// After a crash, a player using only the keyboard tabs to "Show what will be
+// sent", presses Return, reads the window that opens and closes it with
+// Return: the keyboard is back in the crash window, to go on to Send Report,
+// not in the game window under it, which the window manager picks over a
+// utility window when left to choose.
+TEST_F(ProgramUnderAWindowManager, ClosingWhatWillBeSentGivesTheKeyboardBackToTheCrashWindow)
+{
+    wndMain* game = Start(true, false);
+    ASSERT_TRUE(game);
+    QPointer<wndBugReporterFloating> crash = Shown<wndBugReporterFloating>();
+    ASSERT_TRUE(crash && QTest::qWaitForWindowExposed(crash));
+    const xcb_window_t crashId = Id(crash->windowHandle());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return wm->Focus() == crashId && QApplication::focusWidget(); }));
+    QPushButton* show = crash->myBugReporter()->btnShowWhatWillBeSent();
+    for (int tabs = 0; tabs < 10 && QApplication::focusWidget() != show; ++tabs)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), show);
+    QTest::keyClick(show, Qt::Key_Return);
+
+    QWidget* sent = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "dlgWhatWillBeSent" && w->isVisible())
+                sent = w;
+        return sent != nullptr;
+    }));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sent));
+    const xcb_window_t sentId = Id(sent->windowHandle());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return wm->Focus() == sentId && QApplication::focusWidget(); }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !wm->Managed(sentId); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return wm->Focus() == crashId; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == crash; }));
+    CloseEverything();
+}
+
+// After a crash with the rating prompt due, the prompt opens over the crash
+// window and takes the keyboard; Escape (Not Now) gives it back to the crash
+// window the player had at the start, not to the game window under it, which
+// the window manager picks over a utility window when left to choose.
+TEST_F(ProgramUnderAWindowManager, TheRatingPromptOverTheCrashWindowGivesTheKeyboardBackToIt)
+{
+    wndMain* game = Start(true, true);
+    ASSERT_TRUE(game);
+    QPointer<wndBugReporterFloating> crash = Shown<wndBugReporterFloating>();
+    ASSERT_TRUE(crash && QTest::qWaitForWindowExposed(crash));
+    const xcb_window_t crashId = Id(crash->windowHandle());
+    wndRate* rate = Shown<wndRate>();
+    ASSERT_TRUE(rate && QTest::qWaitForWindowExposed(rate));
+    const xcb_window_t rateId = Id(rate->windowHandle());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return wm->Focus() == rateId && QApplication::activeWindow() == rate; }));
+    QTest::keyClick(rate, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !wm->Managed(rateId); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return wm->Focus() == crashId; }));
+    CloseEverything();
 }
 
 // With the program behind another program's window, Bring All to Front
