@@ -62,7 +62,13 @@ QString SingleInstance::DefaultSocketPath()
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) && IsPrivateFolder(runtime))
         return runtime + QLatin1Char('/') + kSocketName;
-    const QString own = QDir::tempPath() + QStringLiteral("/zorvath2-") + QString::number(::getuid());
+    // Qt reads a TMPDIR that is not there as "", which would put the folder
+    // at the root: the system's own temporary folder stands in, as it does
+    // for the C library.
+    QString temp = QDir::tempPath();
+    if (temp.isEmpty())
+        temp = QStringLiteral("/tmp");
+    const QString own = temp + QStringLiteral("/zorvath2-") + QString::number(::getuid());
     // Made with its final mode at once; an existing one is used only when it
     // passes the same test, so nobody else can place or watch the socket.
     if (::mkdir(QFile::encodeName(own).constData(), 0700) != 0 && errno != EEXIST)

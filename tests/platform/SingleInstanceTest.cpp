@@ -2,6 +2,7 @@
 
 #include "base/DebugLog.h"
 #include "support/IdlePeers.h"
+#include "support/QStringPrinter.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -246,6 +247,21 @@ TEST(SingleInstance, TheSocketLivesOnlyInAFolderNoOtherUserCanEnter)
         ASSERT_TRUE(QFile::link(runtime, own));
         EXPECT_EQ(SingleInstance::DefaultSocketPath(), QString());
     }
+}
+
+// With no runtime folder and a TMPDIR that is not there, the socket's folder
+// goes into the system's temporary folder, never at the root.
+TEST(SingleInstance, AMissingTemporaryFolderFallsBackToTheSystemOne)
+{
+    QTemporaryDir dir;
+    ScopedEnv tmpdir("TMPDIR", dir.filePath("missing").toUtf8());
+    ScopedEnv env("XDG_RUNTIME_DIR", QByteArray());
+    const QString name = "zorvath2-" + QString::number(::getuid());
+    const bool atRootBefore = QFileInfo::exists("/" + name);
+    const QString path = SingleInstance::DefaultSocketPath();
+    if (!atRootBefore && QFileInfo::exists("/" + name))
+        QDir("/").rmdir(name);
+    EXPECT_EQ(path, "/tmp/" + name + "/com.tavrelsw.ZorvathII.socket");
 }
 
 // Starts that connect and stall after their message's header hold a
