@@ -51,6 +51,11 @@ QString Realm(const QByteArray& challenge)
     return QString::fromUtf8(end < 0 ? rest.trimmed() : rest.left(end).trimmed());
 }
 
+std::pair<QString, int> FileNotWritten(const QString& path, const QString& why)
+{
+    return {QStringLiteral("Could not write the file %1: %2").arg(path, why), HTTPSocketTVL::kErrorFileNotWritten};
+}
+
 } // namespace
 
 QString HTTPSocketTVL::DefaultServerBaseURL()
@@ -235,7 +240,8 @@ bool HTTPSocketTVL::Send(const QByteArray& method, const QString& url, const QSt
         if (!req->file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
             const QString why = req->file->errorString();
             request_ = std::move(req);
-            Fail(QStringLiteral("Could not write the file %1: %2").arg(file, why), kErrorFileNotWritten);
+            const auto [message, code] = FileNotWritten(file, why);
+            Fail(message, code);
             return false;
         }
     }
@@ -304,9 +310,13 @@ bool HTTPSocketTVL::OnBody(Request& req, const char* bytes, qsizetype size)
     req.Moved();
     if (data.isEmpty())
         return true;
-    const QString tooLarge = QStringLiteral("The reply is larger than %1 bytes.").arg(maxBodyBytes_);
+    // Worded only when it happens: this runs for every piece of a body.
+    const auto tooLarge = [this] {
+        return std::make_pair(QStringLiteral("The reply is larger than %1 bytes.").arg(maxBodyBytes_),
+                              int(kErrorBodyTooLarge));
+    };
     if (maxBodyBytes_ > 0 && req.received + data.size() > maxBodyBytes_) {
-        req.failure = std::make_pair(tooLarge, kErrorBodyTooLarge);
+        req.failure = tooLarge();
         return false;
     }
     req.received += data.size();
@@ -323,7 +333,7 @@ bool HTTPSocketTVL::OnBody(Request& req, const char* bytes, qsizetype size)
         const qsizetype before = req.content.size();
         const StreamInflater::Result result = req.inflater->Feed(data, req.content, maxBodyBytes_);
         if (result == StreamInflater::Result::TooLarge) {
-            req.failure = std::make_pair(tooLarge, kErrorBodyTooLarge);
+            req.failure = tooLarge();
             return false;
         }
         if (result == StreamInflater::Result::Corrupt) {
@@ -334,9 +344,7 @@ bool HTTPSocketTVL::OnBody(Request& req, const char* bytes, qsizetype size)
         fresh = req.content.sliced(before);
     } else if (req.file) {
         if (req.file->write(data.data(), data.size()) != data.size()) {
-            req.failure = std::make_pair(
-                QStringLiteral("Could not write the file %1: %2").arg(req.filePath, req.file->errorString()),
-                kErrorFileNotWritten);
+            req.failure = FileNotWritten(req.filePath, req.file->errorString());
             return false;
         }
         fresh = data.toByteArray();
@@ -470,8 +478,8 @@ void HTTPSocketTVL::Finish(int result)
     // The last bytes of a file may still sit in its buffer: a disk that is full
     // now would otherwise leave a short file reported as complete.
     if (req.file && !req.file->flush()) {
-        Fail(QStringLiteral("Could not write the file %1: %2").arg(req.filePath, req.file->errorString()),
-             kErrorFileNotWritten);
+        const auto [message, code] = FileNotWritten(req.filePath, req.file->errorString());
+        Fail(message, code);
         return;
     }
     responseHeaders_ = req.headers;
