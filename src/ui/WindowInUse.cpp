@@ -94,17 +94,18 @@ protected:
             break;
         case QEvent::Show:
             if (auto* w = qobject_cast<QWidget*>(watched); w && !event->spontaneous() && IsPlayerWindow(w)) {
+                const bool aboveShows = AboveWindowShows(w);
                 // A window of another one (What will be sent over the crash
                 // window) is followed as a box is: see HandsBackFocus.
                 if (w->isModal() || w->parentWidget())
                     Opened(w, OwnerOf(w));
-                else if (AboveWindowShows(w))
+                else if (aboveShows)
                     // Over the crash window, the window manager would hand the
                     // keyboard to the game window under it once this one goes.
                     OpenedOverAboveWindow(w);
                 if (StaysAboveByItsKind(w))
                     m_cameUp = w;
-                KeepInSight(w);
+                KeepInSight(w, aboveShows);
             }
             break;
         case QEvent::Close:
@@ -171,14 +172,13 @@ private:
     }
 
     // A window that opens while one of ours that stays above all others shows
-    // stays above too, box or not: the rating prompt, Preferences or About
-    // would otherwise open under the floating crash window, wholly inside it,
-    // and take the keyboard where the player cannot see it. Set as the window
-    // is on its way to the screen, so the window manager stacks it above that
-    // window as it first maps it.
-    static void KeepInSight(QWidget* window)
+    // (`aboveShows`) stays above too, box or not: the rating prompt,
+    // Preferences or About would otherwise open under the floating crash
+    // window, wholly inside it, and take the keyboard where the player cannot
+    // see it. Set as the window is on its way to the screen, so the window
+    // manager stacks it above that window as it first maps it.
+    static void KeepInSight(QWidget* window, bool aboveShows)
     {
-        const bool aboveShows = AboveWindowShows(window);
         if (aboveShows && !StaysOnTop(window))
             SetStaysOnTop(window, true);
         else if (!aboveShows && window->property(kAboveForOthers).toBool())
