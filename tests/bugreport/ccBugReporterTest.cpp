@@ -516,16 +516,7 @@ TEST_F(ReporterTest, SaveReportSavesTheNameAsTypedAndRefusesOneTooLong)
     const QString e = QString::fromUtf8("\xC3\xA9"); // two bytes
     QTemporaryDir folder;
     auto* window = open(1, "the crash report");
-    const struct {
-        QString typed;
-        QString refusal; // none: saved under the name typed
-    } cases[] = {
-        {e.repeated(128), "The name \"" + e.repeated(43) + QChar(0x2026) + e.repeated(16)
-                              + "\" is too long: it has 256 bytes, and a file name can have at most 255."},
-        {e.repeated(127) + "r", {}}, // 255 bytes: fits exactly
-        {"report", {}},
-    };
-    for (const auto& c : cases) {
+    for (const TypedName& c : NamesAtTheLengthLimit(u'r', "report")) {
         SCOPED_TRACE(c.typed.left(20).toStdString());
         QuestionAnswerer ok(QMessageBox::Ok);
         SaveDialogSeen seen;

@@ -416,16 +416,7 @@ TEST_F(DebugLogWindowTest, SaveAsSavesTheNameAsTypedAndRefusesOneTooLong)
     DebugLogTVL("line");
     wndDebugLog* w = open();
     ASSERT_TRUE(w);
-    const struct {
-        QString typed;
-        QString refusal; // none: saved under the name typed
-    } cases[] = {
-        {e.repeated(128), "The name \"" + e.repeated(43) + QChar(0x2026) + e.repeated(16)
-                              + "\" is too long: it has 256 bytes, and a file name can have at most 255."},
-        {e.repeated(127) + "a", {}}, // 255 bytes: fits exactly
-        {"notes", {}},
-    };
-    for (const auto& c : cases) {
+    for (const TypedName& c : NamesAtTheLengthLimit(u'a', "notes")) {
         SCOPED_TRACE(c.typed.left(20).toStdString());
         QuestionAnswerer ok(QMessageBox::Ok);
         SaveDialogSeen seen;

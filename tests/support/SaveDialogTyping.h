@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QList>
+#include <QString>
+
 #include <algorithm>
 
 // What a person saw of a save dialog: the folder it opened in, whether it was
@@ -55,4 +58,25 @@ inline void TypeIntoNextSaveDialog(QObject* context, const QString& text, SaveDi
         if (seen.stayedOpen)
             dialog->reject();
     });
+}
+
+// A name typed for a file with no type of its own (a report, a log), and the
+// refusal the dialog gives while it stays open; none when it is saved as typed.
+struct TypedName {
+    QString typed;
+    QString refusal;
+};
+
+// Names at the file system's limit, of two-byte letters: 256 bytes, refused
+// (counted in bytes, where Qt's dialog counts characters), 255 bytes ending in
+// `last`, which fits exactly, and `plain`.
+inline QList<TypedName> NamesAtTheLengthLimit(QChar last, const QString& plain)
+{
+    const QString e = QString::fromUtf8("\xC3\xA9");
+    return {
+        {e.repeated(128), "The name \"" + e.repeated(43) + QChar(0x2026) + e.repeated(16)
+                              + "\" is too long: it has 256 bytes, and a file name can have at most 255."},
+        {e.repeated(127) + last, {}},
+        {plain, {}},
+    };
 }
