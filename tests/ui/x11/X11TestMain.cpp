@@ -25,12 +25,10 @@ namespace {
 QString g_unavailable;
 QString g_noWindowManager;
 
-// Xvfb on a display it picks itself: with -displayfd it writes the display's
-// number once it accepts connections, so no number is guessed and no other X
-// server (a real desktop, another test run) is ever touched.
-class OwnXvfb {
+// A program the tests started, ended with them.
+class OwnChild {
 public:
-    ~OwnXvfb()
+    ~OwnChild()
     {
         if (m_pid > 0) {
             kill(m_pid, SIGTERM);
@@ -38,6 +36,15 @@ public:
         }
     }
 
+protected:
+    pid_t m_pid = -1;
+};
+
+// Xvfb on a display it picks itself: with -displayfd it writes the display's
+// number once it accepts connections, so no number is guessed and no other X
+// server (a real desktop, another test run) is ever touched.
+class OwnXvfb : private OwnChild {
+public:
     // The display name (":3"), or empty with the reason in `why`.
     QString Start(QString& why)
     {
@@ -84,23 +91,13 @@ public:
         return QLatin1Char(':') + QString::fromStdString(number);
     }
 
-private:
-    pid_t m_pid = -1;
 };
 
 // The window manager the desktop tests are run under, on that server: what it
 // stacks above what and where it moves the focus are facts of a window
 // manager, not of the X server.
-class OwnWindowManager {
+class OwnWindowManager : private OwnChild {
 public:
-    ~OwnWindowManager()
-    {
-        if (m_pid > 0) {
-            kill(m_pid, SIGTERM);
-            waitpid(m_pid, nullptr, 0);
-        }
-    }
-
     // Whether it runs and manages the display; otherwise why not in `why`.
     bool Start(const QString& display, QString& why)
     {
@@ -163,8 +160,6 @@ public:
         return false;
     }
 
-private:
-    pid_t m_pid = -1;
 };
 
 } // namespace
