@@ -759,6 +759,35 @@ TEST_F(HTTPSocketTVLTest, ACompressedBodyThatCannotBeReadWholeIsAnError)
     }
 }
 
+// A server that goes away in the middle of a body it gave the length of: the
+// request is an error, into memory or into a file (which is removed), never
+// a short reply taken for the whole.
+TEST_F(HTTPSocketTVLTest, ABodyCutShortByTheServerGoingAwayIsAnError)
+{
+    TlsFixtureServer::EndlessReply half;
+    half.piece = [](qint64) { return QByteArray(500, 'h'); };
+    half.maxBytes = 500; // then the server closes the connection
+    half.headers << qMakePair(QByteArray("Content-Length"), QByteArray("1000"));
+    server.RouteEndless("/half", half);
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("body.bin"));
+    for (const bool intoFile : {false, true}) {
+        SCOPED_TRACE(intoFile ? "into a file" : "into memory");
+        content.clear();
+        file.clear();
+        error.clear();
+        if (intoFile)
+            socket.Get(server.Url("/half"), target);
+        else
+            socket.Get(server.Url("/half"));
+        ASSERT_TRUE(WaitForOutcome());
+        EXPECT_EQ(content.size(), 0);
+        EXPECT_EQ(file.size(), 0);
+        EXPECT_EQ(error.size(), 1);
+        EXPECT_FALSE(QFile::exists(target));
+    }
+}
+
 // A connection that answers the server's challenge with a user and password.
 class AnsweringSocket : public HTTPSocketTVL {
 public:
