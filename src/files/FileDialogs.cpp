@@ -1,5 +1,6 @@
 #include "files/FolderDialogOptionsTVL.h"
 
+#include "files/FileDialogColumns.h"
 #include "files/FileReport.h"
 #include "files/FolderItemExtension.h"
 
@@ -11,18 +12,13 @@
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileInfo>
-#include <QFileSystemModel>
 #include <QGridLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QMimeDatabase>
 #include <QPointer>
-#include <QScreen>
 #include <QStandardPaths>
-#include <QTreeView>
 
-#include <algorithm>
 #include <memory>
 
 namespace FolderItemExtension {
@@ -76,54 +72,6 @@ public:
     using QObject::QObject;
     NameOnlyIconProvider provider;
 };
-
-// The columns of the detail view: a file's name, its type and its time.
-constexpr int kNameColumn = 0;
-constexpr int kTypeColumn = 2;
-constexpr int kDateModifiedColumn = 3;
-
-// A saved game's type as the installed desktop gives it ("Zorvath II Saved
-// Game") and a modification time with its hour are wider than Qt's first
-// widths, which cut them to "Zo…me" and the date alone. Each folder shown
-// widens those columns to what they hold (a column the person made wider
-// stays), and the name column, which Qt makes wide, gives up room for them
-// down to a third of the view, so that they are read without scrolling.
-void fitTypeAndTimeColumns(QFileDialog& dialog)
-{
-    auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
-    auto* model = dialog.findChild<QFileSystemModel*>();
-    if (!view || !model)
-        return;
-    QObject::connect(model, &QFileSystemModel::directoryLoaded, view, [view] {
-        QHeaderView* header = view->header();
-        // QTreeView hides the measure its own resizeColumnToContents takes.
-        const QAbstractItemView* items = view;
-        bool widened = false;
-        for (const int column : {kTypeColumn, kDateModifiedColumn}) {
-            const int wanted = std::max(items->sizeHintForColumn(column), header->sectionSizeHint(column));
-            if (wanted > view->columnWidth(column)) {
-                view->setColumnWidth(column, wanted);
-                widened = true;
-            }
-        }
-        const int room = view->viewport()->width();
-        int over = header->length() - room;
-        if (!widened || over <= 0)
-            return;
-        const int name = view->columnWidth(kNameColumn);
-        const int narrower = std::max(room / 3, name - over);
-        view->setColumnWidth(kNameColumn, narrower);
-        over -= name - narrower;
-        // What the name cannot give, the dialog does by growing, as far as
-        // its screen allows.
-        QWidget* window = view->window();
-        if (over > 0 && window->isVisible()) {
-            const QScreen* screen = window->screen();
-            const int most = screen ? screen->availableGeometry().width() : window->width() + over;
-            window->resize(std::min(window->width() + over, std::max(window->width(), most)), window->height());
-        }
-    });
-}
 
 QString& lastDialogFolder()
 {
@@ -376,7 +324,7 @@ void ConfigureFileDialog(QFileDialog& dialog, const FileDialogRequest& request)
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     auto* icons = new DialogIconProvider(&dialog);
     dialog.setIconProvider(&icons->provider);
-    fitTypeAndTimeColumns(dialog);
+    FitDetailColumns(dialog);
     dialog.setWindowModality(Qt::ApplicationModal);
     const bool save = request.kind == FileDialogRequest::Kind::Save;
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);

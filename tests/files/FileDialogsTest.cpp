@@ -3,6 +3,7 @@
 #include "files/FolderItemExtension.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -13,6 +14,7 @@
 #include <QMimeDatabase>
 #include <QStandardPaths>
 #include <QStyle>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -30,6 +32,7 @@
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <functional>
 #include <thread>
 #include <unistd.h>
 
@@ -592,6 +595,67 @@ private:
 
 } // namespace
 
+namespace {
+
+// What a person reads of a column of one file's row in the detail view: its
+// text, whether the column is wide enough for all of it and whether it lies in
+// the view, unscrolled.
+struct Shown {
+    QString text;
+    int width = 0;
+    bool whole = false;
+    bool inView = false;
+};
+
+struct DetailRow {
+    Shown name;
+    Shown type;
+    Shown time;
+    QSize dialog;
+};
+
+// Turns the open dialog to its detail view with its button, as a person does,
+// and reads the row of `file` until its type and time (and, when `wholeName`,
+// its name) read whole in the view, for at most a few seconds; then cancels
+// the dialog.
+void ReadDetailRowAndCancel(const QString& file, bool wholeName, DetailRow& row)
+{
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    auto* detail = dialog->findChild<QToolButton*>("detailModeButton");
+    auto* view = dialog->findChild<QTreeView*>("treeView");
+    auto* model = dialog->findChild<QFileSystemModel*>();
+    auto* buttons = dialog->findChild<QDialogButtonBox*>("buttonBox");
+    if (!detail || !view || !model || !buttons) {
+        dialog->reject();
+        FAIL() << "the dialog's detail view is missing";
+    }
+    QTest::mouseClick(detail, Qt::LeftButton);
+    EXPECT_TRUE(view->isVisible());
+    // An item's text has the style's margin on either side.
+    const int margins = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+    const auto read = [&](int column, Shown& shown) {
+        const QModelIndex index = model->index(file, column);
+        shown.text = index.data().toString();
+        shown.width = view->columnWidth(column);
+        // The name has its icon beside it, which the item's own size counts.
+        shown.whole = !shown.text.isEmpty()
+                      && (column == 0 ? view->sizeHintForIndex(index).width() <= shown.width
+                                      : view->fontMetrics().elidedText(shown.text, Qt::ElideRight,
+                                                                       shown.width - margins)
+                                            == shown.text);
+        const int left = view->header()->sectionViewportPosition(column);
+        shown.inView = left >= 0 && left + shown.width <= view->viewport()->width();
+        return shown.whole && shown.inView;
+    };
+    (void)QTest::qWaitFor(
+        [&] { return (read(0, row.name) || !wholeName) & read(2, row.type) & read(3, row.time); }, 3000);
+    row.dialog = dialog->size();
+    QTest::mouseClick(buttons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+}
+
+} // namespace
+
 // Installed, a saved game's type and its modification time with the hour are
 // read whole in the detail view, without widening a column.
 TEST_F(FileDialogRealRoute, TheDetailViewShowsASavedGamesTypeAndTimeWhole)
@@ -604,45 +668,110 @@ TEST_F(FileDialogRealRoute, TheDetailViewShowsASavedGamesTypeAndTimeWhole)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
 
-    // What a person reads of a column: its text, whether the column is wide
-    // enough for all of it and whether it lies in the view, unscrolled.
-    struct Shown {
-        QString text;
-        int width = 0;
-        bool whole = false;
-        bool inView = false;
-    } type, time;
-    QTimer::singleShot(0, &alive, [&] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        auto* detail = dialog->findChild<QToolButton*>("detailModeButton");
-        auto* view = dialog->findChild<QTreeView*>("treeView");
-        auto* model = dialog->findChild<QFileSystemModel*>();
-        if (!detail || !view || !model) {
-            dialog->reject();
-            FAIL() << "the dialog's detail view is missing";
-        }
-        QTest::mouseClick(detail, Qt::LeftButton);
-        EXPECT_TRUE(view->isVisible());
-        // An item's text has the style's margin on either side.
-        const int margins = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
-        const auto read = [&](int column, Shown& shown) {
-            shown.text = model->index(saved, column).data().toString();
-            shown.width = view->columnWidth(column);
-            shown.whole = !shown.text.isEmpty()
-                          && view->fontMetrics().elidedText(shown.text, Qt::ElideRight, shown.width - margins)
-                                 == shown.text;
-            shown.inView = view->header()->sectionViewportPosition(column) + shown.width <= view->viewport()->width();
-            return shown.whole && shown.inView;
-        };
-        (void)QTest::qWaitFor([&] { return read(2, type) & read(3, time); }, 3000);
-        dialog->reject();
-    });
+    DetailRow row;
+    QTimer::singleShot(0, &alive, [&] { ReadDetailRowAndCancel(saved, false, row); });
     EXPECT_TRUE(GetOpenFileTVL("Choose a Game Save", "", dir.path(), {&game}).isEmpty());
-    EXPECT_EQ(type.text, "Zorvath II Saved Game");
-    EXPECT_TRUE(type.whole) << type.width << " px";
-    EXPECT_TRUE(type.inView);
-    EXPECT_TRUE(time.text.contains(QFileInfo(saved).lastModified().toString("HH:mm"))) << time.text.toStdString();
-    EXPECT_TRUE(time.whole) << time.text.toStdString() << ": " << time.width << " px";
-    EXPECT_TRUE(time.inView);
+    EXPECT_EQ(row.type.text, "Zorvath II Saved Game");
+    EXPECT_TRUE(row.type.whole) << row.type.width << " px";
+    EXPECT_TRUE(row.type.inView);
+    EXPECT_TRUE(row.time.text.contains(QFileInfo(saved).lastModified().toString("HH:mm")))
+        << row.time.text.toStdString();
+    EXPECT_TRUE(row.time.whole) << row.time.text.toStdString() << ": " << row.time.width << " px";
+    EXPECT_TRUE(row.time.inView);
+}
+
+// Every dialog of a run, not only the first, opens with the type, the time
+// and a long name whole: Qt gives each dialog the columns the one before left.
+TEST_F(FileDialogRealRoute, EveryDialogOfARunShowsTheTypeTimeAndALongNameWhole)
+{
+    InstalledSavedGameType installed;
+    ASSERT_TRUE(installed.known);
+    QTemporaryDir dir;
+    const QString saved = dir.filePath("A much longer saved game name here.zv2");
+    QFile file(saved);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QString hour = QFileInfo(saved).lastModified().toString("HH:mm:ss");
+
+    const auto open = [&] { return GetOpenFileTVL("Choose a Game Save", "", dir.path(), {&game}); };
+    const auto save = [&] {
+        return GetSaveFileTVL("Save Game", "Save the current game state to a file.", "Saved Game.zv2", dir.path(),
+                              {&game});
+    };
+    const struct {
+        const char* name;
+        std::function<QString()> run;
+    } dialogs[] = {{"open", open}, {"save", save}, {"save again", save}, {"open again", open}};
+    for (const auto& d : dialogs) {
+        SCOPED_TRACE(d.name);
+        DetailRow row;
+        QTimer::singleShot(0, &alive, [&] { ReadDetailRowAndCancel(saved, true, row); });
+        EXPECT_TRUE(d.run().isEmpty());
+        EXPECT_TRUE(row.name.whole && row.name.inView)
+            << row.name.width << " px in a dialog of " << row.dialog.width() << " px";
+        EXPECT_TRUE(row.type.whole && row.type.inView) << row.type.width << " px";
+        EXPECT_TRUE(row.time.text.contains(hour)) << row.time.text.toStdString();
+        EXPECT_TRUE(row.time.whole && row.time.inView) << row.time.width << " px";
+    }
+}
+
+// A column the person drags wider or narrower stays as they left it while the
+// dialog is open: through another folder and a wider dialog.
+TEST_F(FileDialogRealRoute, AColumnThePersonResizedStaysAsTheyLeftIt)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir("Older saves"));
+    QFile file(dir.filePath("Older saves/Lighthouse.zv2"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    const struct {
+        const char* name;
+        int column;
+        int by;
+    } cases[] = {{"name wider", 0, 60}, {"type narrower", 2, -60}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int before = 0;
+        int set = 0;
+        int afterFolder = 0;
+        int afterWidening = 0;
+        QTimer::singleShot(0, &alive, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            auto* view = dialog->findChild<QTreeView*>("treeView");
+            auto* model = dialog->findChild<QFileSystemModel*>();
+            if (!view || !model) {
+                dialog->reject();
+                FAIL() << "the dialog's detail view is missing";
+            }
+            QTest::mouseClick(dialog->findChild<QToolButton*>("detailModeButton"), Qt::LeftButton);
+            QHeaderView* header = view->header();
+            const QModelIndex folder = model->index(dir.filePath("Older saves"));
+            (void)QTest::qWaitFor([&] { return view->visualRect(folder).isValid(); }, 3000);
+            // The column's right edge, dragged as a person does.
+            const int edge = header->sectionViewportPosition(c.column) + header->sectionSize(c.column) - 1;
+            const int middle = header->height() / 2;
+            before = view->columnWidth(c.column);
+            QTest::mousePress(header->viewport(), Qt::LeftButton, {}, QPoint(edge, middle));
+            QTest::mouseMove(header->viewport(), QPoint(edge + c.by / 2, middle));
+            QTest::mouseMove(header->viewport(), QPoint(edge + c.by, middle));
+            QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, QPoint(edge + c.by, middle));
+            set = view->columnWidth(c.column);
+
+            QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);
+            QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(folder).center());
+            EXPECT_TRUE(loaded.wait(3000)) << "the folder was not entered";
+            afterFolder = view->columnWidth(c.column);
+            const int viewWidth = view->viewport()->width();
+            dialog->resize(dialog->width() + 40, dialog->height());
+            EXPECT_TRUE(QTest::qWaitFor([&] { return view->viewport()->width() > viewWidth; }, 3000));
+            afterWidening = view->columnWidth(c.column);
+            dialog->reject();
+        });
+        EXPECT_TRUE(GetOpenFileTVL("Choose a Game Save", "", dir.path(), {&game}).isEmpty());
+        EXPECT_NE(set, before) << "the drag resized nothing";
+        EXPECT_EQ(afterFolder, set);
+        EXPECT_EQ(afterWidening, set);
+    }
 }

@@ -1,0 +1,133 @@
+#include "files/FileDialogColumns.h"
+
+#include <QEvent>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QScopedValueRollback>
+#include <QScreen>
+#include <QSet>
+#include <QTreeView>
+
+#include <algorithm>
+
+namespace FolderItemExtension {
+
+namespace {
+
+// The columns of the detail view: a file's name, its size, its type and its
+// time.
+constexpr int kNameColumn = 0;
+constexpr int kTypeColumn = 2;
+constexpr int kDateModifiedColumn = 3;
+
+// A saved game's type as the installed desktop gives it ("Zorvath II Saved
+// Game") and a modification time with its hour are wider than Qt's first
+// widths, and a saved game's name is often wider than the name column. Qt
+// hands each dialog the widths the one before it left (its saved header
+// state), and the view does not stretch its columns with the dialog: fitted
+// once, the next dialog of the run opened narrower, with the time cut and
+// scrolled out of view. So every dialog fits its columns again, each time a
+// folder is shown and each time the view changes size: the type and the time
+// as wide as what they hold, the name as wide as its longest or as the rest of
+// the view, growing the dialog for it as far as its screen allows when the
+// dialog opens or shows a folder; what cannot be had the name gives up, down
+// to a third of the view. A column the person resized is theirs for as long
+// as the dialog is open.
+class DetailColumnFitter : public QObject {
+public:
+    DetailColumnFitter(QTreeView* view, QFileSystemModel* model)
+        : QObject(view)
+        , view_(view)
+        , header_(view->header())
+    {
+        connect(model, &QFileSystemModel::directoryLoaded, this, [this] { fit(MayGrow::Yes); });
+        connect(header_, &QHeaderView::sectionResized, this, [this](int column) {
+            if (!fitting_ && pressedOnHeader_)
+                resizedByPerson_.insert(column);
+        });
+        header_->viewport()->installEventFilter(this);
+        view_->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == header_->viewport()) {
+            // A section changes size under the mouse only while a button is
+            // down on the header: dragged, or double-clicked to fit.
+            if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+                pressedOnHeader_ = true;
+            else if (event->type() == QEvent::MouseButtonRelease)
+                pressedOnHeader_ = false;
+        } else if (event->type() == QEvent::Show) {
+            fit(MayGrow::Yes);
+        } else if (event->type() == QEvent::Resize) {
+            // The person sizing the dialog sets its width: it is not grown
+            // back.
+            fit(MayGrow::No);
+        }
+        return false;
+    }
+
+private:
+    enum class MayGrow { No, Yes };
+
+    int wantedWidth(int column) const
+    {
+        // QTreeView hides the measure its own resizeColumnToContents takes.
+        const QAbstractItemView* items = view_;
+        return std::max(items->sizeHintForColumn(column), header_->sectionSizeHint(column));
+    }
+
+    void fit(MayGrow mayGrow)
+    {
+        // A hidden view (the list view is shown) has no width to fit to yet.
+        if (fitting_ || !view_->isVisible())
+            return;
+        const QScopedValueRollback<bool> guard(fitting_, true);
+        for (const int column : {kTypeColumn, kDateModifiedColumn}) {
+            if (!resizedByPerson_.contains(column) && wantedWidth(column) > view_->columnWidth(column))
+                view_->setColumnWidth(column, wantedWidth(column));
+        }
+        if (resizedByPerson_.contains(kNameColumn))
+            return;
+        const int others = header_->length() - header_->sectionSize(kNameColumn);
+        int room = view_->viewport()->width();
+        int name = std::max(wantedWidth(kNameColumn), room - others);
+        QWidget* window = view_->window();
+        if (others + name > room && mayGrow == MayGrow::Yes && window->isVisible()) {
+            const QScreen* screen = window->screen();
+            const int frame = window->frameGeometry().width() - window->width();
+            const int most = screen ? screen->availableGeometry().width() - frame : window->width();
+            const int grow = std::clamp(others + name - room, 0, std::max(0, most - window->width()));
+            if (grow > 0) {
+                window->resize(window->width() + grow, window->height());
+                // The view takes its new width with the next layout; the
+                // name is given it now.
+                room += grow;
+            }
+        }
+        if (others + name > room)
+            name = std::max(room / 3, room - others);
+        view_->setColumnWidth(kNameColumn, name);
+    }
+
+    QTreeView* view_;
+    QHeaderView* header_;
+    QSet<int> resizedByPerson_;
+    bool pressedOnHeader_ = false;
+    bool fitting_ = false;
+};
+
+} // namespace
+
+void FitDetailColumns(QFileDialog& dialog)
+{
+    auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    auto* model = dialog.findChild<QFileSystemModel*>();
+    if (view && model)
+        new DetailColumnFitter(view, model); // a child of the view, it goes with it
+}
+
+} // namespace FolderItemExtension
