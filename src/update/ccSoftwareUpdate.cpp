@@ -65,6 +65,7 @@ ccSoftwareUpdate::ccSoftwareUpdate(QWidget* parent)
 
     m_bigInfo = PlacedLabel(this, "lblBigInfo", kGUI_LastCheck, QRect(20, 156, 74, 17));
     m_bigStatus = PlacedLabel(this, "lblSoftwareUpdateBigStatus", kGUI_NotChecked, QRect(102, 156, 359, 17));
+    m_bigStatusText = kGUI_NotChecked;
 
     m_progress = new QProgressBar(this);
     m_progress->setObjectName("progUpdates");
@@ -109,7 +110,7 @@ void ccSoftwareUpdate::LoadSettings()
     assigning_values = true;
 
     m_description->setText(GlobalLocalization::LocalizeTVL(m_description->text(), {QStringLiteral("Zorvath II")}));
-    m_bigStatus->setText(CorePreferences::GetPrefsStrValue(CorePreferences::kSoftwareUpdateLastMsgKey));
+    SetBigStatus(CorePreferences::GetPrefsStrValue(CorePreferences::kSoftwareUpdateLastMsgKey));
     const QDateTime lastCheck = CorePreferences::GetPrefsDateValue(CorePreferences::kSoftwareUpdateLastCheckKey);
     const QString when = lastCheck.isValid() ? ExtensionDate::NiceDateTVL(lastCheck, true, true) : kLocal_Never;
     m_smallStatus->setText(GlobalLocalization::LocalizeTVL(kLocalDyn_LastCheckedDate, {when}));
@@ -124,7 +125,7 @@ void ccSoftwareUpdate::UpdateFromStatus(qint64 value, qint64 maximum, bool busy,
         m_smallStatus->hide();
         m_progress->show();
         m_checkNow->setEnabled(false);
-        m_bigStatus->setText(status);
+        SetBigStatus(status);
         // A maximum of 0 (size not reported) makes the bar indeterminate. The
         // range goes first: the bar ignores a value outside its current range.
         const int top = int(qBound(qint64(0), maximum, qint64(100)));
@@ -135,7 +136,7 @@ void ccSoftwareUpdate::UpdateFromStatus(qint64 value, qint64 maximum, bool busy,
     m_smallStatus->show();
     m_progress->hide();
     m_checkNow->setEnabled(true);
-    m_bigStatus->setText(CorePreferences::GetPrefsStrValue(CorePreferences::kSoftwareUpdateLastMsgKey));
+    SetBigStatus(CorePreferences::GetPrefsStrValue(CorePreferences::kSoftwareUpdateLastMsgKey));
     QDateTime lastCheck =
         CorePreferences::GetPrefsDateValue(CorePreferences::kSoftwareUpdateLastCheckKey, QDateTime::currentDateTime());
     // Stored text that is no date reads as nothing rather than the default.
@@ -169,7 +170,28 @@ void ccSoftwareUpdate::Resized()
                              static_cast<QWidget*>(m_bigStatus), static_cast<QWidget*>(m_progress),
                              static_cast<QWidget*>(m_smallStatus)})
         stretchToRight(control, width());
+    ShowBigStatus();
     CentreCheckNow();
+}
+
+void ccSoftwareUpdate::SetBigStatus(const QString& text)
+{
+    m_bigStatusText = text;
+    ShowBigStatus();
+}
+
+// The big status has one line, and the preferences window cannot be made
+// wider: an outcome longer than the line (a failed check's error) is cut with
+// "…" where it no longer fits, and its whole text is the label's tool tip.
+// Cut at the label's edge instead, the rest could not be read at all.
+void ccSoftwareUpdate::ShowBigStatus()
+{
+    if (!m_bigStatus)
+        return;
+    const int room = m_bigStatus->contentsRect().width() - 2 * m_bigStatus->margin();
+    const QString shown = m_bigStatus->fontMetrics().elidedText(m_bigStatusText, Qt::ElideRight, room);
+    m_bigStatus->setText(shown);
+    m_bigStatus->setToolTip(shown == m_bigStatusText ? QString() : m_bigStatusText);
 }
 
 void ccSoftwareUpdate::CentreCheckNow()

@@ -61,6 +61,9 @@ private:
     void chkSUCheckAtStartup_ValueChanged();
     void btnUpdateCheck_Pressed();
     void CentreCheckNow();
+    // The big status shows `text`, or as much of it as its line holds.
+    void SetBigStatus(const QString& text);
+    void ShowBigStatus();
 
     QPointer<QLabel> m_description;
     QPointer<CheckboxTVL> m_checkAtStartup;
@@ -68,6 +71,7 @@ private:
     QPointer<QFrame> m_separator;
     QPointer<QLabel> m_bigInfo;
     QPointer<QLabel> m_bigStatus;
+    QString m_bigStatusText;
     QPointer<QProgressBar> m_progress;
     QPointer<QLabel> m_smallStatus;
 };

@@ -5,11 +5,13 @@
 #include "base/CoreFileTypes.h"
 #include "bugreport/ReporterWindows.h"
 #include "controls/MenuWindowTestSupport.h"
+#include "controls/NSToolbarTVL.h"
 #include "files/FolderDialogOptionsTVL.h"
 #include "files/FolderItemExtension.h"
 #include "game/SavedGame.h"
 #include "game/wndMain.h"
 #include "platform/SingleInstance.h"
+#include "preferences/wndPreferences.h"
 #include "support/EventTableRows.h"
 #include "support/IdlePeers.h"
 #include "support/QuestionAnswerer.h"
@@ -36,6 +38,8 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <QToolButton>
+#include <QToolTip>
 
 #include <atomic>
 #include <memory>
@@ -571,6 +575,54 @@ TEST_F(AppTest, TheCheckersGoWithTheApplicationObject)
     app.reset();
     EXPECT_FALSE(checker);
     EXPECT_FALSE(CoreWhiteLabel::xWebNoticeChecker);
+}
+
+// A failed check's error is longer than the Updates pane's line, and the
+// preferences window cannot be widened: the line ends with "…" and the whole
+// error shows as its tool tip, where the error was cut at the edge, unreadable.
+TEST_F(AppTest, TheUpdatesPaneShowsAFailedChecksWholeError)
+{
+    CorePreferences::Load();
+    app->Event_Opening();
+    ASSERT_EQ(openWindows<wndMain>().size(), 1);
+    wndMain* game = openWindows<wndMain>().first();
+    game->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(game));
+    ASSERT_TRUE(ChooseFromMenuBar(game, "Edit", QStringLiteral("Preferences\u2026")));
+    ASSERT_EQ(openWindows<wndPreferences>().size(), 1);
+    wndPreferences* preferences = openWindows<wndPreferences>().first();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(preferences));
+    auto* updates = qobject_cast<QToolButton*>(preferences->xToolbar()->xMacToolbar->widgetForAction(
+        preferences->xToolbar()->GetToolbarItemMac("btnSoftwareUpdate")));
+    ASSERT_NE(updates, nullptr);
+    QTest::mouseClick(updates, Qt::LeftButton);
+    ccSoftwareUpdate* pane = preferences->ccSoftwareUpdate1();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->isVisible(); }, 3000));
+
+    // The fixture's server refuses every connection.
+    QTest::mouseClick(pane->btnUpdateCheck(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return pane->btnUpdateCheck()->isEnabled()
+                   && CorePreferences::GetPrefsStrValue("SoftwareUpdateLastMsg").startsWith("Error: ");
+        },
+        20000));
+    const QString error = CorePreferences::GetPrefsStrValue("SoftwareUpdateLastMsg");
+    QLabel* status = pane->lblSoftwareUpdateBigStatus();
+    ASSERT_GT(status->fontMetrics().horizontalAdvance(error), status->width()) << error.toStdString();
+
+    const QString shown = status->text();
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_TRUE(error.startsWith(shown.chopped(1))) << shown.toStdString();
+    EXPECT_LE(status->fontMetrics().horizontalAdvance(shown), status->contentsRect().width()) << "cut at the edge";
+    EXPECT_EQ(preferences->width(), 481);
+
+    // The pointer resting on the line shows the whole error. Moved through
+    // the window, as the window system moves it: QTest moves a widget's
+    // pointer without a move event.
+    QTest::mouseMove(preferences->windowHandle(), status->mapTo(preferences, status->rect().center()));
+    EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 5000));
+    EXPECT_EQ(QToolTip::text(), error);
 }
 
 // Files handed over while start-up still runs wait for it, and then open

@@ -26,20 +26,6 @@ QByteArray feed(const QByteArray& version, const QByteArray& extra = {})
         + extra + "</zorvathii></updates>";
 }
 
-// The engine reports through the fan-out directly; a pane in an open window
-// sees every report, which is how the tests watch a check end.
-struct WatchedPane {
-    WatchedPane()
-    {
-        window = new WindowTVL;
-        pane = new ccSoftwareUpdate(window);
-        window->setCentralWidget(pane);
-        window->show();
-    }
-    QPointer<WindowTVL> window;
-    QPointer<ccSoftwareUpdate> pane;
-};
-
 class LegacyUpdateEngineTest : public UpdateServerTest {
 protected:
     void SetUp() override
@@ -47,7 +33,9 @@ protected:
         UpdateServerTest::SetUp();
         engine = new LegacyUpdateEngine(qApp);
         CoreBasicUI::xUpdateChecker = engine;
-        watch = std::make_unique<WatchedPane>();
+        // The engine reports through the fan-out directly: the pane's
+        // reports are how the tests watch a check end.
+        watch = std::make_unique<PaneWindow>();
     }
     void TearDown() override
     {
@@ -77,7 +65,7 @@ protected:
     QList<wndUpdateAvailable*> updateWindows() const { return OpenWindowsOf<wndUpdateAvailable>(); }
 
     QPointer<LegacyUpdateEngine> engine;
-    std::unique_ptr<WatchedPane> watch;
+    std::unique_ptr<PaneWindow> watch;
 };
 
 } // namespace

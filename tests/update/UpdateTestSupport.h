@@ -7,9 +7,11 @@
 #include "ui/WindowTVL.h"
 #include "ui/SystemColorsTVL.h"
 #include "update/SoftwareUpdate.h"
+#include "update/ccSoftwareUpdate.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QWidget>
 
 // Every test gets its own loaded, empty preference store; message boxes are
@@ -59,6 +61,23 @@ protected:
     }
 
     TlsFixtureServer server;
+};
+
+// A shown window holding one opened Updates pane, at the width the
+// preferences window gives it, where a status line is as long as a player
+// sees it. The pane sees every report of the fan-out.
+struct PaneWindow {
+    PaneWindow()
+    {
+        window = new WindowTVL;
+        pane = new ccSoftwareUpdate(window);
+        window->setCentralWidget(pane);
+        window->resize(ccSoftwareUpdate::kWidth, ccSoftwareUpdate::kOpenHeight);
+        window->show();
+        pane->EnsureOpened();
+    }
+    QPointer<WindowTVL> window;
+    QPointer<ccSoftwareUpdate> pane;
 };
 
 // The windows of class W that are open and not closing.

@@ -7,25 +7,12 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QPalette>
+#include <QTest>
 
 using CorePreferences::GetPrefsBoolValue;
 using CorePreferences::SetPrefsValue;
 
 namespace {
-
-// A window holding one pane, as the preferences window does.
-struct PaneWindow {
-    PaneWindow()
-    {
-        window = new WindowTVL;
-        pane = new ccSoftwareUpdate(window);
-        window->setCentralWidget(pane);
-        window->show();
-        pane->EnsureOpened();
-    }
-    QPointer<WindowTVL> window;
-    QPointer<ccSoftwareUpdate> pane;
-};
 
 class FakeChecker : public QObject, public CoreBasicUI::UpdateCheckerInterface {
 public:
@@ -150,6 +137,28 @@ TEST_F(ccSoftwareUpdateTest, ReportsSwitchBetweenBusyAndIdle)
     const QString after = ExtensionDate::NiceDateTVL(QDateTime::currentDateTime(), true, true);
     EXPECT_TRUE(pane.lblSoftwareUpdateSmallStatus()->text() == before
                 || pane.lblSoftwareUpdateSmallStatus()->text() == after);
+}
+
+// The pane opened after a failed check, at the preferences window's width: the
+// error does not fit its line, which ends with "…" and holds the whole error
+// as its tool tip; a status that fits has no tool tip left over.
+TEST_F(ccSoftwareUpdateTest, AnOutcomeLongerThanItsLineIsCutWithAnEllipsisAndWholeInItsToolTip)
+{
+    const QString error =
+        QStringLiteral("Error: Failed to connect to 127.0.0.1 port 1 after 0 ms: Couldn't connect to server");
+    SetPrefsValue("SoftwareUpdateLastMsg", error);
+    PaneWindow w;
+    QLabel* status = w.pane->lblSoftwareUpdateBigStatus();
+    ASSERT_GT(status->fontMetrics().horizontalAdvance(error), status->width());
+
+    EXPECT_TRUE(status->text().endsWith(QChar(0x2026))) << status->text().toStdString();
+    EXPECT_TRUE(error.startsWith(status->text().chopped(1)));
+    EXPECT_LE(status->fontMetrics().horizontalAdvance(status->text()), status->contentsRect().width());
+    EXPECT_EQ(status->toolTip(), error);
+
+    w.pane->UpdateFromStatus(0, 100, true, "Checking...");
+    EXPECT_EQ(status->text(), "Checking...");
+    EXPECT_EQ(status->toolTip(), QString());
 }
 
 TEST_F(ccSoftwareUpdateTest, CheckNowStaysCentred)
