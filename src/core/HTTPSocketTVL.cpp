@@ -2,6 +2,7 @@
 
 #include "core/CorePreferences.h"
 #include "core/HTTPSocketTVLRequest.h"
+#include "base/DebugLog.h"
 #include "util/StreamInflater.h"
 #include "util/UniversalExtension.h"
 
@@ -49,6 +50,42 @@ QString Realm(const QByteArray& challenge)
         return QString::fromUtf8(rest.mid(1, rest.indexOf('"', 1) - 1));
     const qsizetype end = rest.indexOf(',');
     return QString::fromUtf8(end < 0 ? rest.trimmed() : rest.left(end).trimmed());
+}
+
+// An address or name a server gave, as a message shows it: a box as wide as
+// the screen helps nobody, so a long one is cut. The debug log gets it whole,
+// as far as its lines go.
+QString Shown(const QString& fromServer)
+{
+    constexpr qsizetype kMost = 200;
+    if (fromServer.size() <= kMost)
+        return fromServer;
+    qsizetype keep = kMost - 1;
+    if (fromServer.at(keep - 1).isHighSurrogate())
+        --keep;
+    CoreBasicUI::DebugLogTVL(QStringLiteral("Web request: the address or name cut in its message: ") + fromServer);
+    return fromServer.left(keep) + u'\u2026';
+}
+
+// The comma-separated values of every header of that name, trimmed and in
+// lower case, empty ones left out.
+QByteArrayList Values(const QList<QPair<QByteArray, QByteArray>>& headers, QByteArrayView name)
+{
+    QByteArrayList out;
+    for (const auto& [k, v] : headers) {
+        if (k.compare(name, Qt::CaseInsensitive) != 0)
+            continue;
+        for (const QByteArray& value : v.split(',')) {
+            if (const QByteArray trimmed = value.trimmed().toLower(); !trimmed.isEmpty())
+                out << trimmed;
+        }
+    }
+    return out;
+}
+
+std::pair<QString, int> Unreadable(const QString& what)
+{
+    return {what, int(QNetworkReply::ProtocolFailure)};
 }
 
 std::pair<QString, int> FileNotWritten(const QString& path, const QString& why)
@@ -222,7 +259,7 @@ bool HTTPSocketTVL::Send(const QByteArray& method, const QString& url, const QSt
 
     const QString address = EnsureHTTPS(url);
     if (address.isEmpty()) {
-        Fail(QStringLiteral("The address was refused: only https addresses are allowed (%1).").arg(url));
+        Fail(QStringLiteral("The address was refused: only https addresses are allowed (%1).").arg(Shown(url)));
         return false;
     }
 
@@ -293,9 +330,41 @@ bool HTTPSocketTVL::OnHeadersDone(Request& req)
             }
         }
     }
+    // What would be read one way here and another by libcurl, or decoded
+    // by libcurl outside the rules of this class, is refused at its headers.
+    const QByteArrayList lengths = Values(req.headers, "Content-Length");
+    if (std::any_of(lengths.cbegin(), lengths.cend(), [&](const QByteArray& l) { return l != lengths.first(); })) {
+        req.failure = Unreadable(QStringLiteral("The reply gives its body two different lengths."));
+        return false;
+    }
+    for (const QByteArray& coding : Values(req.headers, "Transfer-Encoding")) {
+        if (coding != "chunked") {
+            req.failure = Unreadable(QStringLiteral("The reply's transfer coding \"%1\" cannot be read.")
+                                         .arg(Shown(QString::fromLatin1(coding))));
+            return false;
+        }
+    }
+    // A body into memory is read, so it must be one this class can inflate;
+    // a file takes it as sent, and a caller that named an encoding reads it
+    // as it comes.
+    if (!req.file && RequestHeader(QStringLiteral("Accept-Encoding")).isEmpty()) {
+        QByteArrayList layers = Values(req.headers, "Content-Encoding");
+        layers.removeAll("identity");
+        if (layers.size() > 1) {
+            req.failure = Unreadable(QStringLiteral("The reply's body is encoded more than once (%1), which cannot be "
+                                                    "read.")
+                                         .arg(Shown(QString::fromLatin1(layers.join(", ")))));
+            return false;
+        }
+        if (!layers.isEmpty() && !StreamInflater::ForEncoding(layers.first())) {
+            req.failure = Unreadable(QStringLiteral("The reply's body is encoded as \"%1\", which cannot be read.")
+                                         .arg(Shown(QString::fromLatin1(layers.first()))));
+            return false;
+        }
+        req.contentCoding = layers.value(0);
+    }
     req.headersDone = true;
     responseHeaders_ = req.headers;
-    req.total = Find(req.headers, QStringLiteral("Content-Length")).toLongLong();
     req.windowStart = req.clock.elapsed();
     req.windowBytes = 0;
     req.Moved();
@@ -324,8 +393,7 @@ bool HTTPSocketTVL::OnBody(Request& req, const char* bytes, qsizetype size)
         req.encodingKnown = true;
         // Only a body this class asked for as stored is inflated: a caller
         // that names an encoding reads the bytes as they come.
-        const auto format = StreamInflater::ForEncoding(Find(req.headers, QStringLiteral("Content-Encoding")));
-        if (!req.file && format && RequestHeader(QStringLiteral("Accept-Encoding")).isEmpty())
+        if (const auto format = StreamInflater::ForEncoding(req.contentCoding))
             req.inflater = std::make_unique<StreamInflater>(*format);
     }
     QByteArray fresh;
@@ -404,7 +472,14 @@ void HTTPSocketTVL::FollowRedirect()
     const QUrl target = req.next;
     const int status = req.status;
     if (target.scheme() != QLatin1String("https") || !target.isValid()) {
-        Fail(QStringLiteral("A redirect to a non-https address was refused: %1").arg(target.toString()));
+        Fail(QStringLiteral("A redirect to a non-https address was refused: %1").arg(Shown(target.toString())));
+        return;
+    }
+    // "https:/host/a" has no host to QUrl, while libcurl would guess one:
+    // such a hop is refused as Get refuses an address without a host.
+    if (!Request::TransportReadsAlike(target)) {
+        Fail(QStringLiteral("A redirect to an address without a host of its own was refused: %1")
+                 .arg(Shown(target.toString())));
         return;
     }
     if (req.hops >= kMaxRedirects) {

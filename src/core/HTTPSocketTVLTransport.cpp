@@ -83,18 +83,28 @@ struct CurlCallbacks {
         if (req.headersDone)
             return length; // trailers of a chunked body
         QByteArrayView line(buffer, qsizetype(length));
-        if (line.startsWith("HTTP/")) {
-            // A new reply: an interim one (1xx) is read and forgotten.
-            const QByteArrayView rest = line.sliced(line.indexOf(' ') + 1);
-            req.status = rest.first(qMin<qsizetype>(3, rest.size())).toInt();
+        if (req.statusLineNext) {
+            // A new reply: an interim one (1xx) is read and forgotten. Its
+            // status is the one libcurl has just read from this line, so
+            // that a status line spaced oddly means the same to both.
+            req.statusLineNext = false;
+            long code = 0;
+            curl_easy_getinfo(req.easy, CURLINFO_RESPONSE_CODE, &code);
+            req.status = int(code);
             req.headers.clear();
             return length;
         }
         while (line.endsWith('\n') || line.endsWith('\r'))
             line.chop(1);
         if (line.isEmpty()) {
-            if (req.status < 200)
+            if (req.status < 200) {
+                req.statusLineNext = true;
                 return length;
+            }
+            // The length libcurl reads the body by, not one of ours.
+            curl_off_t bodyLength = -1;
+            curl_easy_getinfo(req.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &bodyLength);
+            req.total = qMax<curl_off_t>(0, bodyLength);
             return req.owner->OnHeadersDone(req) ? length : 0;
         }
         if ((line.startsWith(' ') || line.startsWith('\t')) && !req.headers.isEmpty()) {
@@ -229,6 +239,7 @@ void HTTPSocketTVL::StartHop()
     Request& req = *request_;
     DropTransfer(req);
     req.status = 0;
+    req.statusLineNext = true;
     req.headers.clear();
     req.headersDone = false;
     req.then = Request::Then::Deliver;
@@ -237,6 +248,7 @@ void HTTPSocketTVL::StartHop()
     req.received = 0;
     req.uploaded = 0;
     req.encodingKnown = false;
+    req.contentCoding.clear();
     req.inflater.reset();
     req.failure.reset();
     req.errorText[0] = '\0';
@@ -396,4 +408,25 @@ std::optional<std::pair<QString, int>> HTTPSocketTVL::Request::TransportFailure(
                               int(QNetworkReply::ProtocolFailure));
     }
     return std::make_pair(said, ErrorNumber(code));
+}
+
+bool HTTPSocketTVL::Request::TransportReadsAlike(const QUrl& address)
+{
+    CURLU* parsed = curl_url();
+    const QByteArray encoded = address.toEncoded();
+    char* host = nullptr;
+    char* port = nullptr;
+    const bool read = curl_url_set(parsed, CURLUPART_URL, encoded.constData(), 0) == CURLUE_OK
+        && curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK
+        && curl_url_get(parsed, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK;
+    QString curlHost = read ? QString::fromUtf8(host) : QString();
+    if (curlHost.startsWith(u'[') && curlHost.endsWith(u']'))
+        curlHost = curlHost.mid(1, curlHost.size() - 2);
+    const bool alike = read && !address.host().isEmpty()
+        && curlHost.compare(address.host(QUrl::FullyEncoded), Qt::CaseInsensitive) == 0
+        && QByteArray(port).toInt() == address.port(443);
+    curl_free(host);
+    curl_free(port);
+    curl_url_cleanup(parsed);
+    return alike;
 }

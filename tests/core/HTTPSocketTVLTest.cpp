@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -786,6 +787,143 @@ TEST_F(HTTPSocketTVLTest, ABodyCutShortByTheServerGoingAwayIsAnError)
         EXPECT_EQ(error.size(), 1);
         EXPECT_FALSE(QFile::exists(target));
     }
+}
+
+// A reply means one thing to the connection and to its transport: the status
+// is the one the transport read, however the status line is spaced, for an
+// interim reply and the final one alike; what the two could read apart
+// (two lengths, a redirect without a host) or what the transport would
+// decode outside the connection's rules (a transfer coding, a content coding
+// that is not inflated, two layers) ends the request at its headers.
+TEST_F(HTTPSocketTVLTest, AReplyIsReadOneWayOrRefused)
+{
+    server.Route("/target", TlsFixtureServer::Reply {200, "arrived", {}, {}, 0ms});
+    const QByteArray text = QByteArray("<feed>news</feed>\n").repeated(300);
+    const QByteArray gzipped = TlsFixtureServer::Gzip(text);
+    const QByteArray port = QByteArray::number(server.Port());
+    const auto head = [](const QByteArray& lines) { return "HTTP/1.1 200 OK\r\n" + lines + "\r\n"; };
+    const char* const twoLengths = "The reply gives its body two different lengths.";
+    const char* const gzipTransfer = "The reply's transfer coding \"gzip\" cannot be read.";
+    const struct {
+        const char* name;
+        QByteArray reply;
+        bool intoFile;
+        const char* said; // nullptr: the body arrives
+        QByteArray body;
+    } cases[] = {
+        {"two spaces before 200", "HTTP/1.1  200 OK\r\nContent-Length: 5\r\n\r\nhello", false, nullptr, "hello"},
+        {"two spaces before 302", "HTTP/1.1  302 Found\r\nLocation: /target\r\nContent-Length: 0\r\n\r\n", false,
+         nullptr, "arrived"},
+        {"an interim reply, then two spaces before 200",
+         "HTTP/1.1 103 Early Hints\r\nLink: </a.css>\r\n\r\nHTTP/1.1  200 OK\r\nContent-Length: 5\r\n\r\nhello", false,
+         nullptr, "hello"},
+        {"two lengths", head("Content-Length: 3\r\nContent-Length: 5\r\n") + "hello", false, twoLengths, {}},
+        {"two lengths in one header", head("Content-Length: 5, 3\r\n") + "hello", true, twoLengths, {}},
+        {"the same length twice", head("Content-Length: 5\r\nContent-Length: 5\r\n") + "hello", false, nullptr,
+         "hello"},
+        {"a Location without a host",
+         "HTTP/1.1 302 Found\r\nLocation: https:/127.0.0.1:" + port + "/target\r\nContent-Length: 0\r\n\r\n", false,
+         "A redirect to an address without a host of its own was refused: https:/127.0.0.1:", {}},
+        {"gzip as transfer coding, into memory", head("Transfer-Encoding: gzip\r\n") + gzipped, false, gzipTransfer, {}},
+        {"gzip as transfer coding, into a file", head("Transfer-Encoding: gzip\r\n") + gzipped, true, gzipTransfer, {}},
+        {"gzip as transfer coding cut short, into memory",
+         head("Transfer-Encoding: gzip\r\n") + gzipped.left(gzipped.size() / 2), false, gzipTransfer, {}},
+        {"gzip as transfer coding cut short, into a file",
+         head("Transfer-Encoding: gzip\r\n") + gzipped.left(gzipped.size() / 2), true, gzipTransfer, {}},
+        {"gzip before chunked", head("Transfer-Encoding: gzip, chunked\r\n") + "5\r\nhello\r\n0\r\n\r\n", false,
+         gzipTransfer, {}},
+        {"br into memory", head("Content-Encoding: br\r\nContent-Length: 6\r\n") + "\x0b\x02\x80hi\x03", false,
+         "The reply's body is encoded as \"br\", which cannot be read.", {}},
+        {"br into a file, kept as sent", head("Content-Encoding: br\r\nContent-Length: 6\r\n") + "\x0b\x02\x80hi\x03",
+         true, nullptr, "\x0b\x02\x80hi\x03"},
+        {"gzip, gzip into memory",
+         head("Content-Encoding: gzip, gzip\r\n") + TlsFixtureServer::Gzip(gzipped), false,
+         "The reply's body is encoded more than once (gzip, gzip), which cannot be read.", {}},
+        {"two Content-Encoding headers into memory",
+         head("Content-Encoding: gzip\r\nContent-Encoding: gzip\r\n") + TlsFixtureServer::Gzip(gzipped), false,
+         "The reply's body is encoded more than once (gzip, gzip), which cannot be read.", {}},
+        {"gzip into memory, inflated", head("Content-Encoding: gzip\r\n") + gzipped, false, nullptr, text},
+    };
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("body.bin"));
+    int row = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = QStringLiteral("/reply%1").arg(++row);
+        server.RouteRaw(path, c.reply);
+        server.ClearRequests();
+        headers.clear();
+        content.clear();
+        file.clear();
+        error.clear();
+        if (c.intoFile)
+            socket.Get(server.Url(path), target);
+        else
+            socket.Get(server.Url(path));
+        // Each row is judged to its end, whatever the row before found.
+        [&] {
+            ASSERT_TRUE(WaitForOutcome(10000));
+            if (c.said) {
+                ASSERT_EQ(error.size(), 1);
+                EXPECT_TRUE(error.first().first().toString().startsWith(QString::fromUtf8(c.said)))
+                    << error.first().first().toString().toStdString();
+                EXPECT_EQ(headers.size(), 0);
+                EXPECT_FALSE(QFile::exists(target));
+                EXPECT_TRUE(server.RequestsTo("/target").isEmpty()) << "a hop went where the connection saw no host";
+            } else {
+                ASSERT_EQ(error.size(), 0) << error.first().first().toString().toStdString();
+                ASSERT_EQ(headers.size(), 1);
+                EXPECT_EQ(headers.first().at(1).toLongLong(), 200);
+                if (c.intoFile) {
+                    ASSERT_EQ(file.size(), 1);
+                    QFile f(target);
+                    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+                    EXPECT_TRUE(f.readAll() == c.body);
+                    f.remove();
+                } else {
+                    ASSERT_EQ(content.size(), 1);
+                    EXPECT_EQ(content.first().at(1).toLongLong(), 200);
+                    EXPECT_TRUE(content.first().at(2).toString().toUtf8() == c.body);
+                }
+            }
+        }();
+        socket.Disconnect();
+    }
+}
+
+// Once Disconnect has returned, nothing of the request it ended reaches a
+// signal, although its server goes on sending; the next request on the
+// connection gets its own bytes only.
+TEST_F(HTTPSocketTVLTest, AfterDisconnectTheOldRequestsBytesReachNoSignal)
+{
+    TlsFixtureServer::StreamedReply old;
+    old.chunks = QList<QByteArray>(8, QByteArray(1000, 'o'));
+    old.chunkDelay = 5ms;
+    old.pauseAfter = 1;
+    server.RouteStreamed("/old", old);
+    server.Route("/new", TlsFixtureServer::Reply {200, QByteArray(3000, 'n'), {}, {}, 0ms});
+    QSignalSpy receiving(&socket, &HTTPSocketTVL::ReceivingProgressed);
+    socket.Get(server.Url("/old"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !receiving.isEmpty(); }, 5000));
+    socket.Disconnect();
+    receiving.clear();
+    headers.clear();
+    server.ResumeStreams();
+    QTest::qWait(300); // the rest of the old body is on its way
+    EXPECT_TRUE(receiving.isEmpty());
+    EXPECT_TRUE(content.isEmpty() && error.isEmpty() && headers.isEmpty());
+
+    socket.Get(server.Url("/new"));
+    ASSERT_TRUE(WaitForOutcome());
+    ASSERT_EQ(error.size(), 0) << error.first().first().toString().toStdString();
+    ASSERT_EQ(content.size(), 1);
+    EXPECT_EQ(content.first().at(0).toString().toStdString(), server.Url("/new").toStdString());
+    EXPECT_TRUE(content.first().at(2).toString() == QString(3000, u'n'));
+    EXPECT_EQ(headers.size(), 1);
+    QByteArray given;
+    for (const QList<QVariant>& signal : receiving)
+        given += signal.at(2).toByteArray();
+    EXPECT_TRUE(given == QByteArray(3000, 'n'));
 }
 
 // A connection that answers the server's challenge with a user and password.
