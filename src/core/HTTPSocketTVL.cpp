@@ -1,15 +1,17 @@
 #include "core/HTTPSocketTVL.h"
 
+#include "base/DebugLog.h"
 #include "core/CorePreferences.h"
 #include "core/HTTPSocketTVLRequest.h"
-#include "base/DebugLog.h"
 #include "util/StreamInflater.h"
 #include "util/UniversalExtension.h"
 
 #include <QEventLoop>
 #include <QFile>
+#include <QHostAddress>
 #include <QNetworkReply>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <algorithm>
@@ -262,6 +264,12 @@ bool HTTPSocketTVL::Send(const QByteArray& method, const QString& url, const QSt
         Fail(QStringLiteral("The address was refused: only https addresses are allowed (%1).").arg(Shown(url)));
         return false;
     }
+    QString proxyRefused;
+    std::optional<Proxy> proxy = ConfiguredProxy(&proxyRefused);
+    if (!proxyRefused.isEmpty()) {
+        Fail(proxyRefused);
+        return false;
+    }
 
     auto req = std::make_unique<Request>();
     req->owner = this;
@@ -270,6 +278,7 @@ bool HTTPSocketTVL::Send(const QByteArray& method, const QString& url, const QSt
     req->url = QUrl::fromEncoded(address.toLatin1());
     req->body = method == "POST" ? content_ : QByteArray();
     req->timeout = timeout;
+    req->proxy = std::move(proxy);
     req->filePath = file;
     req->clock.start();
     if (!file.isEmpty()) {
@@ -289,13 +298,36 @@ bool HTTPSocketTVL::Send(const QByteArray& method, const QString& url, const QSt
     return true;
 }
 
-std::optional<HTTPSocketTVL::Proxy> HTTPSocketTVL::ConfiguredProxy()
+std::optional<HTTPSocketTVL::Proxy> HTTPSocketTVL::ConfiguredProxy(QString* refused)
 {
     if (!CorePreferences::GetPrefsBoolValue(QStringLiteral("ProxyEnabled")))
         return std::nullopt;
-    const QString host = CorePreferences::GetPrefsStrValue(QStringLiteral("ProxyAddress")).trimmed();
+    const QString address = CorePreferences::GetPrefsStrValue(QStringLiteral("ProxyAddress")).trimmed();
+    if (address.isEmpty())
+        return std::nullopt;
+    // The host alone ("http://" before it, with or without a slash after,
+    // names what is spoken anyway): a scheme, a port, a user or a path in it
+    // would choose another proxy than the preferences show.
+    QString host = address;
+    if (host.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)) {
+        host = host.mid(7);
+        if (host.endsWith(u'/'))
+            host.chop(1);
+    }
+    const bool bracketed = host.startsWith(u'[') && host.endsWith(u']');
+    if (bracketed)
+        host = host.mid(1, host.size() - 2);
+    static const QRegularExpression name(QStringLiteral("^[\\p{L}\\p{N}._-]+$"));
+    const bool v6 = QHostAddress(host).protocol() == QAbstractSocket::IPv6Protocol;
+    if (!v6 && (bracketed || !name.match(host).hasMatch())) {
+        if (refused)
+            *refused = QStringLiteral("The proxy address in the preferences (\"%1\") was refused: give only the "
+                                      "proxy's host name or IP address there, and its port under Port.")
+                           .arg(Shown(address));
+        return std::nullopt;
+    }
     const double port = CorePreferences::GetPrefsNumberValue(QStringLiteral("ProxyPort"));
-    if (host.isEmpty() || port < 1 || port > 65535 || port != double(qint64(port)))
+    if (port < 1 || port > 65535 || port != double(qint64(port)))
         return std::nullopt;
     return Proxy {host, quint16(port)};
 }

@@ -52,12 +52,15 @@ public:
     // The web proxy of the preferences ("ProxyEnabled", "ProxyAddress",
     // "ProxyPort"): an HTTP proxy while it is on, has a host and a port from 1 to
     // 65535; otherwise none, and requests go straight to the server. Read
-    // afresh for every request.
+    // afresh for every request. The address is a host name or an IP address
+    // (IPv6 bare or in brackets), "http://" before it allowed: with another
+    // scheme, a port, a user or a path it is refused, `refused` gets the
+    // message, and a request then ends with Error before anything is sent.
     struct Proxy {
-        QString host;
+        QString host; // without brackets
         quint16 port = 0;
     };
-    static std::optional<Proxy> ConfiguredProxy();
+    static std::optional<Proxy> ConfiguredProxy(QString* refused = nullptr);
 
     // Trusts the authority of a PEM file besides the system's, for the rest of
     // the process. Only tests call it, for their throw-away authority; the

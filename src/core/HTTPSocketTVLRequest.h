@@ -34,6 +34,9 @@ struct HTTPSocketTVL::Request {
     QString filePath;
     std::unique_ptr<QFile> file;
     std::chrono::milliseconds timeout {0};
+    // The proxy of the preferences as the request began: every hop goes
+    // through the same one.
+    std::optional<HTTPSocketTVL::Proxy> proxy;
     int hops = 0;
     bool challenged = false; // the server's challenge has been put to AuthenticationRequested
     QString user;

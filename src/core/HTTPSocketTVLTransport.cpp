@@ -278,15 +278,18 @@ void HTTPSocketTVL::StartHop()
     curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &CurlCallbacks::Progress);
     curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &req);
     curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-    if (const std::optional<Proxy> proxy = ConfiguredProxy()) {
+    if (const std::optional<Proxy>& proxy = req.proxy) {
         // HTTPS goes through the proxy as a CONNECT tunnel: the server's
         // certificate is still checked end to end.
-        // libcurl reads the address as a URL's host, where an IPv6 address
-        // stands in brackets; the preference holds it bare, as people write it.
+        // The proxy's URL is made here, so that nothing written in the
+        // preference picks another scheme or port: libcurl would take a
+        // scheme or port in it over the options below. An IPv6 address
+        // stands in brackets there (its zone's "%" encoded).
         QString host = proxy->host;
-        if (!host.startsWith(u'[') && QHostAddress(host).protocol() == QAbstractSocket::IPv6Protocol)
-            host = u'[' + host + u']';
-        curl_easy_setopt(easy, CURLOPT_PROXY, host.toUtf8().constData());
+        if (QHostAddress(host).protocol() == QAbstractSocket::IPv6Protocol)
+            host = u'[' + QString(host).replace(u'%', QLatin1String("%25")) + u']';
+        const QByteArray proxyUrl = "http://" + host.toUtf8();
+        curl_easy_setopt(easy, CURLOPT_PROXY, proxyUrl.constData());
         curl_easy_setopt(easy, CURLOPT_PROXYPORT, long(proxy->port));
         curl_easy_setopt(easy, CURLOPT_PROXYTYPE, long(CURLPROXY_HTTP));
         curl_easy_setopt(easy, CURLOPT_HTTPPROXYTUNNEL, 1L);

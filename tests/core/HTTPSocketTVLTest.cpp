@@ -4,6 +4,7 @@
 #include "platform/MemoryInfo.h"
 #include "support/ConnectProxy.h"
 #include "support/PrivateConfigFolder.h"
+#include "support/QStringPrinter.h"
 #include "support/TlsFixtureServer.h"
 
 #include <QElapsedTimer>
@@ -1100,12 +1101,12 @@ TEST_F(HTTPSocketTVLProxyTest, AProxyAtAnIPv6AddressIsReached)
 {
     ConnectProxy v6;
     ASSERT_TRUE(v6.Start(QHostAddress(QHostAddress::LocalHostIPv6)));
-    for (const char* address : {"::1", "[::1]", "0:0:0:0:0:0:0:1"}) {
+    for (const char* address : {"::1", "[::1]", "0:0:0:0:0:0:0:1", "http://[::1]"}) {
         SCOPED_TRACE(address);
         SetProxy(true, QString::fromLatin1(address), QString::number(v6.Port()));
         GetOnce();
     }
-    EXPECT_EQ(v6.Connects().size(), 3);
+    EXPECT_EQ(v6.Connects(), QStringList(4, QStringLiteral("127.0.0.1:%1").arg(server.Port())));
 }
 
 TEST_F(HTTPSocketTVLProxyTest, CertificatesAreStillCheckedBehindTheProxy)
@@ -1137,4 +1138,59 @@ TEST_F(HTTPSocketTVLProxyTest, TheEnvironmentsExceptionsDoNotBypassTheProxy)
     SetProxy(true, QStringLiteral("127.0.0.1"), QString::number(proxy.Port()));
     GetOnce();
     EXPECT_EQ(proxy.Connects(), QStringList {QStringLiteral("127.0.0.1:%1").arg(server.Port())});
+}
+
+// The proxy is an HTTP proxy at the preferences' host and port: what else the
+// address names (a scheme, a port, a user, a path) would choose another, so
+// it ends the request before anything is sent anywhere. "http://" names what
+// is spoken anyway.
+TEST_F(HTTPSocketTVLProxyTest, TheProxyAddressNamesAHostAlone)
+{
+    ConnectProxy named; // the proxy a port in the address would name
+    ASSERT_TRUE(named.Start());
+    const QString other = QString::number(named.Port());
+    // One connection a row, all left running, so that a request that was
+    // let through has the time to reach a proxy or the server.
+    std::vector<std::unique_ptr<HTTPSocketTVL>> connections;
+    for (const QString& address :
+         {QStringLiteral("socks5://127.0.0.1"), QStringLiteral("https://127.0.0.1"), "127.0.0.1:" + other,
+          "http://127.0.0.1:" + other, QStringLiteral("ann@127.0.0.1"), QStringLiteral("127.0.0.1/proxy"),
+          QStringLiteral("http://127.0.0.1/proxy"), "[::1]:" + other, QStringLiteral("[127.0.0.1]")}) {
+        SCOPED_TRACE(address.toStdString());
+        SetProxy(true, address, QString::number(proxy.Port()));
+        auto& connection = connections.emplace_back(std::make_unique<HTTPSocketTVL>());
+        QSignalSpy refused(connection.get(), &HTTPSocketTVL::Error);
+        connection->Get(server.Url("/x"));
+        EXPECT_EQ(refused.size(), 1) << "refused at once";
+        EXPECT_TRUE(!refused.isEmpty()
+                    && refused.first().first().toString().startsWith("The proxy address in the preferences"));
+    }
+    EXPECT_FALSE(QTest::qWaitFor(
+        [&] { return proxy.Accepted() > 0 || named.Accepted() > 0 || !server.Requests().isEmpty(); }, 1000));
+    EXPECT_EQ(proxy.Accepted(), 0);
+    EXPECT_EQ(named.Accepted(), 0);
+    EXPECT_TRUE(server.Requests().isEmpty());
+
+    const QString tunnel = QStringLiteral("127.0.0.1:%1").arg(server.Port());
+    for (const char* address : {"http://127.0.0.1", "HTTP://127.0.0.1/"}) {
+        SCOPED_TRACE(address);
+        SetProxy(true, QString::fromLatin1(address), QString::number(proxy.Port()));
+        GetOnce();
+    }
+    EXPECT_EQ(proxy.Connects(), QStringList({tunnel, tunnel}));
+}
+
+// With the proxy off, the session's proxy variables send nothing to a proxy:
+// the preference alone decides.
+TEST_F(HTTPSocketTVLProxyTest, WithTheProxyOffTheEnvironmentsProxyIsNotUsed)
+{
+    const QByteArray at = "http://127.0.0.1:" + QByteArray::number(proxy.Port());
+    SetProxy(false, QStringLiteral("127.0.0.1"), QString::number(proxy.Port()));
+    for (const char* variable : {"https_proxy", "HTTPS_PROXY", "ALL_PROXY"}) {
+        SCOPED_TRACE(variable);
+        qputenv(variable, at);
+        GetOnce();
+        qunsetenv(variable);
+    }
+    EXPECT_EQ(proxy.Accepted(), 0);
 }
