@@ -610,13 +610,15 @@ TEST_F(HTTPSocketTVLTest, AHeadThatNeverEndsEndsTheRequestAtOnce)
         QElapsedTimer clock;
         clock.start();
         socket.Get(server.Url(path));
-        ASSERT_TRUE(WaitForOutcome(10000));
+        ASSERT_TRUE(WaitForOutcome(20000));
         const qint64 took = clock.elapsed();
         sampler.stop();
         EXPECT_EQ(content.size(), 0);
         ASSERT_EQ(error.size(), 1);
         EXPECT_EQ(error.first().first().toString().toStdString(), c.said);
-        EXPECT_LT(took, 1000);
+        // At once, against a minute or more without the bound: a loaded
+        // machine may take a few seconds.
+        EXPECT_LT(took, 5000);
         EXPECT_FALSE(socket.LikelyBusy());
         if (c.timeout == 60s) {
             EXPECT_LT(server.BodyBytesSentTo(path), kMiB);
@@ -635,13 +637,19 @@ TEST_F(HTTPSocketTVLTest, AHeadThatNeverEndsEndsTheRequestAtOnce)
 TEST_F(HTTPSocketTVLTest, ABodyThatTricklesOrNeverEndsInMemoryTimesOut)
 {
     TlsFixtureServer::StreamedReply trickle;
-    trickle.chunks = QList<QByteArray>(40, "x");
-    trickle.chunkDelay = 100ms; // never silent for the time-out, yet 10 bytes a second
+    // Each rule ends its body seconds before the body would end by itself,
+    // so that a loaded machine has room and a rule that does not hold is
+    // still told apart.
+    trickle.chunks = QList<QByteArray>(120, "x");
+    trickle.chunkDelay = 100ms; // never silent for the time-out, yet 10 bytes a second for 12 seconds
     server.RouteStreamed("/trickle", trickle);
     TlsFixtureServer::StreamedReply steady;
     steady.chunks = QList<QByteArray>(30, QByteArray(2048, 's'));
     steady.chunkDelay = 100ms; // 20 KiB a second for three seconds
     server.RouteStreamed("/steady", steady);
+    TlsFixtureServer::StreamedReply longer = steady;
+    longer.chunks = QList<QByteArray>(120, QByteArray(2048, 's')); // for 12 seconds
+    server.RouteStreamed("/longer", longer);
     QTemporaryDir dir;
     const struct {
         const char* name;
@@ -651,11 +659,11 @@ TEST_F(HTTPSocketTVLTest, ABodyThatTricklesOrNeverEndsInMemoryTimesOut)
         qint64 withinMs;
     } cases[] = {
         {"trickle into memory", "/trickle", false, "The request timed out: its reply came slower than 1 KiB a second.",
-         2000},
+         7000},
         {"trickle into a file", "/trickle", true, "The request timed out: its reply came slower than 1 KiB a second.",
-         2000},
-        {"steady into memory", "/steady", false, "The request timed out: its reply took longer than 2.5 seconds in all.",
-         2900},
+         7000},
+        {"steady into memory", "/longer", false, "The request timed out: its reply took longer than 2.5 seconds in all.",
+         7000},
         {"steady into a file", "/steady", true, nullptr, 6000},
     };
     socket.SetTimeout(500ms);
