@@ -1,5 +1,6 @@
 #include "core/HTTPSocketTVL.h"
 
+#include "base/DebugLog.h"
 #include "core/CorePreferences.h"
 #include "core/HTTPSocketTVLRequest.h"
 #include "util/StreamInflater.h"
@@ -7,8 +8,10 @@
 
 #include <QEventLoop>
 #include <QFile>
+#include <QHostAddress>
 #include <QNetworkReply>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <algorithm>
@@ -49,6 +52,42 @@ QString Realm(const QByteArray& challenge)
         return QString::fromUtf8(rest.mid(1, rest.indexOf('"', 1) - 1));
     const qsizetype end = rest.indexOf(',');
     return QString::fromUtf8(end < 0 ? rest.trimmed() : rest.left(end).trimmed());
+}
+
+// An address or name a server gave, as a message shows it: a box as wide as
+// the screen helps nobody, so a long one is cut. The debug log gets it whole,
+// as far as its lines go.
+QString Shown(const QString& fromServer)
+{
+    constexpr qsizetype kMost = 200;
+    if (fromServer.size() <= kMost)
+        return fromServer;
+    qsizetype keep = kMost - 1;
+    if (fromServer.at(keep - 1).isHighSurrogate())
+        --keep;
+    CoreBasicUI::DebugLogTVL(QStringLiteral("Web request: the address or name cut in its message: ") + fromServer);
+    return fromServer.left(keep) + u'\u2026';
+}
+
+// The comma-separated values of every header of that name, trimmed and in
+// lower case, empty ones left out.
+QByteArrayList Values(const QList<QPair<QByteArray, QByteArray>>& headers, QByteArrayView name)
+{
+    QByteArrayList out;
+    for (const auto& [k, v] : headers) {
+        if (k.compare(name, Qt::CaseInsensitive) != 0)
+            continue;
+        for (const QByteArray& value : v.split(',')) {
+            if (const QByteArray trimmed = value.trimmed().toLower(); !trimmed.isEmpty())
+                out << trimmed;
+        }
+    }
+    return out;
+}
+
+std::pair<QString, int> Unreadable(const QString& what)
+{
+    return {what, int(QNetworkReply::ProtocolFailure)};
 }
 
 std::pair<QString, int> FileNotWritten(const QString& path, const QString& why)
@@ -222,7 +261,13 @@ bool HTTPSocketTVL::Send(const QByteArray& method, const QString& url, const QSt
 
     const QString address = EnsureHTTPS(url);
     if (address.isEmpty()) {
-        Fail(QStringLiteral("The address was refused: only https addresses are allowed (%1).").arg(url));
+        Fail(QStringLiteral("The address was refused: only https addresses are allowed (%1).").arg(Shown(url)));
+        return false;
+    }
+    QString proxyRefused;
+    std::optional<Proxy> proxy = ConfiguredProxy(&proxyRefused);
+    if (!proxyRefused.isEmpty()) {
+        Fail(proxyRefused);
         return false;
     }
 
@@ -233,6 +278,7 @@ bool HTTPSocketTVL::Send(const QByteArray& method, const QString& url, const QSt
     req->url = QUrl::fromEncoded(address.toLatin1());
     req->body = method == "POST" ? content_ : QByteArray();
     req->timeout = timeout;
+    req->proxy = std::move(proxy);
     req->filePath = file;
     req->clock.start();
     if (!file.isEmpty()) {
@@ -252,13 +298,36 @@ bool HTTPSocketTVL::Send(const QByteArray& method, const QString& url, const QSt
     return true;
 }
 
-std::optional<HTTPSocketTVL::Proxy> HTTPSocketTVL::ConfiguredProxy()
+std::optional<HTTPSocketTVL::Proxy> HTTPSocketTVL::ConfiguredProxy(QString* refused)
 {
     if (!CorePreferences::GetPrefsBoolValue(QStringLiteral("ProxyEnabled")))
         return std::nullopt;
-    const QString host = CorePreferences::GetPrefsStrValue(QStringLiteral("ProxyAddress")).trimmed();
+    const QString address = CorePreferences::GetPrefsStrValue(QStringLiteral("ProxyAddress")).trimmed();
+    if (address.isEmpty())
+        return std::nullopt;
+    // The host alone ("http://" before it, with or without a slash after,
+    // names what is spoken anyway): a scheme, a port, a user or a path in it
+    // would choose another proxy than the preferences show.
+    QString host = address;
+    if (host.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)) {
+        host = host.mid(7);
+        if (host.endsWith(u'/'))
+            host.chop(1);
+    }
+    const bool bracketed = host.startsWith(u'[') && host.endsWith(u']');
+    if (bracketed)
+        host = host.mid(1, host.size() - 2);
+    static const QRegularExpression name(QStringLiteral("^[\\p{L}\\p{N}._-]+$"));
+    const bool v6 = QHostAddress(host).protocol() == QAbstractSocket::IPv6Protocol;
+    if (!v6 && (bracketed || !name.match(host).hasMatch())) {
+        if (refused)
+            *refused = QStringLiteral("The proxy address in the preferences (\"%1\") was refused: give only the "
+                                      "proxy's host name or IP address there, and its port under Port.")
+                           .arg(Shown(address));
+        return std::nullopt;
+    }
     const double port = CorePreferences::GetPrefsNumberValue(QStringLiteral("ProxyPort"));
-    if (host.isEmpty() || port < 1 || port > 65535 || port != double(qint64(port)))
+    if (port < 1 || port > 65535 || port != double(qint64(port)))
         return std::nullopt;
     return Proxy {host, quint16(port)};
 }
@@ -293,9 +362,41 @@ bool HTTPSocketTVL::OnHeadersDone(Request& req)
             }
         }
     }
+    // What would be read one way here and another by libcurl, or decoded
+    // by libcurl outside the rules of this class, is refused at its headers.
+    const QByteArrayList lengths = Values(req.headers, "Content-Length");
+    if (std::any_of(lengths.cbegin(), lengths.cend(), [&](const QByteArray& l) { return l != lengths.first(); })) {
+        req.failure = Unreadable(QStringLiteral("The reply gives its body two different lengths."));
+        return false;
+    }
+    for (const QByteArray& coding : Values(req.headers, "Transfer-Encoding")) {
+        if (coding != "chunked") {
+            req.failure = Unreadable(QStringLiteral("The reply's transfer coding \"%1\" cannot be read.")
+                                         .arg(Shown(QString::fromLatin1(coding))));
+            return false;
+        }
+    }
+    // A body into memory is read, so it must be one this class can inflate;
+    // a file takes it as sent, and a caller that named an encoding reads it
+    // as it comes.
+    if (!req.file && RequestHeader(QStringLiteral("Accept-Encoding")).isEmpty()) {
+        QByteArrayList layers = Values(req.headers, "Content-Encoding");
+        layers.removeAll("identity");
+        if (layers.size() > 1) {
+            req.failure = Unreadable(QStringLiteral("The reply's body is encoded more than once (%1), which cannot be "
+                                                    "read.")
+                                         .arg(Shown(QString::fromLatin1(layers.join(", ")))));
+            return false;
+        }
+        if (!layers.isEmpty() && !StreamInflater::ForEncoding(layers.first())) {
+            req.failure = Unreadable(QStringLiteral("The reply's body is encoded as \"%1\", which cannot be read.")
+                                         .arg(Shown(QString::fromLatin1(layers.first()))));
+            return false;
+        }
+        req.contentCoding = layers.value(0);
+    }
     req.headersDone = true;
     responseHeaders_ = req.headers;
-    req.total = Find(req.headers, QStringLiteral("Content-Length")).toLongLong();
     req.windowStart = req.clock.elapsed();
     req.windowBytes = 0;
     req.Moved();
@@ -324,8 +425,7 @@ bool HTTPSocketTVL::OnBody(Request& req, const char* bytes, qsizetype size)
         req.encodingKnown = true;
         // Only a body this class asked for as stored is inflated: a caller
         // that names an encoding reads the bytes as they come.
-        const auto format = StreamInflater::ForEncoding(Find(req.headers, QStringLiteral("Content-Encoding")));
-        if (!req.file && format && RequestHeader(QStringLiteral("Accept-Encoding")).isEmpty())
+        if (const auto format = StreamInflater::ForEncoding(req.contentCoding))
             req.inflater = std::make_unique<StreamInflater>(*format);
     }
     QByteArray fresh;
@@ -404,7 +504,14 @@ void HTTPSocketTVL::FollowRedirect()
     const QUrl target = req.next;
     const int status = req.status;
     if (target.scheme() != QLatin1String("https") || !target.isValid()) {
-        Fail(QStringLiteral("A redirect to a non-https address was refused: %1").arg(target.toString()));
+        Fail(QStringLiteral("A redirect to a non-https address was refused: %1").arg(Shown(target.toString())));
+        return;
+    }
+    // "https:/host/a" has no host to QUrl, while libcurl would guess one:
+    // such a hop is refused as Get refuses an address without a host.
+    if (!Request::TransportReadsAlike(target)) {
+        Fail(QStringLiteral("A redirect to an address without a host of its own was refused: %1")
+                 .arg(Shown(target.toString())));
         return;
     }
     if (req.hops >= kMaxRedirects) {

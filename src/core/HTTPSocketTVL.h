@@ -28,7 +28,13 @@ class QTimer;
 // are held here whatever the server sends: a header line of at most 100 KB,
 // all headers of one reply at most 300 KB, a bounded chunk-size line (a chunk
 // extension is skipped), at most 5 redirects, the body cap, and the time rules
-// of SetTimeout. HTTP/1.1 only.
+// of SetTimeout. HTTP/1.1 only. A reply means one thing to this class and to
+// libcurl: its status and its body's length are the ones libcurl read; two
+// lengths that differ, a transfer coding other than chunked, a redirect to an
+// address libcurl would read another host in, and for a body into memory a
+// content coding that is not inflated here (or more than one), end the
+// request with Error. A message repeats at most 200 characters of an address
+// or name that a server gave.
 //
 // Subclasses (the update check, the announcements) connect to their own signals;
 // owners of a plain connection connect to it like to any Qt object.
@@ -46,12 +52,15 @@ public:
     // The web proxy of the preferences ("ProxyEnabled", "ProxyAddress",
     // "ProxyPort"): an HTTP proxy while it is on, has a host and a port from 1 to
     // 65535; otherwise none, and requests go straight to the server. Read
-    // afresh for every request.
+    // afresh for every request. The address is a host name or an IP address
+    // (IPv6 bare or in brackets), "http://" before it allowed: with another
+    // scheme, a port, a user or a path it is refused, `refused` gets the
+    // message, and a request then ends with Error before anything is sent.
     struct Proxy {
-        QString host;
+        QString host; // without brackets
         quint16 port = 0;
     };
-    static std::optional<Proxy> ConfiguredProxy();
+    static std::optional<Proxy> ConfiguredProxy(QString* refused = nullptr);
 
     // Trusts the authority of a PEM file besides the system's, for the rest of
     // the process. Only tests call it, for their throw-away authority; the

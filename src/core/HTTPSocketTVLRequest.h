@@ -34,6 +34,9 @@ struct HTTPSocketTVL::Request {
     QString filePath;
     std::unique_ptr<QFile> file;
     std::chrono::milliseconds timeout {0};
+    // The proxy of the preferences as the request began: every hop goes
+    // through the same one.
+    std::optional<HTTPSocketTVL::Proxy> proxy;
     int hops = 0;
     bool challenged = false; // the server's challenge has been put to AuthenticationRequested
     QString user;
@@ -45,12 +48,15 @@ struct HTTPSocketTVL::Request {
     CURL* easy = nullptr;
     curl_slist* headerList = nullptr;
     char errorText[CURL_ERROR_SIZE] = {};
-    int status = 0; // of the reply whose headers are being read
+    int status = 0; // of the reply whose headers are being read, as libcurl read it
+    bool statusLineNext = true; // the next header line opens a reply
     QList<QPair<QByteArray, QByteArray>> headers;
     bool headersDone = false;
     enum class Then { Deliver, Follow, SendCredentials } then = Then::Deliver;
     QUrl next;
-    qint64 total = 0; // the body's Content-Length, 0 when none
+    qint64 total = 0; // the body's length as libcurl read it, 0 when none
+    // The one coding of a body into memory that this class inflates, or none.
+    QByteArray contentCoding;
     QByteArray content;
     qint64 received = 0;
     qint64 uploaded = 0;
@@ -75,4 +81,7 @@ struct HTTPSocketTVL::Request {
     // What the transport's result for this hop says went wrong, in the
     // messages and error numbers of Error; none when the hop went well.
     std::optional<std::pair<QString, int>> TransportFailure(int result) const;
+    // Whether libcurl reads the same host and port in the address as QUrl
+    // does: a hop goes where this class thinks it goes, or nowhere.
+    static bool TransportReadsAlike(const QUrl& address);
 };

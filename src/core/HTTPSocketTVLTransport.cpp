@@ -83,18 +83,28 @@ struct CurlCallbacks {
         if (req.headersDone)
             return length; // trailers of a chunked body
         QByteArrayView line(buffer, qsizetype(length));
-        if (line.startsWith("HTTP/")) {
-            // A new reply: an interim one (1xx) is read and forgotten.
-            const QByteArrayView rest = line.sliced(line.indexOf(' ') + 1);
-            req.status = rest.first(qMin<qsizetype>(3, rest.size())).toInt();
+        if (req.statusLineNext) {
+            // A new reply: an interim one (1xx) is read and forgotten. Its
+            // status is the one libcurl has just read from this line, so
+            // that a status line spaced oddly means the same to both.
+            req.statusLineNext = false;
+            long code = 0;
+            curl_easy_getinfo(req.easy, CURLINFO_RESPONSE_CODE, &code);
+            req.status = int(code);
             req.headers.clear();
             return length;
         }
         while (line.endsWith('\n') || line.endsWith('\r'))
             line.chop(1);
         if (line.isEmpty()) {
-            if (req.status < 200)
+            if (req.status < 200) {
+                req.statusLineNext = true;
                 return length;
+            }
+            // The length libcurl reads the body by, not one of ours.
+            curl_off_t bodyLength = -1;
+            curl_easy_getinfo(req.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &bodyLength);
+            req.total = qMax<curl_off_t>(0, bodyLength);
             return req.owner->OnHeadersDone(req) ? length : 0;
         }
         if ((line.startsWith(' ') || line.startsWith('\t')) && !req.headers.isEmpty()) {
@@ -229,6 +239,7 @@ void HTTPSocketTVL::StartHop()
     Request& req = *request_;
     DropTransfer(req);
     req.status = 0;
+    req.statusLineNext = true;
     req.headers.clear();
     req.headersDone = false;
     req.then = Request::Then::Deliver;
@@ -237,6 +248,7 @@ void HTTPSocketTVL::StartHop()
     req.received = 0;
     req.uploaded = 0;
     req.encodingKnown = false;
+    req.contentCoding.clear();
     req.inflater.reset();
     req.failure.reset();
     req.errorText[0] = '\0';
@@ -266,15 +278,18 @@ void HTTPSocketTVL::StartHop()
     curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &CurlCallbacks::Progress);
     curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &req);
     curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-    if (const std::optional<Proxy> proxy = ConfiguredProxy()) {
+    if (const std::optional<Proxy>& proxy = req.proxy) {
         // HTTPS goes through the proxy as a CONNECT tunnel: the server's
         // certificate is still checked end to end.
-        // libcurl reads the address as a URL's host, where an IPv6 address
-        // stands in brackets; the preference holds it bare, as people write it.
+        // The proxy's URL is made here, so that nothing written in the
+        // preference picks another scheme or port: libcurl would take a
+        // scheme or port in it over the options below. An IPv6 address
+        // stands in brackets there (its zone's "%" encoded).
         QString host = proxy->host;
-        if (!host.startsWith(u'[') && QHostAddress(host).protocol() == QAbstractSocket::IPv6Protocol)
-            host = u'[' + host + u']';
-        curl_easy_setopt(easy, CURLOPT_PROXY, host.toUtf8().constData());
+        if (QHostAddress(host).protocol() == QAbstractSocket::IPv6Protocol)
+            host = u'[' + QString(host).replace(u'%', QLatin1String("%25")) + u']';
+        const QByteArray proxyUrl = "http://" + host.toUtf8();
+        curl_easy_setopt(easy, CURLOPT_PROXY, proxyUrl.constData());
         curl_easy_setopt(easy, CURLOPT_PROXYPORT, long(proxy->port));
         curl_easy_setopt(easy, CURLOPT_PROXYTYPE, long(CURLPROXY_HTTP));
         curl_easy_setopt(easy, CURLOPT_HTTPPROXYTUNNEL, 1L);
@@ -396,4 +411,25 @@ std::optional<std::pair<QString, int>> HTTPSocketTVL::Request::TransportFailure(
                               int(QNetworkReply::ProtocolFailure));
     }
     return std::make_pair(said, ErrorNumber(code));
+}
+
+bool HTTPSocketTVL::Request::TransportReadsAlike(const QUrl& address)
+{
+    CURLU* parsed = curl_url();
+    const QByteArray encoded = address.toEncoded();
+    char* host = nullptr;
+    char* port = nullptr;
+    const bool read = curl_url_set(parsed, CURLUPART_URL, encoded.constData(), 0) == CURLUE_OK
+        && curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK
+        && curl_url_get(parsed, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK;
+    QString curlHost = read ? QString::fromUtf8(host) : QString();
+    if (curlHost.startsWith(u'[') && curlHost.endsWith(u']'))
+        curlHost = curlHost.mid(1, curlHost.size() - 2);
+    const bool alike = read && !address.host().isEmpty()
+        && curlHost.compare(address.host(QUrl::FullyEncoded), Qt::CaseInsensitive) == 0
+        && QByteArray(port).toInt() == address.port(443);
+    curl_free(host);
+    curl_free(port);
+    curl_url_cleanup(parsed);
+    return alike;
 }

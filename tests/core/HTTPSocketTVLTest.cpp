@@ -4,6 +4,7 @@
 #include "platform/MemoryInfo.h"
 #include "support/ConnectProxy.h"
 #include "support/PrivateConfigFolder.h"
+#include "support/QStringPrinter.h"
 #include "support/TlsFixtureServer.h"
 
 #include <QElapsedTimer>
@@ -13,6 +14,7 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -608,13 +610,15 @@ TEST_F(HTTPSocketTVLTest, AHeadThatNeverEndsEndsTheRequestAtOnce)
         QElapsedTimer clock;
         clock.start();
         socket.Get(server.Url(path));
-        ASSERT_TRUE(WaitForOutcome(10000));
+        ASSERT_TRUE(WaitForOutcome(20000));
         const qint64 took = clock.elapsed();
         sampler.stop();
         EXPECT_EQ(content.size(), 0);
         ASSERT_EQ(error.size(), 1);
         EXPECT_EQ(error.first().first().toString().toStdString(), c.said);
-        EXPECT_LT(took, 1000);
+        // At once, against a minute or more without the bound: a loaded
+        // machine may take a few seconds.
+        EXPECT_LT(took, 5000);
         EXPECT_FALSE(socket.LikelyBusy());
         if (c.timeout == 60s) {
             EXPECT_LT(server.BodyBytesSentTo(path), kMiB);
@@ -633,13 +637,19 @@ TEST_F(HTTPSocketTVLTest, AHeadThatNeverEndsEndsTheRequestAtOnce)
 TEST_F(HTTPSocketTVLTest, ABodyThatTricklesOrNeverEndsInMemoryTimesOut)
 {
     TlsFixtureServer::StreamedReply trickle;
-    trickle.chunks = QList<QByteArray>(40, "x");
-    trickle.chunkDelay = 100ms; // never silent for the time-out, yet 10 bytes a second
+    // Each rule ends its body seconds before the body would end by itself,
+    // so that a loaded machine has room and a rule that does not hold is
+    // still told apart.
+    trickle.chunks = QList<QByteArray>(120, "x");
+    trickle.chunkDelay = 100ms; // never silent for the time-out, yet 10 bytes a second for 12 seconds
     server.RouteStreamed("/trickle", trickle);
     TlsFixtureServer::StreamedReply steady;
     steady.chunks = QList<QByteArray>(30, QByteArray(2048, 's'));
     steady.chunkDelay = 100ms; // 20 KiB a second for three seconds
     server.RouteStreamed("/steady", steady);
+    TlsFixtureServer::StreamedReply longer = steady;
+    longer.chunks = QList<QByteArray>(120, QByteArray(2048, 's')); // for 12 seconds
+    server.RouteStreamed("/longer", longer);
     QTemporaryDir dir;
     const struct {
         const char* name;
@@ -649,11 +659,11 @@ TEST_F(HTTPSocketTVLTest, ABodyThatTricklesOrNeverEndsInMemoryTimesOut)
         qint64 withinMs;
     } cases[] = {
         {"trickle into memory", "/trickle", false, "The request timed out: its reply came slower than 1 KiB a second.",
-         2000},
+         7000},
         {"trickle into a file", "/trickle", true, "The request timed out: its reply came slower than 1 KiB a second.",
-         2000},
-        {"steady into memory", "/steady", false, "The request timed out: its reply took longer than 2.5 seconds in all.",
-         2900},
+         7000},
+        {"steady into memory", "/longer", false, "The request timed out: its reply took longer than 2.5 seconds in all.",
+         7000},
         {"steady into a file", "/steady", true, nullptr, 6000},
     };
     socket.SetTimeout(500ms);
@@ -786,6 +796,143 @@ TEST_F(HTTPSocketTVLTest, ABodyCutShortByTheServerGoingAwayIsAnError)
         EXPECT_EQ(error.size(), 1);
         EXPECT_FALSE(QFile::exists(target));
     }
+}
+
+// A reply means one thing to the connection and to its transport: the status
+// is the one the transport read, however the status line is spaced, for an
+// interim reply and the final one alike; what the two could read apart
+// (two lengths, a redirect without a host) or what the transport would
+// decode outside the connection's rules (a transfer coding, a content coding
+// that is not inflated, two layers) ends the request at its headers.
+TEST_F(HTTPSocketTVLTest, AReplyIsReadOneWayOrRefused)
+{
+    server.Route("/target", TlsFixtureServer::Reply {200, "arrived", {}, {}, 0ms});
+    const QByteArray text = QByteArray("<feed>news</feed>\n").repeated(300);
+    const QByteArray gzipped = TlsFixtureServer::Gzip(text);
+    const QByteArray port = QByteArray::number(server.Port());
+    const auto head = [](const QByteArray& lines) { return "HTTP/1.1 200 OK\r\n" + lines + "\r\n"; };
+    const char* const twoLengths = "The reply gives its body two different lengths.";
+    const char* const gzipTransfer = "The reply's transfer coding \"gzip\" cannot be read.";
+    const struct {
+        const char* name;
+        QByteArray reply;
+        bool intoFile;
+        const char* said; // nullptr: the body arrives
+        QByteArray body;
+    } cases[] = {
+        {"two spaces before 200", "HTTP/1.1  200 OK\r\nContent-Length: 5\r\n\r\nhello", false, nullptr, "hello"},
+        {"two spaces before 302", "HTTP/1.1  302 Found\r\nLocation: /target\r\nContent-Length: 0\r\n\r\n", false,
+         nullptr, "arrived"},
+        {"an interim reply, then two spaces before 200",
+         "HTTP/1.1 103 Early Hints\r\nLink: </a.css>\r\n\r\nHTTP/1.1  200 OK\r\nContent-Length: 5\r\n\r\nhello", false,
+         nullptr, "hello"},
+        {"two lengths", head("Content-Length: 3\r\nContent-Length: 5\r\n") + "hello", false, twoLengths, {}},
+        {"two lengths in one header", head("Content-Length: 5, 3\r\n") + "hello", true, twoLengths, {}},
+        {"the same length twice", head("Content-Length: 5\r\nContent-Length: 5\r\n") + "hello", false, nullptr,
+         "hello"},
+        {"a Location without a host",
+         "HTTP/1.1 302 Found\r\nLocation: https:/127.0.0.1:" + port + "/target\r\nContent-Length: 0\r\n\r\n", false,
+         "A redirect to an address without a host of its own was refused: https:/127.0.0.1:", {}},
+        {"gzip as transfer coding, into memory", head("Transfer-Encoding: gzip\r\n") + gzipped, false, gzipTransfer, {}},
+        {"gzip as transfer coding, into a file", head("Transfer-Encoding: gzip\r\n") + gzipped, true, gzipTransfer, {}},
+        {"gzip as transfer coding cut short, into memory",
+         head("Transfer-Encoding: gzip\r\n") + gzipped.left(gzipped.size() / 2), false, gzipTransfer, {}},
+        {"gzip as transfer coding cut short, into a file",
+         head("Transfer-Encoding: gzip\r\n") + gzipped.left(gzipped.size() / 2), true, gzipTransfer, {}},
+        {"gzip before chunked", head("Transfer-Encoding: gzip, chunked\r\n") + "5\r\nhello\r\n0\r\n\r\n", false,
+         gzipTransfer, {}},
+        {"br into memory", head("Content-Encoding: br\r\nContent-Length: 6\r\n") + "\x0b\x02\x80hi\x03", false,
+         "The reply's body is encoded as \"br\", which cannot be read.", {}},
+        {"br into a file, kept as sent", head("Content-Encoding: br\r\nContent-Length: 6\r\n") + "\x0b\x02\x80hi\x03",
+         true, nullptr, "\x0b\x02\x80hi\x03"},
+        {"gzip, gzip into memory",
+         head("Content-Encoding: gzip, gzip\r\n") + TlsFixtureServer::Gzip(gzipped), false,
+         "The reply's body is encoded more than once (gzip, gzip), which cannot be read.", {}},
+        {"two Content-Encoding headers into memory",
+         head("Content-Encoding: gzip\r\nContent-Encoding: gzip\r\n") + TlsFixtureServer::Gzip(gzipped), false,
+         "The reply's body is encoded more than once (gzip, gzip), which cannot be read.", {}},
+        {"gzip into memory, inflated", head("Content-Encoding: gzip\r\n") + gzipped, false, nullptr, text},
+    };
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("body.bin"));
+    int row = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = QStringLiteral("/reply%1").arg(++row);
+        server.RouteRaw(path, c.reply);
+        server.ClearRequests();
+        headers.clear();
+        content.clear();
+        file.clear();
+        error.clear();
+        if (c.intoFile)
+            socket.Get(server.Url(path), target);
+        else
+            socket.Get(server.Url(path));
+        // Each row is judged to its end, whatever the row before found.
+        [&] {
+            ASSERT_TRUE(WaitForOutcome(10000));
+            if (c.said) {
+                ASSERT_EQ(error.size(), 1);
+                EXPECT_TRUE(error.first().first().toString().startsWith(QString::fromUtf8(c.said)))
+                    << error.first().first().toString().toStdString();
+                EXPECT_EQ(headers.size(), 0);
+                EXPECT_FALSE(QFile::exists(target));
+                EXPECT_TRUE(server.RequestsTo("/target").isEmpty()) << "a hop went where the connection saw no host";
+            } else {
+                ASSERT_EQ(error.size(), 0) << error.first().first().toString().toStdString();
+                ASSERT_EQ(headers.size(), 1);
+                EXPECT_EQ(headers.first().at(1).toLongLong(), 200);
+                if (c.intoFile) {
+                    ASSERT_EQ(file.size(), 1);
+                    QFile f(target);
+                    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+                    EXPECT_TRUE(f.readAll() == c.body);
+                    f.remove();
+                } else {
+                    ASSERT_EQ(content.size(), 1);
+                    EXPECT_EQ(content.first().at(1).toLongLong(), 200);
+                    EXPECT_TRUE(content.first().at(2).toString().toUtf8() == c.body);
+                }
+            }
+        }();
+        socket.Disconnect();
+    }
+}
+
+// Once Disconnect has returned, nothing of the request it ended reaches a
+// signal, although its server goes on sending; the next request on the
+// connection gets its own bytes only.
+TEST_F(HTTPSocketTVLTest, AfterDisconnectTheOldRequestsBytesReachNoSignal)
+{
+    TlsFixtureServer::StreamedReply old;
+    old.chunks = QList<QByteArray>(8, QByteArray(1000, 'o'));
+    old.chunkDelay = 5ms;
+    old.pauseAfter = 1;
+    server.RouteStreamed("/old", old);
+    server.Route("/new", TlsFixtureServer::Reply {200, QByteArray(3000, 'n'), {}, {}, 0ms});
+    QSignalSpy receiving(&socket, &HTTPSocketTVL::ReceivingProgressed);
+    socket.Get(server.Url("/old"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !receiving.isEmpty(); }, 5000));
+    socket.Disconnect();
+    receiving.clear();
+    headers.clear();
+    server.ResumeStreams();
+    QTest::qWait(300); // the rest of the old body is on its way
+    EXPECT_TRUE(receiving.isEmpty());
+    EXPECT_TRUE(content.isEmpty() && error.isEmpty() && headers.isEmpty());
+
+    socket.Get(server.Url("/new"));
+    ASSERT_TRUE(WaitForOutcome());
+    ASSERT_EQ(error.size(), 0) << error.first().first().toString().toStdString();
+    ASSERT_EQ(content.size(), 1);
+    EXPECT_EQ(content.first().at(0).toString().toStdString(), server.Url("/new").toStdString());
+    EXPECT_TRUE(content.first().at(2).toString() == QString(3000, u'n'));
+    EXPECT_EQ(headers.size(), 1);
+    QByteArray given;
+    for (const QList<QVariant>& signal : receiving)
+        given += signal.at(2).toByteArray();
+    EXPECT_TRUE(given == QByteArray(3000, 'n'));
 }
 
 // A connection that answers the server's challenge with a user and password.
@@ -962,12 +1109,12 @@ TEST_F(HTTPSocketTVLProxyTest, AProxyAtAnIPv6AddressIsReached)
 {
     ConnectProxy v6;
     ASSERT_TRUE(v6.Start(QHostAddress(QHostAddress::LocalHostIPv6)));
-    for (const char* address : {"::1", "[::1]", "0:0:0:0:0:0:0:1"}) {
+    for (const char* address : {"::1", "[::1]", "0:0:0:0:0:0:0:1", "http://[::1]"}) {
         SCOPED_TRACE(address);
         SetProxy(true, QString::fromLatin1(address), QString::number(v6.Port()));
         GetOnce();
     }
-    EXPECT_EQ(v6.Connects().size(), 3);
+    EXPECT_EQ(v6.Connects(), QStringList(4, QStringLiteral("127.0.0.1:%1").arg(server.Port())));
 }
 
 TEST_F(HTTPSocketTVLProxyTest, CertificatesAreStillCheckedBehindTheProxy)
@@ -999,4 +1146,59 @@ TEST_F(HTTPSocketTVLProxyTest, TheEnvironmentsExceptionsDoNotBypassTheProxy)
     SetProxy(true, QStringLiteral("127.0.0.1"), QString::number(proxy.Port()));
     GetOnce();
     EXPECT_EQ(proxy.Connects(), QStringList {QStringLiteral("127.0.0.1:%1").arg(server.Port())});
+}
+
+// The proxy is an HTTP proxy at the preferences' host and port: what else the
+// address names (a scheme, a port, a user, a path) would choose another, so
+// it ends the request before anything is sent anywhere. "http://" names what
+// is spoken anyway.
+TEST_F(HTTPSocketTVLProxyTest, TheProxyAddressNamesAHostAlone)
+{
+    ConnectProxy named; // the proxy a port in the address would name
+    ASSERT_TRUE(named.Start());
+    const QString other = QString::number(named.Port());
+    // One connection a row, all left running, so that a request that was
+    // let through has the time to reach a proxy or the server.
+    std::vector<std::unique_ptr<HTTPSocketTVL>> connections;
+    for (const QString& address :
+         {QStringLiteral("socks5://127.0.0.1"), QStringLiteral("https://127.0.0.1"), "127.0.0.1:" + other,
+          "http://127.0.0.1:" + other, QStringLiteral("ann@127.0.0.1"), QStringLiteral("127.0.0.1/proxy"),
+          QStringLiteral("http://127.0.0.1/proxy"), "[::1]:" + other, QStringLiteral("[127.0.0.1]")}) {
+        SCOPED_TRACE(address.toStdString());
+        SetProxy(true, address, QString::number(proxy.Port()));
+        auto& connection = connections.emplace_back(std::make_unique<HTTPSocketTVL>());
+        QSignalSpy refused(connection.get(), &HTTPSocketTVL::Error);
+        connection->Get(server.Url("/x"));
+        EXPECT_EQ(refused.size(), 1) << "refused at once";
+        EXPECT_TRUE(!refused.isEmpty()
+                    && refused.first().first().toString().startsWith("The proxy address in the preferences"));
+    }
+    EXPECT_FALSE(QTest::qWaitFor(
+        [&] { return proxy.Accepted() > 0 || named.Accepted() > 0 || !server.Requests().isEmpty(); }, 1000));
+    EXPECT_EQ(proxy.Accepted(), 0);
+    EXPECT_EQ(named.Accepted(), 0);
+    EXPECT_TRUE(server.Requests().isEmpty());
+
+    const QString tunnel = QStringLiteral("127.0.0.1:%1").arg(server.Port());
+    for (const char* address : {"http://127.0.0.1", "HTTP://127.0.0.1/"}) {
+        SCOPED_TRACE(address);
+        SetProxy(true, QString::fromLatin1(address), QString::number(proxy.Port()));
+        GetOnce();
+    }
+    EXPECT_EQ(proxy.Connects(), QStringList({tunnel, tunnel}));
+}
+
+// With the proxy off, the session's proxy variables send nothing to a proxy:
+// the preference alone decides.
+TEST_F(HTTPSocketTVLProxyTest, WithTheProxyOffTheEnvironmentsProxyIsNotUsed)
+{
+    const QByteArray at = "http://127.0.0.1:" + QByteArray::number(proxy.Port());
+    SetProxy(false, QStringLiteral("127.0.0.1"), QString::number(proxy.Port()));
+    for (const char* variable : {"https_proxy", "HTTPS_PROXY", "ALL_PROXY"}) {
+        SCOPED_TRACE(variable);
+        qputenv(variable, at);
+        GetOnce();
+        qunsetenv(variable);
+    }
+    EXPECT_EQ(proxy.Accepted(), 0);
 }

@@ -1,13 +1,29 @@
 #include "PreferencesTestSupport.h"
+#include "controls/CrossToolbarTVL.h"
+#include "controls/NSToolbarTVL.h"
 #include "preferences/ccDebugSettings.h"
+#include "support/ConnectProxy.h"
+#include "support/TlsFixtureServer.h"
+#include "update/LegacyUpdateEngine.h"
+#include "update/ccSoftwareUpdate.h"
 
+#include <QTabBar>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
 CheckboxTVL* Box(ccDebugSettings* pane, const QString& name)
 {
     return pane->findChild<CheckboxTVL*>(name);
+}
+
+void ClickPaneButton(wndPreferences* window, const QString& identifier)
+{
+    auto* button = qobject_cast<QToolButton*>(
+        window->xToolbar()->xMacToolbar->widgetForAction(window->xToolbar()->GetToolbarItemMac(identifier)));
+    ASSERT_NE(button, nullptr) << identifier.toStdString();
+    QTest::mouseClick(button, Qt::LeftButton);
 }
 
 } // namespace
@@ -116,4 +132,57 @@ TEST_F(PreferencesTest, EachExplanationShowsItsOwnText)
     EXPECT_FALSE(pane.chkEnableLiveSearch()->Value());
     EXPECT_FALSE(pane.txtProxyPort()->isEnabled());
     EXPECT_EQ(pane.txtProxyPort()->maxLength(), 6);
+}
+
+// A proxy address typed with a scheme in the Web tab, as a player may write
+// it, is refused by the next check asked for in the Updates pane: its box
+// says what is wrong, and nothing goes to the proxy or the server.
+TEST_F(PreferencesTest, AProxyAddressWithASchemeIsRefusedByTheNextCheck)
+{
+    ConnectProxy proxy;
+    ASSERT_TRUE(proxy.Start());
+    TlsFixtureServer server;
+    ASSERT_TRUE(server.Start()) << server.ErrorString().toStdString();
+    CorePreferences::SetPrefsValue(CoreWhiteLabel::kServerBaseURLKey, server.BaseUrl());
+    CoreBasicUI::SetInternetConnectionForTests(true);
+    CoreWhiteLabel::InstallUpdateServices();
+    QPointer<LegacyUpdateEngine> engine = new LegacyUpdateEngine(qApp);
+    CoreBasicUI::xUpdateChecker = engine;
+    struct Restore {
+        QPointer<LegacyUpdateEngine>& engine;
+        ~Restore()
+        {
+            delete engine.data();
+            CoreBasicUI::xUpdateChecker = nullptr;
+            CoreBasicUI::Services() = CoreBasicUI::EntryPointServices();
+            CoreBasicUI::SetInternetConnectionForTests(std::nullopt);
+        }
+    } restore {engine};
+
+    Startup::CachedDebugMode = true;
+    wndPreferences* window = Open();
+    ASSERT_NE(window, nullptr);
+    ClickPaneButton(window, QStringLiteral("btnDebug"));
+    ccDebugSettings* pane = window->ccDebugSettings1();
+    QTabBar* tabs = pane->tabAdvanced()->tabBar();
+    int web = 0;
+    while (web < tabs->count() && tabs->tabText(web) != QStringLiteral("Web"))
+        ++web;
+    ASSERT_LT(web, tabs->count());
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(web).center());
+    CheckboxTVL* enable = pane->chkEnableProxy();
+    QTest::mouseClick(enable, Qt::LeftButton, {}, QPoint(8, enable->height() / 2));
+    ASSERT_TRUE(pane->txtProxyAddress()->isEnabled());
+    QTest::mouseClick(pane->txtProxyAddress(), Qt::LeftButton);
+    QTest::keyClicks(pane->txtProxyAddress(), QStringLiteral("socks5://127.0.0.1"));
+    QTest::mouseClick(pane->txtProxyPort(), Qt::LeftButton);
+    QTest::keyClick(pane->txtProxyPort(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(pane->txtProxyPort(), QString::number(proxy.Port()));
+
+    ClickPaneButton(window, QStringLiteral("btnSoftwareUpdate"));
+    QTest::mouseClick(window->ccSoftwareUpdate1()->btnUpdateCheck(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.isEmpty(); }, 10000));
+    EXPECT_EQ(messages, QStringList {"Error: The proxy address in the preferences (\"socks5://127.0.0.1\") was refused: "
+                                     "give only the proxy's host name or IP address there, and its port under Port."});
+    EXPECT_FALSE(QTest::qWaitFor([&] { return proxy.Accepted() > 0 || !server.Requests().isEmpty(); }, 500));
 }

@@ -26,6 +26,7 @@ quint16 ConnectProxy::Port() const
 void ConnectProxy::Accept()
 {
     while (QTcpSocket* client = server_->nextPendingConnection()) {
+        ++accepted_;
         client->setParent(this);
         connect(client, &QTcpSocket::readyRead, this, [this, client] { ReadRequest(client); });
         connect(client, &QTcpSocket::disconnected, client, &QObject::deleteLater);

@@ -21,6 +21,8 @@ public:
     quint16 Port() const;
     // "host:port" of every tunnel asked for, in order.
     QStringList Connects() const { return connects_; }
+    // Every connection made to the proxy, whatever was spoken on it.
+    int Accepted() const { return accepted_; }
 
 private:
     void Accept();
@@ -28,4 +30,5 @@ private:
 
     QTcpServer* server_ = nullptr;
     QStringList connects_;
+    int accepted_ = 0;
 };

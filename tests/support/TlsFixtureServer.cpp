@@ -433,6 +433,14 @@ void TlsFixtureServer::Respond(QSslSocket* socket, const Reply& reply)
     socket->disconnectFromHost();
 }
 
+void TlsFixtureServer::RouteRaw(const QString& path, const QByteArray& whole)
+{
+    EndlessReply raw;
+    raw.rawHead = true;
+    raw.piece = [whole](qint64 sent) { return sent == 0 ? whole : QByteArray(); };
+    RouteEndless(path, raw);
+}
+
 void TlsFixtureServer::ResumeStreams()
 {
     const QList<std::function<void()>> paused = std::move(pausedStreams_);

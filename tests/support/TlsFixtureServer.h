@@ -117,6 +117,10 @@ public:
     // Serves the path with an endless reply, before any other kind of reply
     // routed to it.
     void RouteEndless(const QString& path, const EndlessReply& reply);
+    // Serves the path with these bytes as the whole reply, status line and
+    // headers included, as written (for replies no well-behaved server
+    // sends); the connection then closes.
+    void RouteRaw(const QString& path, const QByteArray& whole);
     // The body bytes the endless replies of the path have written, over all
     // requests to it: what a client let itself be sent.
     qint64 BodyBytesSentTo(const QString& path) const { return endlessSent_.value(path); }

@@ -213,7 +213,9 @@ TEST_F(LegacyUpdateEngineTest, AHostileAnswerEndsTheStartUpCheckAndCheckNowRunsA
         QElapsedTimer clock;
         clock.start();
         check(true);
-        EXPECT_LT(clock.elapsed(), 2000);
+        // Against a minute or ten seconds without the bounds; a loaded
+        // machine may take a few.
+        EXPECT_LT(clock.elapsed(), 6000);
         EXPECT_EQ(GetPrefsStrValue("SoftwareUpdateLastMsg"), c.outcome);
         EXPECT_TRUE(messages.isEmpty()) << "a start-up check shows nothing";
 

@@ -506,6 +506,27 @@ TEST_F(wndUpdateAvailableTest, AStalledDownloadTimesOut)
     EXPECT_TRUE(tempFiles().isEmpty());
 }
 
+// An address a server gave is cut in the box and the window's line, so that
+// a redirect to a 60,000-character address leaves the box its width and its
+// sentence; the debug log keeps what its lines keep.
+TEST_F(wndUpdateAvailableTest, ARefusedRedirectsAddressIsCutInTheBox)
+{
+    const QString location = "http://127.0.0.1/" + QString(60000, u'a');
+    server.Redirect("/dl/latest", location);
+    window->DownloadURL = server.Url("/dl/latest");
+    CoreBasicUI::DebugLogClear();
+    press();
+    ASSERT_TRUE(waitFor([this] { return !messages.isEmpty(); }));
+    ASSERT_EQ(messages.size(), 1);
+    const QString said = "Error: A redirect to a non-https address was refused: " + location.left(199) + u'\u2026';
+    EXPECT_EQ(messages[0], said);
+    EXPECT_EQ(window->lblDownloadProgress()->text(), said);
+    const QStringList log = CoreBasicUI::DebugLogLines();
+    EXPECT_TRUE(std::any_of(log.cbegin(), log.cend(), [&](const QString& line) {
+        return line.size() > 1000 && line.contains(location.left(1000));
+    })) << "the debug log keeps more of the address than the box";
+}
+
 TEST_F(wndUpdateAvailableTest, RefusedAddressesAndAMissingAddress)
 {
     for (const QString& url : {QString("file:///etc/passwd"), QString("ftp://127.0.0.1/x.zip")}) {
