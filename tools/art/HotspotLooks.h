@@ -67,16 +67,20 @@ void DrawPanel(QPainter& p, const Spot& s);
 void DrawWaterPanel(QPainter& p, const Spot& s);
 void DrawPowerBox(QPainter& p, const Spot& s);
 void DrawCardReader(QPainter& p, const Spot& s);
+void DrawCardReaderGranted(QPainter& p, const Spot& s);
 void DrawButton(QPainter& p, const Spot& s);
 void DrawSwitch(QPainter& p, const Spot& s);
 void DrawLever(QPainter& p, const Spot& s);
+void DrawLeverPulled(QPainter& p, const Spot& s);
 void DrawDevice(QPainter& p, const Spot& s);
 void DrawMachine(QPainter& p, const Spot& s);
 void DrawFilter(QPainter& p, const Spot& s);
 void DrawEngine(QPainter& p, const Spot& s);
 void DrawPowerCore(QPainter& p, const Spot& s);
+void DrawPowerCoreOff(QPainter& p, const Spot& s);
 void DrawRobot(QPainter& p, const Spot& s);
 void DrawDrones(QPainter& p, const Spot& s);
+void DrawDronesDown(QPainter& p, const Spot& s);
 void DrawLights(QPainter& p, const Spot& s);
 void DrawStructure(QPainter& p, const Spot& s);
 
@@ -109,11 +113,13 @@ void DrawKeyCard(QPainter& p, const Spot& s);
 
 // ---- Living things, plants, ground and spilt stuff (NatureLooks.cpp) ----
 void DrawCreature(QPainter& p, const Spot& s);
+void DrawGuard(QPainter& p, const Spot& s);
 void DrawBodies(QPainter& p, const Spot& s);
 void DrawFist(QPainter& p, const Spot& s);
 void DrawHazard(QPainter& p, const Spot& s);
 void DrawHot(QPainter& p, const Spot& s);
 void DrawElectric(QPainter& p, const Spot& s);
+void DrawElectricOff(QPainter& p, const Spot& s);
 void DrawSlime(QPainter& p, const Spot& s);
 void DrawSand(QPainter& p, const Spot& s);
 void DrawSoil(QPainter& p, const Spot& s);

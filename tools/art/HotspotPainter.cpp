@@ -123,16 +123,20 @@ const Look kLooks[] = {
     {"water-panel", Looks::DrawWaterPanel},
     {"power-box", Looks::DrawPowerBox},
     {"card-reader", Looks::DrawCardReader},
+    {"card-reader-granted", Looks::DrawCardReaderGranted},
     {"button", Looks::DrawButton, true},
     {"switch", Looks::DrawSwitch, true},
     {"lever", Looks::DrawLever},
+    {"lever-pulled", Looks::DrawLeverPulled},
     {"device", Looks::DrawDevice},
     {"machine", Looks::DrawMachine},
     {"filter", Looks::DrawFilter},
     {"engine", Looks::DrawEngine},
     {"power-core", Looks::DrawPowerCore},
+    {"power-core-off", Looks::DrawPowerCoreOff},
     {"robot", Looks::DrawRobot},
     {"drones", Looks::DrawDrones},
+    {"drones-down", Looks::DrawDronesDown},
     {"lights", Looks::DrawLights},
     {"structure", Looks::DrawStructure},
     // Things.
@@ -163,11 +167,13 @@ const Look kLooks[] = {
     {"key-card", Looks::DrawKeyCard},
     // Living things, the ground and spilt stuff.
     {"creature", Looks::DrawCreature},
+    {"guard", Looks::DrawGuard},
     {"bodies", Looks::DrawBodies},
     {"fist", Looks::DrawFist},
     {"hazard", Looks::DrawHazard},
     {"hot", Looks::DrawHot},
     {"electric", Looks::DrawElectric},
+    {"electric-off", Looks::DrawElectricOff},
     {"slime", Looks::DrawSlime},
     {"sand", Looks::DrawSand},
     {"soil", Looks::DrawSoil},
@@ -202,6 +208,7 @@ void DrawHotspot(QPainter& p, const Hotspot& spot, const QString& style) {
   p.restore();
 
   const QRectF inside(2, 2, GameData::kSceneWidth - 4, GameData::kSceneHeight - 4);
+  if (spot.label.isEmpty()) return;
   if (look->nameOnColour) {
     const QColor colour = QColor::fromRgb(spot.colour);
     ArtKit::DrawTag(p, spot.label, r.center(), inside, r.height() < 40 ? 11 : 13, Qt::transparent,

@@ -280,7 +280,7 @@ void DrawNote(QPainter& p, const GameData::SceneInfo& scene) {
 }  // namespace
 
 void DrawScene(QPainter& p, const GameData::SceneInfo& scene,
-               const QList<const GameData::MaskLayout*>& masks) {
+               const QList<const GameData::MaskLayout*>& masks, const GameData::SceneState* state) {
   p.setRenderHint(QPainter::Antialiasing, true);
   p.setRenderHint(QPainter::TextAntialiasing, true);
   const Palette& pal = PaletteFor(scene.style);
@@ -296,8 +296,12 @@ void DrawScene(QPainter& p, const GameData::SceneInfo& scene,
   else
     DrawIndoor(p, pal, seq);
   DrawText(p, scene);
+  for (const GameData::Hotspot& figure : scene.figures) DrawHotspot(p, figure, scene.style);
   for (const GameData::MaskLayout* mask : masks)
-    for (const GameData::Hotspot& spot : mask->hotspots) DrawHotspot(p, spot, scene.style);
+    for (GameData::Hotspot spot : mask->hotspots) {
+      if (state) spot.kind = state->looks.value(spot.kind, spot.kind);
+      DrawHotspot(p, spot, scene.style);
+    }
   DrawTitle(p, scene);
   DrawNote(p, scene);
 }
