@@ -36,6 +36,20 @@ const ItemOverlay kItemOverlays[] = {
     {601, 32001, 5, {QStringLiteral("Key Card")}},
 };
 
+// Scenes that look otherwise once the game has moved on: the scene and what a
+// save stores stay the same, the picture follows what has happened there.
+struct StatePicture {
+    qint64 sceneId;
+    bool GameState::*done;
+    const char* pictureId;
+};
+
+const StatePicture kStatePictures[] = {
+    {29001, &GameState::saveBotsDisabled, "29001-Down"},  // the drones knocked out
+    {31004, &GameState::saveCutPower, "31004-Dark"},      // the core without power
+    {31202, &GameState::saveCutPower, "31202-Cut"},       // the red lever pulled
+};
+
 QFont GameFont(int pixelSize)
 {
     QFont font;
@@ -149,7 +163,12 @@ void wndMain::RedrawGame()
 
     {
         QPainter p(&img);
-        p.drawImage(QPoint(0, 0), GetPicture(QVariant::fromValue(SceneID), s));
+        QVariant pictureId = QVariant::fromValue(SceneID);
+        for (const StatePicture& state : kStatePictures) {
+            if (SceneID == state.sceneId && this->*state.done)
+                pictureId = QString::fromLatin1(state.pictureId);
+        }
+        p.drawImage(QPoint(0, 0), GetPicture(pictureId, s));
 
         const QString digits = QString::number(SceneID);
         const QString lastTwo = digits.right(2);
