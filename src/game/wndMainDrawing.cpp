@@ -37,7 +37,8 @@ const ItemOverlay kItemOverlays[] = {
 };
 
 // Scenes that look otherwise once the game has moved on: the scene and what a
-// save stores stay the same, the picture follows what has happened there.
+// save stores stay the same, the picture follows what has happened there. The
+// last row that holds is drawn.
 struct StatePicture {
     qint64 sceneId;
     bool GameState::*done;
@@ -45,7 +46,9 @@ struct StatePicture {
 };
 
 const StatePicture kStatePictures[] = {
+    {22003, &GameState::savePosioned, "22003-Poisoned"},  // the Melchite in the tanks
     {29001, &GameState::saveBotsDisabled, "29001-Down"},  // the drones knocked out
+    {29001, &GameState::saveCorrodedDoor, "29001-Open"},  // and the door's clip dissolved
     {31004, &GameState::saveCutPower, "31004-Dark"},      // the core without power
     {31202, &GameState::saveCutPower, "31202-Cut"},       // the red lever pulled
 };

@@ -33,7 +33,7 @@ const GameData::SceneState* StateOf(const GameData::SceneInfo& scene, const QStr
 QImage Drawn(const SceneLayout& layout, const GameData::SceneInfo& scene, const GameData::SceneState* state,
              const QString& leaveOut) {
   GameData::SceneInfo without = scene;
-  without.figures.removeIf([&](const Hotspot& f) { return f.kind == leaveOut; });
+  without.figures.removeIf([&](const Hotspot& f) { return (state ? state->looks.value(f.kind, f.kind) : f.kind) == leaveOut; });
   QList<GameData::MaskLayout> masks;
   for (const QString& id : scene.maskIds) {
     GameData::MaskLayout mask = *layout.Mask(id);
@@ -56,7 +56,7 @@ QList<QRect> PlacesOf(const SceneLayout& layout, const GameData::SceneInfo& scen
                       const GameData::SceneState* state, const QString& kind) {
   QList<QRect> places;
   for (const Hotspot& figure : scene.figures)
-    if (figure.kind == kind) places.append(figure.Bounds());
+    if ((state ? state->looks.value(figure.kind, figure.kind) : figure.kind) == kind) places.append(figure.Bounds());
   for (const QString& id : scene.maskIds)
     for (const Hotspot& spot : layout.Mask(id)->hotspots)
       if ((state ? state->looks.value(spot.kind, spot.kind) : spot.kind) == kind) places.append(spot.Bounds());
@@ -118,6 +118,14 @@ TEST_F(ScenePicturesTest, EachPictureShowsWhatItsSceneSays) {
       {31004, "31004-Dark", "power-core-off", 1, "the power core once the power is cut"},
       {31004, "31004-Dark", "electric-off", 1, "its contacts once the power is cut"},
       {29001, "29001-Down", "drones-down", 1, "I sneak up on the drones and knock them out with the hammer."},
+      {29001, "29001", "clip", 1, "A metal clip in its side is jamming it."},
+      {29001, "29001-Open", "clip-dissolved", 1, "The acid has dissolved the clip that held the door shut."},
+      {29001, "29001-Open", "drones-down", 1, "the drones stay down"},
+      {22003, "22003-Poisoned", "tank-poisoned", 1, "The water supply is poisoned."},
+      {1002, "1002", "mountain", 1, "A strange blue beam of light is circling the sphere on top of the mountain."},
+      {17001, "17001", "beam", 1, "Is that another vortex over there?"},
+      {18001, "18001", "creature", 1, "Wait, is that one of the aliens?"},
+      {-1002, "-1002", "panel", 2, "Consoles beyond the officer"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.picture) + ": " + c.says);

@@ -296,12 +296,13 @@ void DrawScene(QPainter& p, const GameData::SceneInfo& scene,
   else
     DrawIndoor(p, pal, seq);
   DrawText(p, scene);
-  for (const GameData::Hotspot& figure : scene.figures) DrawHotspot(p, figure, scene.style);
+  auto draw = [&](GameData::Hotspot thing) {
+    if (state) thing.kind = state->looks.value(thing.kind, thing.kind);
+    DrawHotspot(p, thing, scene.style);
+  };
+  for (const GameData::Hotspot& figure : scene.figures) draw(figure);
   for (const GameData::MaskLayout* mask : masks)
-    for (GameData::Hotspot spot : mask->hotspots) {
-      if (state) spot.kind = state->looks.value(spot.kind, spot.kind);
-      DrawHotspot(p, spot, scene.style);
-    }
+    for (const GameData::Hotspot& spot : mask->hotspots) draw(spot);
   DrawTitle(p, scene);
   DrawNote(p, scene);
 }

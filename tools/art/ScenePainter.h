@@ -12,7 +12,7 @@
 
 namespace ScenePainter {
 
-// With a state, its hotspots are drawn in the looks the state gives them.
+// With a state, its hotspots and figures are drawn in the looks the state gives them.
 void DrawScene(QPainter& p, const GameData::SceneInfo& scene,
                const QList<const GameData::MaskLayout*>& masks,
                const GameData::SceneState* state = nullptr);

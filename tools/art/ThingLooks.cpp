@@ -449,6 +449,27 @@ void DrawModelShip(QPainter& p, const Spot& s) {
   Lamp(p, At(r, 0.05, 0.41), 5, QColor(255, 170, 60));
 }
 
+void DrawClip(QPainter& p, const Spot& s) {
+  // A heavy metal clip clamped over the edge of a door, bolted fast.
+  const QRectF& r = s.r;
+  Fill(p, r, Metal(r, QColor(165, 170, 180)), QColor(30, 32, 38), 2);
+  Fill(p, Part(r, 0, 0.3, 1, 0.4), Metal(r, QColor(120, 125, 135)), QColor(30, 32, 38), 1.5);
+  p.setPen(QPen(QColor(30, 32, 38), 1));
+  p.setBrush(QColor(70, 72, 80));
+  for (double y : {0.15, 0.85}) p.drawEllipse(At(r, 0.5, y), r.width() * 0.16, r.width() * 0.16);
+}
+
+void DrawClipDissolved(QPainter& p, const Spot& s) {
+  // What the acid left of the clip: a pitted stump and green stains running down.
+  const QRectF& r = s.r;
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(110, 190, 60, 170));
+  p.drawRoundedRect(Part(r, 0.1, 0.2, 0.8, 0.8), 4, 4);
+  Fill(p, Part(r, 0, 0, 1, 0.22), Metal(r, QColor(110, 100, 85)), QColor(30, 32, 38), 1.5);
+  p.setBrush(QColor(60, 120, 30));
+  for (double x : {0.25, 0.6}) p.drawRect(Part(r, x, 0.22, 0.14, 0.7));
+}
+
 void DrawSculpture(QPainter& p, const Spot& s) {
   // Carved stone with faceted sides and a pale top: perhaps a mountain.
   const QRectF& r = s.r;

@@ -57,7 +57,7 @@ struct MaskLayout {
 // drones knocked out): the same place and hotspots, some drawn in another look.
 struct SceneState {
   QString pictureId;             // "31004-Dark": what the game draws in that state
-  QMap<QString, QString> looks;  // hotspot kind -> the kind it is drawn as
+  QMap<QString, QString> looks;  // kind of a hotspot or figure -> the kind it is drawn as
 };
 
 struct SceneInfo {

@@ -87,44 +87,40 @@ TEST_F(SceneTest, TheMeetingRoomLineThenTheKeyCardOnTheSameClick)
     EXPECT_EQ(w().saveIQPoints, 75);
 }
 
-TEST_F(SceneTest, TheFortressPicturesFollowTheDronesAndThePower)
+TEST_F(SceneTest, TheFortressPicturesFollowTheDronesTheClipAndThePower)
 {
     w().SetScaleFactorForTests(1.0);
-    // What the scene view shows is the generated picture of that state, whole.
-    auto shows = [&](const QString& pictureId) {
-        const QImage picture(QStringLiteral(ZV_TEST_RESOURCES_DIR "/Scenes/") + GameData::SceneLayout::PictureStem(pictureId) + ".png");
-        EXPECT_FALSE(picture.isNull()) << pictureId.toStdString();
-        return w().CurrentPicture && w().CurrentPicture->Pic.convertToFormat(QImage::Format_ARGB32) ==
-                                         picture.convertToFormat(QImage::Format_ARGB32);
-    };
-
     w().saveItem[0] = "Hammer";
+    w().saveItem[4] = "Melchite";
     w().SceneID = 29001;
     w().RedrawGame();
-    EXPECT_TRUE(shows("29001")) << "the drones hover";
+    EXPECT_TRUE(Shows("29001")) << "the drones hover";
     Use(0);
     ASSERT_TRUE(w().saveBotsDisabled);
-    EXPECT_TRUE(shows("29001-Down")) << "knocked out with the hammer";
+    EXPECT_TRUE(Shows("29001-Down")) << "knocked out with the hammer";
     w().TurnRight();
     w().TurnLeft();
-    EXPECT_TRUE(shows("29001-Down")) << "and they stay down";
+    EXPECT_TRUE(Shows("29001-Down")) << "and they stay down";
+    Use(4);
+    ASSERT_TRUE(w().saveCorrodedDoor);
+    EXPECT_TRUE(Shows("29001-Open")) << "the clip dissolved";
 
     w().SceneID = 31004;
     w().RedrawGame();
-    EXPECT_TRUE(shows("31004")) << "the core glows";
+    EXPECT_TRUE(Shows("31004")) << "the core glows";
     w().SceneID = 31202;
     w().RedrawGame();
-    EXPECT_TRUE(shows("31202"));
+    EXPECT_TRUE(Shows("31202"));
     ClickHere(Red);
     ASSERT_EQ(w().SceneID, 31402);
-    EXPECT_TRUE(shows("31402"));
+    EXPECT_TRUE(Shows("31402"));
     Click(QPoint(293, 191));
     ASSERT_EQ(w().SceneID, 31202);
-    EXPECT_TRUE(shows("31202-Cut")) << "the red lever stays pulled";
+    EXPECT_TRUE(Shows("31202-Cut")) << "the red lever stays pulled";
     EXPECT_FALSE(w().cvsTurnRight_MouseDown(1, 1));
     EXPECT_FALSE(w().cvsTurnRight_MouseDown(1, 1));
     EXPECT_FALSE(w().cvsTurnRight_MouseDown(1, 1));
     ASSERT_EQ(w().SceneID, 31004);
-    EXPECT_TRUE(shows("31004-Dark")) << "the core without power";
+    EXPECT_TRUE(Shows("31004-Dark")) << "the core without power";
     EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
 }
