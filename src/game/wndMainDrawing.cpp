@@ -6,7 +6,9 @@
 #include "core/CorePreferences.h"
 #include "files/FolderItemExtension.h"
 #include "game/CoreEngine.h"
+#include "game/SavedGame.h"
 #include "game/ScenePictureCache.h"
+#include "game/data/SceneLayout.h"
 #include "ui/ExtensionGraphics.h"
 #include "ui/InterfacePictures.h"
 
@@ -36,22 +38,34 @@ const ItemOverlay kItemOverlays[] = {
     {601, 32001, 5, {QStringLiteral("Key Card")}},
 };
 
-// Scenes that look otherwise once the game has moved on: the scene and what a
-// save stores stay the same, the picture follows what has happened there. The
-// last row that holds is drawn.
-struct StatePicture {
-    qint64 sceneId;
-    bool GameState::*done;
-    const char* pictureId;
-};
+// Whether the saved flag of that name is set; false for any other name.
+bool SavedFlagIsSet(const GameState& state, const QString& name)
+{
+    for (const SavedGame::Field& field : SavedGame::Fields()) {
+        if (name != QLatin1String(field.element))
+            continue;
+        const auto flag = std::get_if<bool GameState::*>(&field.member);
+        return flag && state.**flag;
+    }
+    return false;
+}
 
-const StatePicture kStatePictures[] = {
-    {22003, &GameState::savePosioned, "22003-Poisoned"},  // the Melchite in the tanks
-    {29001, &GameState::saveBotsDisabled, "29001-Down"},  // the drones knocked out
-    {29001, &GameState::saveCorrodedDoor, "29001-Open"},  // and the door's clip dissolved
-    {31004, &GameState::saveCutPower, "31004-Dark"},      // the core without power
-    {31202, &GameState::saveCutPower, "31202-Cut"},       // the red lever pulled
-};
+// The picture of the current scene as the game stands. A scene looks
+// otherwise once something has happened there (the drones knocked out, the
+// power cut): the layout names each later picture with the saved flag that
+// brings it, and the last whose flag is set is drawn. The scene, and so what a
+// save stores, stays the same.
+QVariant ScenePictureId(const GameState& state)
+{
+    QVariant id = QVariant::fromValue(state.SceneID);
+    if (const GameData::SceneInfo* scene = GameData::SceneLayout::Installed().Scene(state.SceneID)) {
+        for (const GameData::SceneState& later : scene->states) {
+            if (SavedFlagIsSet(state, later.when))
+                id = later.pictureId;
+        }
+    }
+    return id;
+}
 
 QFont GameFont(int pixelSize)
 {
@@ -166,12 +180,7 @@ void wndMain::RedrawGame()
 
     {
         QPainter p(&img);
-        QVariant pictureId = QVariant::fromValue(SceneID);
-        for (const StatePicture& state : kStatePictures) {
-            if (SceneID == state.sceneId && this->*state.done)
-                pictureId = QString::fromLatin1(state.pictureId);
-        }
-        p.drawImage(QPoint(0, 0), GetPicture(pictureId, s));
+        p.drawImage(QPoint(0, 0), GetPicture(ScenePictureId(*this), s));
 
         const QString digits = QString::number(SceneID);
         const QString lastTwo = digits.right(2);

@@ -25,7 +25,7 @@ const char* kValidLayout = R"({
     ],
      "figures": [{"kind": "creature", "rect": [300, 200, 40, 80]},
                  {"kind": "lever", "rgb": [255, 0, 0], "label": "Lever", "rect": [400, 200, 20, 80]}],
-     "states": [{"picture": "1004-Flooded", "looks": {"water": "hazard", "object": "wreckage"}}]},
+     "states": [{"picture": "1004-Flooded", "when": "saveFlooded", "looks": {"water": "hazard", "object": "wreckage"}}]},
     {"id": -21001, "title": "Terminal", "style": "screen", "masks": [
       {"id": "-21101", "hotspots": [
         {"rgb": [0, 255, 148], "kind": "button", "label": "U", "poly": [100, 100, 200, 100, 200, 300, 180, 300, 180, 120, 120, 120, 120, 300, 100, 300]}
@@ -67,6 +67,7 @@ TEST(SceneLayoutTest, ReadsScenesMasksAndOverlays) {
   EXPECT_EQ(figures.at(1).colour, qRgb(255, 0, 0));
   ASSERT_EQ(layout.Scene(1004)->states.size(), 1);
   EXPECT_EQ(layout.Scene(1004)->states.at(0).pictureId, "1004-Flooded");
+  EXPECT_EQ(layout.Scene(1004)->states.at(0).when, "saveFlooded");
   EXPECT_EQ(layout.Scene(1004)->states.at(0).looks, (QMap<QString, QString>{{"water", "hazard"}, {"object", "wreckage"}}));
   EXPECT_TRUE(layout.Scene(3)->figures.isEmpty());
 }
@@ -113,14 +114,16 @@ TEST(SceneLayoutTest, RefusesBrokenLayoutsAndKeepsWhatWasLoaded) {
       {R"({"scenes": [{"id": 7, "title": "x", "style": "y", "masks": [], "figures": [{"rect": [0, 0, 5, 5]}]}]})",
        "scene 7, figure 1 needs a \"kind\""},
       {R"({"scenes": [{"id": 7, "title": "x", "style": "y", "masks": [], "figures": [{"kind": "k"}]}]})", "exactly one"},
-      {R"({"scenes": [{"id": 7, "title": "x", "style": "y", "masks": [], "states": [{"looks": {"a": "b"}}]}]})",
+      {R"({"scenes": [{"id": 7, "title": "x", "style": "y", "masks": [], "states": [{"when": "f", "looks": {"a": "b"}}]}]})",
        "state 1 needs a \"picture\""},
-      {R"({"scenes": [{"id": 7, "title": "x", "style": "y", "masks": [], "states": [{"picture": "7-B"}]}]})", "needs \"looks\""},
-      {R"({"scenes": [{"id": 7, "title": "x", "style": "y", "masks": [], "states": [{"picture": "7-B", "looks": {"a": 1}}]}]})",
+      {R"({"scenes": [{"id": 7, "title": "x", "style": "y", "masks": [], "states": [{"picture": "7-B", "looks": {"a": "b"}}]}]})",
+       "the flag \"when\""},
+      {R"({"scenes": [{"id": 7, "title": "x", "style": "y", "masks": [], "states": [{"picture": "7-B", "when": "f"}]}]})", "needs \"looks\""},
+      {R"({"scenes": [{"id": 7, "title": "x", "style": "y", "masks": [], "states": [{"picture": "7-B", "when": "f", "looks": {"a": 1}}]}]})",
        "map a kind to a kind"},
-      {R"({"scenes": [{"id": 7, "title": "x", "style": "y", "masks": [], "states": [{"picture": "1004-Flooded", "looks": {"a": "b"}}]}]})",
+      {R"({"scenes": [{"id": 7, "title": "x", "style": "y", "masks": [], "states": [{"picture": "1004-Flooded", "when": "f", "looks": {"a": "b"}}]}]})",
        "imgSceneID1004_Flooded is named twice"},
-      {R"({"scenes": [{"id": 7, "title": "x", "style": "y", "masks": [], "states": [{"picture": "3", "looks": {"a": "b"}}]}]})",
+      {R"({"scenes": [{"id": 7, "title": "x", "style": "y", "masks": [], "states": [{"picture": "3", "when": "f", "looks": {"a": "b"}}]}]})",
        "imgSceneID3 is named twice"},
   };
   for (const Case& c : cases) {

@@ -132,8 +132,9 @@ bool ReadFigure(const QJsonValue& value, Hotspot* h, QString* why) {
 bool ReadState(const QJsonValue& value, SceneState* state, QString* why) {
   const QJsonObject o = value.toObject();
   state->pictureId = ValueAsId(o.value("picture"));
-  if (!value.isObject() || state->pictureId.isEmpty()) {
-    *why = "needs a \"picture\"";
+  state->when = o.value("when").toString();
+  if (!value.isObject() || state->pictureId.isEmpty() || state->when.isEmpty()) {
+    *why = "needs a \"picture\" and the flag \"when\" it shows";
     return false;
   }
   const QJsonObject looks = o.value("looks").toObject();

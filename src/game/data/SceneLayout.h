@@ -57,6 +57,7 @@ struct MaskLayout {
 // drones knocked out): the same place and hotspots, some drawn in another look.
 struct SceneState {
   QString pictureId;             // "31004-Dark": what the game draws in that state
+  QString when;                  // the saved flag that brings it: "saveCutPower"
   QMap<QString, QString> looks;  // kind of a hotspot or figure -> the kind it is drawn as
 };
 
