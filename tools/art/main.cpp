@@ -69,7 +69,7 @@ int MakeScenes(const QString& layoutPath, const QString& outDir) {
     for (const GameData::SceneState& state : scene.states)
       for (const QString& kind : state.looks)
         if (!ScenePainter::CanDraw(kind))
-          return Fail(QString("%1: picture %2 draws a hotspot as \"%3\", which has no look")
+          return Fail(QString("%1: picture %2 draws a hotspot or figure as \"%3\", which has no look")
                           .arg(layoutPath, state.pictureId, kind));
   }
   const QDir dir(outDir);

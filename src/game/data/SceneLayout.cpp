@@ -73,6 +73,17 @@ bool ReadShape(const QJsonObject& o, Hotspot* h, QString* why) {
   return true;
 }
 
+bool ReadRgb(const QJsonValue& value, QRgb* colour, QString* why) {
+  QList<int> rgb;
+  if (!ReadInts(value, 3, &rgb) || rgb[0] < 0 || rgb[0] > 255 || rgb[1] < 0 || rgb[1] > 255 || rgb[2] < 0 ||
+      rgb[2] > 255) {
+    *why = "\"rgb\" must be three integers from 0 to 255";
+    return false;
+  }
+  *colour = qRgb(rgb[0], rgb[1], rgb[2]);
+  return true;
+}
+
 bool ReadHotspot(const QJsonValue& value, bool needsColour, Hotspot* h, QString* why) {
   if (!value.isObject()) {
     *why = "is not an object";
@@ -80,13 +91,7 @@ bool ReadHotspot(const QJsonValue& value, bool needsColour, Hotspot* h, QString*
   }
   const QJsonObject o = value.toObject();
   if (needsColour) {
-    QList<int> rgb;
-    if (!ReadInts(o.value("rgb"), 3, &rgb) || rgb[0] < 0 || rgb[0] > 255 || rgb[1] < 0 ||
-        rgb[1] > 255 || rgb[2] < 0 || rgb[2] > 255) {
-      *why = "\"rgb\" must be three integers from 0 to 255";
-      return false;
-    }
-    h->colour = qRgb(rgb[0], rgb[1], rgb[2]);
+    if (!ReadRgb(o.value("rgb"), &h->colour, why)) return false;
     if (h->colour == kMaskBackground) {
       *why = "uses the mask background colour (64, 64, 64)";
       return false;
@@ -111,15 +116,7 @@ bool ReadFigure(const QJsonValue& value, Hotspot* h, QString* why) {
     return false;
   }
   const QJsonObject o = value.toObject();
-  if (o.contains("rgb")) {
-    QList<int> rgb;
-    if (!ReadInts(o.value("rgb"), 3, &rgb) || rgb[0] < 0 || rgb[0] > 255 || rgb[1] < 0 ||
-        rgb[1] > 255 || rgb[2] < 0 || rgb[2] > 255) {
-      *why = "\"rgb\" must be three integers from 0 to 255";
-      return false;
-    }
-    h->colour = qRgb(rgb[0], rgb[1], rgb[2]);
-  }
+  if (o.contains("rgb") && !ReadRgb(o.value("rgb"), &h->colour, why)) return false;
   h->kind = o.value("kind").toString();
   h->label = o.value("label").toString();
   if (h->kind.isEmpty()) {
