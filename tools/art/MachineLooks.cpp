@@ -357,6 +357,47 @@ void DrawPowerCore(QPainter& p, const Spot& s) {
   for (double y : {0.35, 0.55}) p.drawLine(At(r, 0.36, y), At(r, 0.64, y));
 }
 
+void DrawEngineRunning(QPainter& p, const Spot& s) {
+  // The same engine running: its fan a blur, smoke from the pipes, a green lamp.
+  DrawEngine(p, s);
+  const QRectF& r = s.r;
+  const double radius = qMin(r.height() * 0.36, r.width() * 0.19);
+  const QPointF hub = At(r, 0.78, 0.46);
+  QRadialGradient blur(hub, radius * 0.82);
+  blur.setColorAt(0, QColor(200, 205, 215, 230));
+  blur.setColorAt(0.7, QColor(150, 155, 165, 200));
+  blur.setColorAt(1, QColor(60, 62, 70, 160));
+  p.setPen(Qt::NoPen);
+  p.setBrush(blur);
+  p.drawEllipse(hub, radius * 0.82, radius * 0.82);
+  for (double x : {0.15, 0.28})
+    for (int i = 0; i < 3; ++i) {
+      p.setBrush(QColor(200, 200, 205, 150 - i * 35));
+      const double size = r.height() * (0.07 + i * 0.03);
+      p.drawEllipse(At(r, x + i * 0.02, 0.04 - i * 0.08), size, size);
+    }
+  Lamp(p, At(r, 0.5, 0.4), qMax(4.0, r.height() * 0.05), QColor(60, 255, 90));
+}
+
+void DrawStatusLamp(QPainter& p, const Spot& s) {
+  // A round lamp in a steel bezel, dark red: the machine is not working.
+  const QRectF& r = s.r;
+  p.setPen(QPen(kSteelOutline, 2));
+  p.setBrush(Metal(r, QColor(140, 145, 155)));
+  p.drawEllipse(r);
+  p.setBrush(QColor(90, 20, 20));
+  p.drawEllipse(r.adjusted(r.width() * 0.18, r.height() * 0.18, -r.width() * 0.18, -r.height() * 0.18));
+}
+
+void DrawStatusLampOn(QPainter& p, const Spot& s) {
+  // The same lamp lit green: the machine runs.
+  const QRectF& r = s.r;
+  p.setPen(QPen(kSteelOutline, 2));
+  p.setBrush(Metal(r, QColor(140, 145, 155)));
+  p.drawEllipse(r);
+  Lamp(p, r.center(), qMin(r.width(), r.height()) * 0.4, QColor(60, 255, 90));
+}
+
 void DrawPowerCoreOff(QPainter& p, const Spot& s) {
   // The same column with its power cut: dark glass, no halo, cold clamps.
   const QRectF& r = s.r;
