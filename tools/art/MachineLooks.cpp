@@ -141,7 +141,7 @@ void DrawCardReader(QPainter& p, const Spot& s) {
   p.drawRect(Part(card, 0.1, 0.3, 0.25, 0.35));
   p.setBrush(QColor(10, 10, 12));
   p.drawRoundedRect(Part(r, 0.12, 0.58, 0.76, 0.1), 3, 3);
-  Lamp(p, At(r, 0.85, 0.85), 4, QColor(255, 60, 50));
+  Lamp(p, At(r, 0.85, 0.85), qMax(4.0, r.height() * 0.04), QColor(255, 60, 50));
 }
 
 void DrawCardReaderGranted(QPainter& p, const Spot& s) {
