@@ -129,6 +129,7 @@ TEST_F(ScenePicturesTest, EachPictureShowsWhatItsSceneSays) {
       {17001, "17001", "beam", 1, "Is that another vortex over there?"},
       {18001, "18001", "creature", 1, "Wait, is that one of the aliens?"},
       {-1002, "-1002", "panel", 2, "Consoles beyond the officer"},
+      {28001, "28001", "parcel", 1, "An empty parcel box with a Melchite warning on it."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.picture) + ": " + c.says);

@@ -91,6 +91,7 @@ void DrawStructure(QPainter& p, const Spot& s);
 
 // ---- Things: stores, tools, furniture, carried items (ThingLooks.cpp) ----
 void DrawCrate(QPainter& p, const Spot& s);
+void DrawParcel(QPainter& p, const Spot& s);
 void DrawSteelCrate(QPainter& p, const Spot& s);
 void DrawWreckage(QPainter& p, const Spot& s);
 void DrawTools(QPainter& p, const Spot& s);

@@ -147,6 +147,7 @@ const Look kLooks[] = {
     // Things.
     {"crate", Looks::DrawCrate},
     {"steel-crate", Looks::DrawSteelCrate},
+    {"parcel", Looks::DrawParcel},
     {"wreckage", Looks::DrawWreckage},
     {"tools", Looks::DrawTools},
     {"tool-rack", Looks::DrawToolRack},

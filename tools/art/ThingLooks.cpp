@@ -112,6 +112,28 @@ void DrawCrate(QPainter& p, const Spot& s) {
   p.restore();
 }
 
+void DrawParcel(QPainter& p, const Spot& s) {
+  // One opened cardboard box, its flaps up, with a poison warning on its side:
+  // a yellow diamond with a green drop.
+  const QRectF& r = s.r;
+  const QRectF box = Part(r, 0, 0.2, 1, 0.8);
+  Fill(p, box, Down(box, QColor(175, 150, 115), QColor(120, 100, 75)), QColor(90, 70, 50), 1.5);
+  p.setBrush(QColor(195, 170, 130));
+  p.drawPolygon(QPolygonF({box.topLeft(), At(r, 0.08, 0), At(r, 0.4, 0.06), At(box, 0.45, 0)}));
+  p.drawPolygon(QPolygonF({box.topRight(), At(r, 0.92, 0), At(r, 0.6, 0.06), At(box, 0.55, 0)}));
+  const QPointF c = At(box, 0.5, 0.55);
+  const double d = qMin(box.width(), box.height()) * 0.32;
+  p.setPen(QPen(QColor(20, 20, 20), 1.5));
+  p.setBrush(QColor(250, 210, 30));
+  p.drawPolygon(QPolygonF({c + QPointF(0, -d), c + QPointF(d, 0), c + QPointF(0, d), c + QPointF(-d, 0)}));
+  QPainterPath drop;
+  drop.moveTo(c + QPointF(0, -d * 0.6));
+  drop.quadTo(c + QPointF(d * 0.45, d * 0.15), c + QPointF(0, d * 0.45));
+  drop.quadTo(c + QPointF(-d * 0.45, d * 0.15), c + QPointF(0, -d * 0.6));
+  p.setBrush(QColor(60, 170, 60));
+  p.drawPath(drop);
+}
+
 void DrawSteelCrate(QPainter& p, const Spot& s) {
   // Grey metal crates with ribs and riveted corners.
   const QRectF& r = s.r;
