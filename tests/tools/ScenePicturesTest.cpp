@@ -130,6 +130,9 @@ TEST_F(ScenePicturesTest, EachPictureShowsWhatItsSceneSays) {
       {18001, "18001", "creature", 1, "Wait, is that one of the aliens?"},
       {-1002, "-1002", "panel", 2, "Consoles beyond the officer"},
       {28001, "28001", "parcel", 1, "An empty parcel box with a Melchite warning on it."},
+      {8002, "8002", "terminal-off", 1, "A computer, but I cannot turn its display on."},
+      {8004, "8004", "terminal-off", 1, "A computer, but I cannot turn its display on."},
+      {1003, "1003", "beam", 1, "What is that light? I had better go and take a look."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.picture) + ": " + c.says);

@@ -121,6 +121,7 @@ const Look kLooks[] = {
     {"vehicle", Looks::DrawVehicle},
     // Machines and their controls.
     {"terminal", Looks::DrawTerminal},
+    {"terminal-off", Looks::DrawTerminalOff},
     {"panel", Looks::DrawPanel},
     {"water-panel", Looks::DrawWaterPanel},
     {"power-box", Looks::DrawPowerBox},

@@ -52,6 +52,20 @@ void DrawTerminal(QPainter& p, const Spot& s) {
   p.drawRect(Part(r, 0.15, 0.8, 0.7, 0.1));
 }
 
+void DrawTerminalOff(QPainter& p, const Spot& s) {
+  // A computer whose display stays dark: a black screen with a dull sheen.
+  const QRectF& r = s.r;
+  Fill(p, s.path, QColor(50, 55, 66), QColor(200, 210, 220), 2.5);
+  const QRectF screen = r.adjusted(r.width() * 0.1, r.height() * 0.1, -r.width() * 0.1, -r.height() * 0.3);
+  p.setPen(Qt::NoPen);
+  p.setBrush(Down(screen, QColor(22, 26, 32), QColor(8, 10, 14)));
+  p.drawRect(screen);
+  p.setBrush(QColor(255, 255, 255, 28));
+  p.drawPolygon(QPolygonF({screen.topLeft(), At(screen, 0.45, 0), At(screen, 0.2, 1), screen.bottomLeft()}));
+  p.setBrush(QColor(100, 110, 125));
+  p.drawRect(Part(r, 0.15, 0.8, 0.7, 0.1));
+}
+
 void DrawPanel(QPainter& p, const Spot& s) {
   // A control desk: a small screen, rows of lit buttons and two knobs.
   const QRectF& r = s.r;
