@@ -21,6 +21,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             FUZZ_CHECK(scene);
             scene->Facing();
             GameData::SceneLayout::PictureStem(id);
+            for (const GameData::Hotspot& figure : scene->figures) {
+                figure.Bounds();
+                figure.Path();
+            }
+            for (const GameData::SceneState& state : scene->states) {
+                FUZZ_CHECK(!state.pictureId.isEmpty());
+                GameData::SceneLayout::PictureStem(state.pictureId);
+            }
         }
         for (const QString& id : layout.MaskIds()) {
             const GameData::MaskLayout* mask = layout.Mask(id);

@@ -6,7 +6,9 @@
 #include "core/CorePreferences.h"
 #include "files/FolderItemExtension.h"
 #include "game/CoreEngine.h"
+#include "game/SavedGame.h"
 #include "game/ScenePictureCache.h"
+#include "game/data/SceneLayout.h"
 #include "ui/ExtensionGraphics.h"
 #include "ui/InterfacePictures.h"
 
@@ -35,6 +37,35 @@ const ItemOverlay kItemOverlays[] = {
     {501, 11013, 3, {QStringLiteral("Loaded Gun")}},
     {601, 32001, 5, {QStringLiteral("Key Card")}},
 };
+
+// Whether the saved flag of that name is set; false for any other name.
+bool SavedFlagIsSet(const GameState& state, const QString& name)
+{
+    for (const SavedGame::Field& field : SavedGame::Fields()) {
+        if (name != QLatin1String(field.element))
+            continue;
+        const auto flag = std::get_if<bool GameState::*>(&field.member);
+        return flag && state.**flag;
+    }
+    return false;
+}
+
+// The picture of the current scene as the game stands. A scene looks
+// otherwise once something has happened there (the drones knocked out, the
+// power cut): the layout names each later picture with the saved flag that
+// brings it, and the last whose flag is set is drawn. The scene, and so what a
+// save stores, stays the same.
+QVariant ScenePictureId(const GameState& state)
+{
+    QVariant id = QVariant::fromValue(state.SceneID);
+    if (const GameData::SceneInfo* scene = GameData::SceneLayout::Installed().Scene(state.SceneID)) {
+        for (const GameData::SceneState& later : scene->states) {
+            if (SavedFlagIsSet(state, later.when))
+                id = later.pictureId;
+        }
+    }
+    return id;
+}
 
 QFont GameFont(int pixelSize)
 {
@@ -149,7 +180,7 @@ void wndMain::RedrawGame()
 
     {
         QPainter p(&img);
-        p.drawImage(QPoint(0, 0), GetPicture(QVariant::fromValue(SceneID), s));
+        p.drawImage(QPoint(0, 0), GetPicture(ScenePictureId(*this), s));
 
         const QString digits = QString::number(SceneID);
         const QString lastTwo = digits.right(2);

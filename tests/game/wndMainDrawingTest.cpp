@@ -1,4 +1,6 @@
+#include "game/SavedGame.h"
 #include "game/ScenePictureCache.h"
+#include "game/data/SceneLayout.h"
 #include "game/wndMain.h"
 
 #include "GameFakes.h"
@@ -129,6 +131,54 @@ TEST_F(DrawingTest, ItemOverlaysShowOnlyItemsNotTaken)
         EXPECT_EQ(SceneAt(32, 12) == QColor(Qt::blue), c.bullets) << c.scene << c.item;
         EXPECT_EQ(SceneAt(52, 12) == QColor(Qt::green), c.mug) << c.scene << c.item;
     }
+}
+
+TEST_F(DrawingTest, AScenesLaterPicturesComeWithTheirSavedFlags)
+{
+    // Every later picture of the layout is brought by a Boolean of the saved
+    // game; a name that is none would leave its picture unseen.
+    const GameData::SceneLayout& layout = GameData::SceneLayout::Installed();
+    ASSERT_FALSE(layout.IsEmpty());
+    int states = 0;
+    for (qint64 id : layout.SceneIds()) {
+        for (const GameData::SceneState& state : layout.Scene(id)->states) {
+            ++states;
+            const auto& fields = SavedGame::Fields();
+            const auto field = std::find_if(fields.begin(), fields.end(), [&](const SavedGame::Field& f) {
+                return state.when == QLatin1String(f.element);
+            });
+            EXPECT_TRUE(field != fields.end() && std::holds_alternative<bool GameState::*>(field->member))
+                << state.pictureId.toStdString() << " comes with \"" << state.when.toStdString() << "\"";
+        }
+    }
+    EXPECT_GT(states, 0);
+
+    res.Picture("imgSceneID29001.png", kScene, Qt::gray);
+    res.Picture("imgSceneID29001_Down.png", kScene, Qt::red);
+    res.Picture("imgSceneID29001_Open.png", kScene, Qt::blue);
+    res.Picture("imgSceneID31004.png", kScene, Qt::gray);
+    res.Picture("imgSceneID31004_Dark.png", kScene, Qt::green);
+    struct Case {
+        qint64 scene;
+        bool drones, clip, power;
+        QColor shown;
+    };
+    const Case cases[] = {
+        {29001, false, false, false, Qt::gray}, {29001, true, false, false, Qt::red},
+        {29001, true, true, false, Qt::blue},   {29001, false, false, true, Qt::gray},
+        {31004, false, false, false, Qt::gray}, {31004, true, true, false, Qt::gray},
+        {31004, false, false, true, Qt::green},
+    };
+    for (const Case& c : cases) {
+        w.SceneID = c.scene;
+        w.saveBotsDisabled = c.drones;
+        w.saveCorrodedDoor = c.clip;
+        w.saveCutPower = c.power;
+        w.RedrawGame();
+        EXPECT_EQ(SceneAt(100, 100), c.shown) << c.scene << " " << c.drones << c.clip << c.power;
+        EXPECT_EQ(w.SceneID, c.scene) << "the scene itself stays";
+    }
+    EXPECT_TRUE(res.messages.isEmpty()) << res.messages.join("|").toStdString();
 }
 
 TEST_F(DrawingTest, MissingPictureIsReportedEachTimeAndGivesABlankPicture)

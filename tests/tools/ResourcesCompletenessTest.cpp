@@ -78,7 +78,12 @@ GameData::VoiceScript* ResourcesTest::script_ = nullptr;
 }  // namespace
 
 TEST_F(ResourcesTest, EveryScenePictureExistsAtBothSizes) {
+  QStringList pictures;
   for (qint64 id : layout_->SceneIds()) {
+    pictures << QString::number(id);
+    for (const GameData::SceneState& state : layout_->Scene(id)->states) pictures << state.pictureId;
+  }
+  for (const QString& id : pictures) {
     const QString stem = SceneLayout::PictureStem(id);
     EXPECT_EQ(PictureSize(ScenesFile(stem + ".png")), QSize(587, 383)) << stem.toStdString();
     EXPECT_EQ(PictureSize(ScenesFile(stem + "@2x.png")), QSize(1174, 766)) << stem.toStdString();

@@ -22,7 +22,10 @@ const char* kValidLayout = R"({
         {"rgb": [255, 0, 0], "kind": "object", "label": "Wreckage", "rect": [10, 10, 100, 50]},
         {"rgb": [0, 0, 0], "kind": "water", "label": "Sea", "rect": [60, 40, 100, 50]}
       ]}
-    ]},
+    ],
+     "figures": [{"kind": "creature", "rect": [300, 200, 40, 80]},
+                 {"kind": "lever", "rgb": [255, 0, 0], "label": "Lever", "rect": [400, 200, 20, 80]}],
+     "states": [{"picture": "1004-Flooded", "when": "saveFlooded", "looks": {"water": "hazard", "object": "wreckage"}}]},
     {"id": -21001, "title": "Terminal", "style": "screen", "masks": [
       {"id": "-21101", "hotspots": [
         {"rgb": [0, 255, 148], "kind": "button", "label": "U", "poly": [100, 100, 200, 100, 200, 300, 180, 300, 180, 120, 120, 120, 120, 300, 100, 300]}
@@ -55,6 +58,18 @@ TEST(SceneLayoutTest, ReadsScenesMasksAndOverlays) {
   ASSERT_EQ(layout.Overlays().size(), 1);
   EXPECT_EQ(layout.Overlays().at(0).pictureId, "101");
   EXPECT_EQ(layout.Mask("-21101")->hotspots.at(0).colour, qRgb(0, 255, 148));
+  // Figures and later pictures belong to the picture only: no mask of their own.
+  const QList<Hotspot>& figures = layout.Scene(1004)->figures;
+  ASSERT_EQ(figures.size(), 2);
+  EXPECT_EQ(figures.at(0).kind, "creature");
+  EXPECT_TRUE(figures.at(0).label.isEmpty());
+  EXPECT_EQ(figures.at(0).Bounds(), QRect(300, 200, 40, 80));
+  EXPECT_EQ(figures.at(1).colour, qRgb(255, 0, 0));
+  ASSERT_EQ(layout.Scene(1004)->states.size(), 1);
+  EXPECT_EQ(layout.Scene(1004)->states.at(0).pictureId, "1004-Flooded");
+  EXPECT_EQ(layout.Scene(1004)->states.at(0).when, "saveFlooded");
+  EXPECT_EQ(layout.Scene(1004)->states.at(0).looks, (QMap<QString, QString>{{"water", "hazard"}, {"object", "wreckage"}}));
+  EXPECT_TRUE(layout.Scene(3)->figures.isEmpty());
 }
 
 TEST(SceneLayoutTest, RefusesBrokenLayoutsAndKeepsWhatWasLoaded) {
@@ -95,6 +110,21 @@ TEST(SceneLayoutTest, RefusesBrokenLayoutsAndKeepsWhatWasLoaded) {
           {"rgb": [1, 0, 0], "kind": "k", "label": "l", "rect": [0, 0, 5, 5]}]}]}]})", "imgSceneID_21101 is named twice"},
       {R"({"scenes": [], "overlays": [{"picture": "5", "mask": "602", "scene": 1004, "item": "Key Card",
           "kind": "item", "label": "Key Card", "rect": [0, 0, 5, 5]}]})", "imgSceneID5 is named twice"},
+      {R"({"scenes": [{"id": 7, "title": "x", "style": "y", "masks": [], "figures": {}}]})", "\"figures\" is not a list"},
+      {R"({"scenes": [{"id": 7, "title": "x", "style": "y", "masks": [], "figures": [{"rect": [0, 0, 5, 5]}]}]})",
+       "scene 7, figure 1 needs a \"kind\""},
+      {R"({"scenes": [{"id": 7, "title": "x", "style": "y", "masks": [], "figures": [{"kind": "k"}]}]})", "exactly one"},
+      {R"({"scenes": [{"id": 7, "title": "x", "style": "y", "masks": [], "states": [{"when": "f", "looks": {"a": "b"}}]}]})",
+       "state 1 needs a \"picture\""},
+      {R"({"scenes": [{"id": 7, "title": "x", "style": "y", "masks": [], "states": [{"picture": "7-B", "looks": {"a": "b"}}]}]})",
+       "the flag \"when\""},
+      {R"({"scenes": [{"id": 7, "title": "x", "style": "y", "masks": [], "states": [{"picture": "7-B", "when": "f"}]}]})", "needs \"looks\""},
+      {R"({"scenes": [{"id": 7, "title": "x", "style": "y", "masks": [], "states": [{"picture": "7-B", "when": "f", "looks": {"a": 1}}]}]})",
+       "map a kind to a kind"},
+      {R"({"scenes": [{"id": 7, "title": "x", "style": "y", "masks": [], "states": [{"picture": "1004-Flooded", "when": "f", "looks": {"a": "b"}}]}]})",
+       "imgSceneID1004_Flooded is named twice"},
+      {R"({"scenes": [{"id": 7, "title": "x", "style": "y", "masks": [], "states": [{"picture": "3", "when": "f", "looks": {"a": "b"}}]}]})",
+       "imgSceneID3 is named twice"},
   };
   for (const Case& c : cases) {
     SceneLayout layout;
@@ -239,4 +269,11 @@ TEST(SceneLayoutTest, EveryHotspotHasALookAndOnlyBoxesLookLikeCrates) {
             << "mask " << id.toStdString() << ": \"" << spot.label.toStdString() << "\" is drawn as a crate";
       }
     }
+  for (qint64 id : layout.SceneIds()) {
+    for (const Hotspot& figure : layout.Scene(id)->figures)
+      EXPECT_TRUE(ScenePainter::CanDraw(figure.kind)) << "a figure of scene " << id << ": " << figure.kind.toStdString();
+    for (const GameData::SceneState& state : layout.Scene(id)->states)
+      for (const QString& kind : state.looks)
+        EXPECT_TRUE(ScenePainter::CanDraw(kind)) << state.pictureId.toStdString() << ": " << kind.toStdString();
+  }
 }

@@ -55,6 +55,8 @@ void DrawWindow(QPainter& p, const Spot& s);
 void DrawEarth(QPainter& p, const Spot& s);
 void DrawWater(QPainter& p, const Spot& s);
 void DrawTank(QPainter& p, const Spot& s);
+void DrawTankPoisoned(QPainter& p, const Spot& s);
+void DrawMountain(QPainter& p, const Spot& s);
 void DrawBeam(QPainter& p, const Spot& s);
 void DrawShield(QPainter& p, const Spot& s);
 void DrawPad(QPainter& p, const Spot& s);
@@ -63,25 +65,34 @@ void DrawVehicle(QPainter& p, const Spot& s);
 
 // ---- Machines and their controls (MachineLooks.cpp) ----
 void DrawTerminal(QPainter& p, const Spot& s);
+void DrawTerminalOff(QPainter& p, const Spot& s);
 void DrawPanel(QPainter& p, const Spot& s);
 void DrawWaterPanel(QPainter& p, const Spot& s);
 void DrawPowerBox(QPainter& p, const Spot& s);
 void DrawCardReader(QPainter& p, const Spot& s);
+void DrawCardReaderGranted(QPainter& p, const Spot& s);
 void DrawButton(QPainter& p, const Spot& s);
 void DrawSwitch(QPainter& p, const Spot& s);
 void DrawLever(QPainter& p, const Spot& s);
+void DrawLeverPulled(QPainter& p, const Spot& s);
 void DrawDevice(QPainter& p, const Spot& s);
 void DrawMachine(QPainter& p, const Spot& s);
 void DrawFilter(QPainter& p, const Spot& s);
 void DrawEngine(QPainter& p, const Spot& s);
+void DrawEngineRunning(QPainter& p, const Spot& s);
+void DrawStatusLamp(QPainter& p, const Spot& s);
+void DrawStatusLampOn(QPainter& p, const Spot& s);
 void DrawPowerCore(QPainter& p, const Spot& s);
+void DrawPowerCoreOff(QPainter& p, const Spot& s);
 void DrawRobot(QPainter& p, const Spot& s);
 void DrawDrones(QPainter& p, const Spot& s);
+void DrawDronesDown(QPainter& p, const Spot& s);
 void DrawLights(QPainter& p, const Spot& s);
 void DrawStructure(QPainter& p, const Spot& s);
 
 // ---- Things: stores, tools, furniture, carried items (ThingLooks.cpp) ----
 void DrawCrate(QPainter& p, const Spot& s);
+void DrawParcel(QPainter& p, const Spot& s);
 void DrawSteelCrate(QPainter& p, const Spot& s);
 void DrawWreckage(QPainter& p, const Spot& s);
 void DrawTools(QPainter& p, const Spot& s);
@@ -99,6 +110,8 @@ void DrawLabware(QPainter& p, const Spot& s);
 void DrawLockers(QPainter& p, const Spot& s);
 void DrawTable(QPainter& p, const Spot& s);
 void DrawModelShip(QPainter& p, const Spot& s);
+void DrawClip(QPainter& p, const Spot& s);
+void DrawClipDissolved(QPainter& p, const Spot& s);
 void DrawSculpture(QPainter& p, const Spot& s);
 void DrawSphere(QPainter& p, const Spot& s);
 void DrawHammer(QPainter& p, const Spot& s);
@@ -109,11 +122,13 @@ void DrawKeyCard(QPainter& p, const Spot& s);
 
 // ---- Living things, plants, ground and spilt stuff (NatureLooks.cpp) ----
 void DrawCreature(QPainter& p, const Spot& s);
+void DrawGuard(QPainter& p, const Spot& s);
 void DrawBodies(QPainter& p, const Spot& s);
 void DrawFist(QPainter& p, const Spot& s);
 void DrawHazard(QPainter& p, const Spot& s);
 void DrawHot(QPainter& p, const Spot& s);
 void DrawElectric(QPainter& p, const Spot& s);
+void DrawElectricOff(QPainter& p, const Spot& s);
 void DrawSlime(QPainter& p, const Spot& s);
 void DrawSand(QPainter& p, const Spot& s);
 void DrawSoil(QPainter& p, const Spot& s);

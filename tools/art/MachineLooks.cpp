@@ -52,6 +52,20 @@ void DrawTerminal(QPainter& p, const Spot& s) {
   p.drawRect(Part(r, 0.15, 0.8, 0.7, 0.1));
 }
 
+void DrawTerminalOff(QPainter& p, const Spot& s) {
+  // A computer whose display stays dark: a black screen with a dull sheen.
+  const QRectF& r = s.r;
+  Fill(p, s.path, QColor(50, 55, 66), QColor(200, 210, 220), 2.5);
+  const QRectF screen = r.adjusted(r.width() * 0.1, r.height() * 0.1, -r.width() * 0.1, -r.height() * 0.3);
+  p.setPen(Qt::NoPen);
+  p.setBrush(Down(screen, QColor(22, 26, 32), QColor(8, 10, 14)));
+  p.drawRect(screen);
+  p.setBrush(QColor(255, 255, 255, 28));
+  p.drawPolygon(QPolygonF({screen.topLeft(), At(screen, 0.45, 0), At(screen, 0.2, 1), screen.bottomLeft()}));
+  p.setBrush(QColor(100, 110, 125));
+  p.drawRect(Part(r, 0.15, 0.8, 0.7, 0.1));
+}
+
 void DrawPanel(QPainter& p, const Spot& s) {
   // A control desk: a small screen, rows of lit buttons and two knobs.
   const QRectF& r = s.r;
@@ -141,7 +155,29 @@ void DrawCardReader(QPainter& p, const Spot& s) {
   p.drawRect(Part(card, 0.1, 0.3, 0.25, 0.35));
   p.setBrush(QColor(10, 10, 12));
   p.drawRoundedRect(Part(r, 0.12, 0.58, 0.76, 0.1), 3, 3);
-  Lamp(p, At(r, 0.85, 0.85), 4, QColor(255, 60, 50));
+  Lamp(p, At(r, 0.85, 0.85), qMax(4.0, r.height() * 0.04), QColor(255, 60, 50));
+}
+
+void DrawCardReaderGranted(QPainter& p, const Spot& s) {
+  // The same box with the key card pushed into its slot, its lamp gone green
+  // and the word on its display that lets the player through.
+  const QRectF& r = s.r;
+  Fill(p, s.path, Down(r, QColor(70, 74, 84), QColor(40, 42, 50)), QColor(170, 175, 185), 2);
+  const QRectF display = Part(r, 0.2, 0.1, 0.6, 0.3);
+  Fill(p, display, QColor(10, 60, 30), QColor(20, 20, 25), 1.2);
+  p.setPen(QPen(QColor(90, 255, 140), qMax(1.5, r.height() * 0.03)));
+  p.drawPolyline(QPolygonF({At(display, 0.32, 0.5), At(display, 0.45, 0.72), At(display, 0.7, 0.28)}));
+  const QRectF slot = Part(r, 0.12, 0.58, 0.76, 0.1);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(10, 10, 12));
+  p.drawRoundedRect(slot, 3, 3);
+  // The card's outer half stands out of the slot.
+  const QRectF card = Part(r, 0.3, 0.44, 0.4, 0.2);
+  Fill(p, card, QColor(230, 230, 240), QColor(20, 20, 25), 1.2);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(210, 170, 60));
+  p.drawRect(Part(card, 0.1, 0.25, 0.25, 0.4));
+  Lamp(p, At(r, 0.85, 0.85), qMax(4.0, r.height() * 0.04), QColor(60, 255, 90));
 }
 
 void DrawButton(QPainter& p, const Spot& s) {
@@ -184,6 +220,24 @@ void DrawLever(QPainter& p, const Spot& s) {
   Fill(p, Part(r, 0.12, 0.16, 0.76, 0.08), colour, EdgeOf(colour), 2);
   p.setPen(QPen(QColor(200, 200, 205), 1.5));
   for (double y = 0.3; y < 0.8; y += 0.1) p.drawLine(At(r, 0.28, y), At(r, 0.36, y));
+}
+
+void DrawLeverPulled(QPainter& p, const Spot& s) {
+  // The lever pulled down to the foot of its slot: the power is off.
+  const QRectF& r = s.r;
+  const QColor colour = OwnColour(s);
+  Fill(p, s.path, QColor(60, 62, 70), QColor(150, 150, 155), 2);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(10, 10, 12));
+  p.drawRoundedRect(Part(r, 0.4, 0.18, 0.2, 0.74), 4, 4);
+  const double w = r.width() * 0.16;
+  p.setPen(QPen(EdgeOf(colour), w + 3, Qt::SolidLine, Qt::RoundCap));
+  p.drawLine(At(r, 0.5, 0.88), At(r, 0.5, 0.74));
+  p.setPen(QPen(colour, w, Qt::SolidLine, Qt::RoundCap));
+  p.drawLine(At(r, 0.5, 0.88), At(r, 0.5, 0.74));
+  Fill(p, Part(r, 0.12, 0.7, 0.76, 0.08), colour, EdgeOf(colour), 2);
+  p.setPen(QPen(QColor(200, 200, 205), 1.5));
+  for (double y = 0.3; y < 0.65; y += 0.1) p.drawLine(At(r, 0.28, y), At(r, 0.36, y));
 }
 
 void DrawDevice(QPainter& p, const Spot& s) {
@@ -317,6 +371,64 @@ void DrawPowerCore(QPainter& p, const Spot& s) {
   for (double y : {0.35, 0.55}) p.drawLine(At(r, 0.36, y), At(r, 0.64, y));
 }
 
+void DrawEngineRunning(QPainter& p, const Spot& s) {
+  // The same engine running: its fan a blur, smoke from the pipes, a green lamp.
+  DrawEngine(p, s);
+  const QRectF& r = s.r;
+  const double radius = qMin(r.height() * 0.36, r.width() * 0.19);
+  const QPointF hub = At(r, 0.78, 0.46);
+  QRadialGradient blur(hub, radius * 0.82);
+  blur.setColorAt(0, QColor(200, 205, 215, 230));
+  blur.setColorAt(0.7, QColor(150, 155, 165, 200));
+  blur.setColorAt(1, QColor(60, 62, 70, 160));
+  p.setPen(Qt::NoPen);
+  p.setBrush(blur);
+  p.drawEllipse(hub, radius * 0.82, radius * 0.82);
+  for (double x : {0.15, 0.28})
+    for (int i = 0; i < 3; ++i) {
+      p.setBrush(QColor(200, 200, 205, 150 - i * 35));
+      const double size = r.height() * (0.07 + i * 0.03);
+      p.drawEllipse(At(r, x + i * 0.02, 0.04 - i * 0.08), size, size);
+    }
+  Lamp(p, At(r, 0.5, 0.4), qMax(4.0, r.height() * 0.05), QColor(60, 255, 90));
+}
+
+void DrawStatusLamp(QPainter& p, const Spot& s) {
+  // A round lamp in a steel bezel, dark red: the machine is not working.
+  const QRectF& r = s.r;
+  p.setPen(QPen(kSteelOutline, 2));
+  p.setBrush(Metal(r, QColor(140, 145, 155)));
+  p.drawEllipse(r);
+  p.setBrush(QColor(90, 20, 20));
+  p.drawEllipse(r.adjusted(r.width() * 0.18, r.height() * 0.18, -r.width() * 0.18, -r.height() * 0.18));
+}
+
+void DrawStatusLampOn(QPainter& p, const Spot& s) {
+  // The same lamp lit green: the machine runs.
+  const QRectF& r = s.r;
+  p.setPen(QPen(kSteelOutline, 2));
+  p.setBrush(Metal(r, QColor(140, 145, 155)));
+  p.drawEllipse(r);
+  Lamp(p, r.center(), qMin(r.width(), r.height()) * 0.4, QColor(60, 255, 90));
+}
+
+void DrawPowerCoreOff(QPainter& p, const Spot& s) {
+  // The same column with its power cut: dark glass, no halo, cold clamps.
+  const QRectF& r = s.r;
+  const double cable = qMax(4.0, r.height() * 0.06);
+  Pipe(p, At(r, 0.02, 0.7), At(r, 0.4, 0.7), cable, QColor(40, 42, 48));
+  Pipe(p, At(r, 0.6, 0.7), At(r, 0.98, 0.7), cable, QColor(40, 42, 48));
+  const QRectF column = Part(r, 0.38, 0.12, 0.24, 0.76);
+  QLinearGradient glass(column.topLeft(), column.topRight());
+  glass.setColorAt(0, QColor(18, 22, 30));
+  glass.setColorAt(0.5, QColor(45, 52, 62));
+  glass.setColorAt(1, QColor(18, 22, 30));
+  Fill(p, column, glass, QColor(70, 78, 90), 1.5);
+  for (double y : {0.0, 0.82}) Fill(p, Part(r, 0.32, y, 0.36, 0.16), Metal(r, QColor(85, 88, 96)), kSteelOutline, 2);
+  p.setPen(QPen(QColor(60, 64, 72), 3));
+  for (double y : {0.35, 0.55}) p.drawLine(At(r, 0.36, y), At(r, 0.64, y));
+}
+
 void DrawRobot(QPainter& p, const Spot& s) {
   // A patrol robot standing switched off: dark visor, arms down, on treads.
   const QRectF& r = s.r;
@@ -354,6 +466,28 @@ void DrawDrones(QPainter& p, const Spot& s) {
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(255, 40, 40));
     p.drawEllipse(body.center(), 5, 5);
+  }
+}
+
+void DrawDronesDown(QPainter& p, const Spot& s) {
+  // The two drones knocked to the ground: tilted, dented, their eyes dark.
+  const QRectF& r = s.r;
+  for (int i = 0; i < 2; ++i) {
+    const QRectF body(r.left() + i * r.width() / 2 + 6, r.bottom() - r.height() * 0.32 - 2, r.width() / 2 - 12,
+                      r.height() * 0.32);
+    p.save();
+    p.translate(body.center());
+    p.rotate(i ? 14 : -10);
+    const QRectF shell(-body.width() / 2, -body.height() / 2, body.width(), body.height());
+    p.setPen(QPen(QColor(30, 30, 40), 2));
+    p.setBrush(QColor(105, 108, 118));
+    p.drawEllipse(shell);
+    p.setPen(QPen(QColor(30, 30, 40), 1.5));
+    p.drawPolyline(QPolygonF({At(shell, 0.25, 0.2), At(shell, 0.35, 0.5), At(shell, 0.3, 0.8)}));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(35, 20, 20));
+    p.drawEllipse(QPointF(0, 0), 4, 4);
+    p.restore();
   }
 }
 

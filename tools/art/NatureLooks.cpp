@@ -63,6 +63,33 @@ void DrawCreature(QPainter& p, const Spot& s) {
   p.drawEllipse(QPointF(r.center().x() + r.width() * 0.1, eyeY), 4, 5);
 }
 
+void DrawGuard(QPainter& p, const Spot& s) {
+  // An alien guard standing on watch: helmet, armoured chest, a rifle across it.
+  const QRectF& r = s.r;
+  const QColor skin(120, 70, 150), edge(40, 10, 50), armour(70, 80, 95);
+  const double headH = r.height() * 0.24;
+  p.setPen(QPen(edge, 2));
+  p.setBrush(skin);
+  const QRectF body(r.left() + r.width() * 0.18, r.top() + headH * 0.9, r.width() * 0.64, r.height() - headH * 0.9);
+  p.drawRoundedRect(body, 12, 12);
+  const QRectF head(r.left() + r.width() * 0.25, r.top(), r.width() * 0.5, headH);
+  p.drawEllipse(head);
+  p.setBrush(armour);
+  p.setPen(QPen(QColor(25, 28, 35), 2));
+  p.drawChord(head.adjusted(-2, -2, 2, 0), 0, 180 * 16);
+  p.drawRoundedRect(Part(body, 0.08, 0.08, 0.84, 0.42), 6, 6);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(255, 240, 60));
+  const double eyeY = head.top() + headH * 0.6;
+  p.drawEllipse(QPointF(r.center().x() - r.width() * 0.09, eyeY), 3.5, 4);
+  p.drawEllipse(QPointF(r.center().x() + r.width() * 0.09, eyeY), 3.5, 4);
+  // The rifle, held slanting across the chest.
+  p.setPen(QPen(QColor(20, 20, 24), qMax(4.0, r.width() * 0.08), Qt::SolidLine, Qt::RoundCap));
+  p.drawLine(At(body, 0.0, 0.62), At(body, 1.05, 0.12));
+  p.setPen(QPen(QColor(255, 80, 60), 2));
+  p.drawPoint(At(body, 1.05, 0.12));
+}
+
 void DrawBodies(QPainter& p, const Spot& s) {
   // Two aliens fallen across each other.
   const QRectF& r = s.r;
@@ -124,6 +151,20 @@ void DrawElectric(QPainter& p, const Spot& s) {
   for (double x : {0.18, 0.72}) Fill(p, Part(r, x, 0.1, 0.1, 0.62), Metal(r, QColor(200, 170, 90)), QColor(20, 20, 20), 1.5);
   Spark(p, At(r, 0.28, 0.25), At(r, 0.72, 0.3), 0.12);
   Spark(p, At(r, 0.28, 0.5), At(r, 0.72, 0.45), -0.1);
+}
+
+void DrawElectricOff(QPainter& p, const Spot& s) {
+  // The same contacts with the power cut: no sparks, the prongs gone dull.
+  const QRectF& r = s.r;
+  const QRectF base = Part(r, 0, 0.72, 1, 0.28);
+  Fill(p, base, QColor(170, 145, 40), QColor(20, 20, 20), 2);
+  p.save();
+  p.setClipRect(base);
+  p.setPen(QPen(QColor(20, 20, 20), 6));
+  for (double x = base.left() - base.height(); x < base.right(); x += 18)
+    p.drawLine(QPointF(x, base.bottom()), QPointF(x + base.height(), base.top()));
+  p.restore();
+  for (double x : {0.18, 0.72}) Fill(p, Part(r, x, 0.1, 0.1, 0.62), Metal(r, QColor(120, 105, 70)), QColor(20, 20, 20), 1.5);
 }
 
 void DrawSlime(QPainter& p, const Spot& s) {

@@ -199,6 +199,47 @@ void DrawTank(QPainter& p, const Spot& s) {
   for (double f : {0.25, 0.5, 0.75}) p.drawLine(At(r, f, 0.86), At(r, f, 0.96));
 }
 
+void DrawTankPoisoned(QPainter& p, const Spot& s) {
+  // The same tank with the Melchite in it: the water gone a sickly green.
+  const QRectF& r = s.r;
+  Fill(p, s.path, Metal(r, QColor(150, 155, 165)), QColor(40, 42, 50), 2.5);
+  const QRectF inner = r.adjusted(r.width() * 0.08, r.height() * 0.1, -r.width() * 0.08, -r.height() * 0.28);
+  QPainterPath water;
+  water.addEllipse(inner);
+  Fill(p, water, Down(inner, QColor(120, 200, 60), QColor(50, 110, 30)), QColor(60, 62, 70), 2);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(200, 255, 120, 170));
+  for (const QPointF& c : {At(inner, 0.3, 0.4), At(inner, 0.62, 0.62), At(inner, 0.72, 0.35)}) p.drawEllipse(c, 4, 3);
+  p.setPen(QPen(QColor(70, 72, 80), 1.5));
+  for (double f : {0.25, 0.5, 0.75}) p.drawLine(At(r, f, 0.86), At(r, f, 0.96));
+}
+
+void DrawMountain(QPainter& p, const Spot& s) {
+  // A rocky peak rising from the island, a small sphere on its summit.
+  const QRectF& r = s.r;
+  const QPointF summit = At(r, 0.5, 0.14);
+  QPainterPath peak;
+  peak.moveTo(r.bottomLeft());
+  peak.lineTo(At(r, 0.3, 0.5));
+  peak.lineTo(At(r, 0.4, 0.3));
+  peak.lineTo(summit);
+  peak.lineTo(At(r, 0.62, 0.34));
+  peak.lineTo(At(r, 0.78, 0.55));
+  peak.lineTo(r.bottomRight());
+  peak.closeSubpath();
+  Fill(p, peak, Down(r, QColor(120, 125, 110), QColor(80, 100, 70)), QColor(60, 62, 55), 1.5);
+  p.setPen(QPen(QColor(70, 72, 62), 1.2));
+  p.drawLine(summit, At(r, 0.44, 1));
+  p.drawLine(At(r, 0.62, 0.34), At(r, 0.66, 1));
+  const double radius = qMax(4.0, r.height() * 0.1);
+  QRadialGradient g(summit - QPointF(radius * 0.3, radius * 0.3), radius);
+  g.setColorAt(0, QColor(245, 245, 255));
+  g.setColorAt(1, QColor(120, 125, 140));
+  p.setPen(QPen(QColor(40, 42, 50), 1));
+  p.setBrush(g);
+  p.drawEllipse(summit - QPointF(0, radius * 0.6), radius, radius);
+}
+
 void DrawBeam(QPainter& p, const Spot& s) {
   const QRectF& r = s.r;
   QRadialGradient g(r.center(), qMax(r.width(), r.height()) / 2);

@@ -280,7 +280,7 @@ void DrawNote(QPainter& p, const GameData::SceneInfo& scene) {
 }  // namespace
 
 void DrawScene(QPainter& p, const GameData::SceneInfo& scene,
-               const QList<const GameData::MaskLayout*>& masks) {
+               const QList<const GameData::MaskLayout*>& masks, const GameData::SceneState* state) {
   p.setRenderHint(QPainter::Antialiasing, true);
   p.setRenderHint(QPainter::TextAntialiasing, true);
   const Palette& pal = PaletteFor(scene.style);
@@ -296,8 +296,13 @@ void DrawScene(QPainter& p, const GameData::SceneInfo& scene,
   else
     DrawIndoor(p, pal, seq);
   DrawText(p, scene);
+  auto draw = [&](GameData::Hotspot thing) {
+    if (state) thing.kind = state->looks.value(thing.kind, thing.kind);
+    DrawHotspot(p, thing, scene.style);
+  };
+  for (const GameData::Hotspot& figure : scene.figures) draw(figure);
   for (const GameData::MaskLayout* mask : masks)
-    for (const GameData::Hotspot& spot : mask->hotspots) DrawHotspot(p, spot, scene.style);
+    for (const GameData::Hotspot& spot : mask->hotspots) draw(spot);
   DrawTitle(p, scene);
   DrawNote(p, scene);
 }

@@ -112,6 +112,28 @@ void DrawCrate(QPainter& p, const Spot& s) {
   p.restore();
 }
 
+void DrawParcel(QPainter& p, const Spot& s) {
+  // One opened cardboard box, its flaps up, with a poison warning on its side:
+  // a yellow diamond with a green drop.
+  const QRectF& r = s.r;
+  const QRectF box = Part(r, 0, 0.2, 1, 0.8);
+  Fill(p, box, Down(box, QColor(175, 150, 115), QColor(120, 100, 75)), QColor(90, 70, 50), 1.5);
+  p.setBrush(QColor(195, 170, 130));
+  p.drawPolygon(QPolygonF({box.topLeft(), At(r, 0.08, 0), At(r, 0.4, 0.06), At(box, 0.45, 0)}));
+  p.drawPolygon(QPolygonF({box.topRight(), At(r, 0.92, 0), At(r, 0.6, 0.06), At(box, 0.55, 0)}));
+  const QPointF c = At(box, 0.5, 0.55);
+  const double d = qMin(box.width(), box.height()) * 0.32;
+  p.setPen(QPen(QColor(20, 20, 20), 1.5));
+  p.setBrush(QColor(250, 210, 30));
+  p.drawPolygon(QPolygonF({c + QPointF(0, -d), c + QPointF(d, 0), c + QPointF(0, d), c + QPointF(-d, 0)}));
+  QPainterPath drop;
+  drop.moveTo(c + QPointF(0, -d * 0.6));
+  drop.quadTo(c + QPointF(d * 0.45, d * 0.15), c + QPointF(0, d * 0.45));
+  drop.quadTo(c + QPointF(-d * 0.45, d * 0.15), c + QPointF(0, -d * 0.6));
+  p.setBrush(QColor(60, 170, 60));
+  p.drawPath(drop);
+}
+
 void DrawSteelCrate(QPainter& p, const Spot& s) {
   // Grey metal crates with ribs and riveted corners.
   const QRectF& r = s.r;
@@ -447,6 +469,27 @@ void DrawModelShip(QPainter& p, const Spot& s) {
   p.setBrush(QColor(90, 180, 230));
   for (double x : {0.45, 0.6, 0.75}) p.drawEllipse(At(r, x, 0.38), 3, 3);
   Lamp(p, At(r, 0.05, 0.41), 5, QColor(255, 170, 60));
+}
+
+void DrawClip(QPainter& p, const Spot& s) {
+  // A heavy metal clip clamped over the edge of a door, bolted fast.
+  const QRectF& r = s.r;
+  Fill(p, r, Metal(r, QColor(165, 170, 180)), QColor(30, 32, 38), 2);
+  Fill(p, Part(r, 0, 0.3, 1, 0.4), Metal(r, QColor(120, 125, 135)), QColor(30, 32, 38), 1.5);
+  p.setPen(QPen(QColor(30, 32, 38), 1));
+  p.setBrush(QColor(70, 72, 80));
+  for (double y : {0.15, 0.85}) p.drawEllipse(At(r, 0.5, y), r.width() * 0.16, r.width() * 0.16);
+}
+
+void DrawClipDissolved(QPainter& p, const Spot& s) {
+  // What the acid left of the clip: a pitted stump and green stains running down.
+  const QRectF& r = s.r;
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(110, 190, 60, 170));
+  p.drawRoundedRect(Part(r, 0.1, 0.2, 0.8, 0.8), 4, 4);
+  Fill(p, Part(r, 0, 0, 1, 0.22), Metal(r, QColor(110, 100, 85)), QColor(30, 32, 38), 1.5);
+  p.setBrush(QColor(60, 120, 30));
+  for (double x : {0.25, 0.6}) p.drawRect(Part(r, x, 0.22, 0.14, 0.7));
 }
 
 void DrawSculpture(QPainter& p, const Spot& s) {

@@ -60,17 +60,34 @@ int MakeScenes(const QString& layoutPath, const QString& outDir) {
       if (!ScenePainter::CanDraw(spot.kind))
         return Fail(QString("%1: the hotspot \"%2\" of mask %3 has the kind \"%4\", which has no look")
                         .arg(layoutPath, spot.label, maskId, spot.kind));
+  for (qint64 id : layout.SceneIds()) {
+    const GameData::SceneInfo& scene = *layout.Scene(id);
+    for (const GameData::Hotspot& figure : scene.figures)
+      if (!ScenePainter::CanDraw(figure.kind))
+        return Fail(QString("%1: a figure of scene %2 has the kind \"%3\", which has no look")
+                        .arg(layoutPath).arg(id).arg(figure.kind));
+    for (const GameData::SceneState& state : scene.states)
+      for (const QString& kind : state.looks)
+        if (!ScenePainter::CanDraw(kind))
+          return Fail(QString("%1: picture %2 draws a hotspot or figure as \"%3\", which has no look")
+                          .arg(layoutPath, state.pictureId, kind));
+  }
   const QDir dir(outDir);
   for (qint64 id : layout.SceneIds()) {
     const GameData::SceneInfo& scene = *layout.Scene(id);
     QList<const GameData::MaskLayout*> masks;
     for (const QString& maskId : scene.maskIds) masks.append(layout.Mask(maskId));
-    const QString stem = SceneLayout::PictureStem(id);
-    for (int scale : {1, 2}) {
-      const QImage picture = Paint(GameData::kSceneWidth, GameData::kSceneHeight, scale, false,
-                                   [&](QPainter& p) { ScenePainter::DrawScene(p, scene, masks); });
-      const QString name = stem + (scale == 2 ? "@2x.png" : ".png");
-      if (!ArtKit::SavePng(picture, dir.filePath(name), &error)) return Fail(error);
+    // The scene as it first is, then in each later state.
+    QList<const GameData::SceneState*> states{nullptr};
+    for (const GameData::SceneState& state : scene.states) states.append(&state);
+    for (const GameData::SceneState* state : states) {
+      const QString stem = state ? SceneLayout::PictureStem(state->pictureId) : SceneLayout::PictureStem(id);
+      for (int scale : {1, 2}) {
+        const QImage picture = Paint(GameData::kSceneWidth, GameData::kSceneHeight, scale, false,
+                                     [&](QPainter& p) { ScenePainter::DrawScene(p, scene, masks, state); });
+        const QString name = stem + (scale == 2 ? "@2x.png" : ".png");
+        if (!ArtKit::SavePng(picture, dir.filePath(name), &error)) return Fail(error);
+      }
     }
   }
   for (const QString& maskId : layout.MaskIds()) {

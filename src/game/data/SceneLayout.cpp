@@ -73,6 +73,17 @@ bool ReadShape(const QJsonObject& o, Hotspot* h, QString* why) {
   return true;
 }
 
+bool ReadRgb(const QJsonValue& value, QRgb* colour, QString* why) {
+  QList<int> rgb;
+  if (!ReadInts(value, 3, &rgb) || rgb[0] < 0 || rgb[0] > 255 || rgb[1] < 0 || rgb[1] > 255 || rgb[2] < 0 ||
+      rgb[2] > 255) {
+    *why = "\"rgb\" must be three integers from 0 to 255";
+    return false;
+  }
+  *colour = qRgb(rgb[0], rgb[1], rgb[2]);
+  return true;
+}
+
 bool ReadHotspot(const QJsonValue& value, bool needsColour, Hotspot* h, QString* why) {
   if (!value.isObject()) {
     *why = "is not an object";
@@ -80,13 +91,7 @@ bool ReadHotspot(const QJsonValue& value, bool needsColour, Hotspot* h, QString*
   }
   const QJsonObject o = value.toObject();
   if (needsColour) {
-    QList<int> rgb;
-    if (!ReadInts(o.value("rgb"), 3, &rgb) || rgb[0] < 0 || rgb[0] > 255 || rgb[1] < 0 ||
-        rgb[1] > 255 || rgb[2] < 0 || rgb[2] > 255) {
-      *why = "\"rgb\" must be three integers from 0 to 255";
-      return false;
-    }
-    h->colour = qRgb(rgb[0], rgb[1], rgb[2]);
+    if (!ReadRgb(o.value("rgb"), &h->colour, why)) return false;
     if (h->colour == kMaskBackground) {
       *why = "uses the mask background colour (64, 64, 64)";
       return false;
@@ -101,6 +106,47 @@ bool ReadHotspot(const QJsonValue& value, bool needsColour, Hotspot* h, QString*
     return false;
   }
   return ReadShape(o, h, why);
+}
+
+// A figure has a kind and a shape; its label and its colour (which the looks
+// of buttons and levers show) are optional, as it is in no mask.
+bool ReadFigure(const QJsonValue& value, Hotspot* h, QString* why) {
+  if (!value.isObject()) {
+    *why = "is not an object";
+    return false;
+  }
+  const QJsonObject o = value.toObject();
+  if (o.contains("rgb") && !ReadRgb(o.value("rgb"), &h->colour, why)) return false;
+  h->kind = o.value("kind").toString();
+  h->label = o.value("label").toString();
+  if (h->kind.isEmpty()) {
+    *why = "needs a \"kind\"";
+    return false;
+  }
+  return ReadShape(o, h, why);
+}
+
+bool ReadState(const QJsonValue& value, SceneState* state, QString* why) {
+  const QJsonObject o = value.toObject();
+  state->pictureId = ValueAsId(o.value("picture"));
+  state->when = o.value("when").toString();
+  if (!value.isObject() || state->pictureId.isEmpty() || state->when.isEmpty()) {
+    *why = "needs a \"picture\" and the flag \"when\" it shows";
+    return false;
+  }
+  const QJsonObject looks = o.value("looks").toObject();
+  if (looks.isEmpty()) {
+    *why = "needs \"looks\": the kinds it draws otherwise";
+    return false;
+  }
+  for (auto it = looks.begin(); it != looks.end(); ++it) {
+    if (it.key().isEmpty() || it.value().toString().isEmpty()) {
+      *why = "\"looks\" must map a kind to a kind";
+      return false;
+    }
+    state->looks.insert(it.key(), it.value().toString());
+  }
+  return true;
 }
 
 }  // namespace
@@ -180,7 +226,10 @@ bool SceneLayout::LoadJson(const QByteArray& json, const QString& sourceName, QS
   // ids with one file name ("1004" and a mask "1004", "-5" and "_5") would
   // have the generator write one over the other. Picture 5 is the toolbar's.
   QSet<QString> files{PictureStem(QStringLiteral("5"))};
-  for (qint64 id : sceneOrder_) files.insert(PictureStem(id));
+  for (qint64 id : sceneOrder_) {
+    files.insert(PictureStem(id));
+    for (const SceneState& state : scenes_.value(id).states) files.insert(PictureStem(state.pictureId));
+  }
   for (const QString& id : maskOrder_) files.insert(PictureStem(id));
   for (const ItemOverlay& overlay : overlays_) files.insert(PictureStem(overlay.pictureId));
   auto claimFile = [&](const QString& id) {
@@ -234,6 +283,25 @@ bool SceneLayout::LoadJson(const QByteArray& json, const QString& sourceName, QS
       seenMasks.insert(mask.id);
       info.maskIds.append(mask.id);
       newMasks.append(mask);
+    }
+    const QJsonValue figures = s.value("figures");
+    if (!figures.isUndefined() && !figures.isArray()) return fail(where + ": \"figures\" is not a list");
+    for (qsizetype f = 0; f < figures.toArray().size(); ++f) {
+      Hotspot figure;
+      QString why;
+      if (!ReadFigure(figures.toArray().at(f), &figure, &why))
+        return fail(QString("%1, figure %2 %3").arg(where).arg(f + 1).arg(why));
+      info.figures.append(figure);
+    }
+    const QJsonValue states = s.value("states");
+    if (!states.isUndefined() && !states.isArray()) return fail(where + ": \"states\" is not a list");
+    for (qsizetype k = 0; k < states.toArray().size(); ++k) {
+      SceneState state;
+      QString why;
+      if (!ReadState(states.toArray().at(k), &state, &why))
+        return fail(QString("%1, state %2 %3").arg(where).arg(k + 1).arg(why));
+      if (!claimFile(state.pictureId)) return fileTwice(state.pictureId);
+      info.states.append(state);
     }
     seenScenes.insert(info.id);
     newScenes.append(info);

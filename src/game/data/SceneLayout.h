@@ -53,6 +53,14 @@ struct MaskLayout {
   QList<Hotspot> hotspots;
 };
 
+// A picture of a scene in a later state of the game (the power cut, the
+// drones knocked out): the same place and hotspots, some drawn in another look.
+struct SceneState {
+  QString pictureId;             // "31004-Dark": what the game draws in that state
+  QString when;                  // the saved flag that brings it: "saveCutPower"
+  QMap<QString, QString> looks;  // kind of a hotspot or figure -> the kind it is drawn as
+};
+
 struct SceneInfo {
   qint64 id = 0;
   QString region;
@@ -61,6 +69,11 @@ struct SceneInfo {
   QString note;   // short hint drawn at the foot of the picture
   QString text;   // longer text drawn in the picture (terminal pages, briefing)
   QStringList maskIds;  // the scene's own masks, in the layout's order
+  // What the picture shows besides the hotspots: figures that no click tells
+  // apart from the rest of the scene (the guards that any click only notices).
+  // They are in no mask; the label is optional.
+  QList<Hotspot> figures;
+  QList<SceneState> states;
 
   QString Facing() const;
 };

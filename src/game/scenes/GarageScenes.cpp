@@ -33,7 +33,8 @@ Condition EntryTooLong()
 Effect UndoRepair()
 {
     return If(FlagIs(&S::saveCarFixed, true),
-              {Clear(&S::saveCarFixed), SetEntry(&S::EngineCode, QString()), Sound(kSoundRepairUndone)});
+              {Clear(&S::saveCarFixed), SetEntry(&S::EngineCode, QString()), Sound(kSoundRepairUndone),
+               RedrawScene()});
 }
 
 Row EnginePart(Colour colour, const char* digit)
@@ -53,7 +54,7 @@ Effects CompletionCheck()
 {
     return {If(EntryIsAnswer(),
                {SetEntry(&S::EngineCode, QString()), Sound(kSoundEngineRepaired), Set(&S::saveCarFixed),
-                Award(35), Say("21202-EngineWorking.m4a")},
+                Award(35), RedrawScene(), Say("21202-EngineWorking.m4a")},
                {If(EntryTooLong() && FlagIs(&S::saveCarFixed, false),
                    {SetEntry(&S::EngineCode, QString()), Say("21202-Wrong.m4a")})})};
 }

@@ -44,7 +44,7 @@ Region MakeItemUseRegion()
          {Say("Inventory-Hammer-Glass2.m4a"), Count(&S::ClickHammerGlass)}},
         {0, hammer && SceneIs({3001}), {Die("Inventory-Hammer-GlassDead.m4a")}},
         {0, hammer && FlagIs(&S::saveBotsDisabled, false),
-         {Set(&S::saveBotsDisabled), Award(15), Sound(8), Say("Inventory-Hammer-BeatBots.m4a")}},
+         {Set(&S::saveBotsDisabled), Award(15), RedrawScene(), Sound(8), Say("Inventory-Hammer-BeatBots.m4a")}},
         {0, hammer, {Say("Inventory-Hammer-BotsDead.m4a")}},
 
         {1, SlotIs(1, "Alien Device"), {Say("Inventory-Device-Info.m4a")}},

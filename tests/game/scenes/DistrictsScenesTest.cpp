@@ -67,3 +67,21 @@ TEST_F(SceneTest, DistrictRowsThatMoveOrHurt)
         {"the store room's fourth view", 28004, {}, Any, Q{}},
     });
 }
+
+TEST_F(SceneTest, TheTubsShowThePoisonOnceItIsIn)
+{
+    w().SetScaleFactorForTests(1.0);
+    w().saveItem[4] = "Melchite";
+    w().SceneID = 22003;
+    w().RedrawGame();
+    EXPECT_TRUE(Shows("22003"));
+    Use(4);
+    ASSERT_TRUE(w().savePosioned);
+    EXPECT_TRUE(Shows("22003-Poisoned"));
+    w().TurnLeft();
+    ASSERT_EQ(w().SceneID, 19411);
+    EXPECT_TRUE(ClickOn(19501, Cyan));
+    ASSERT_EQ(w().SceneID, 22003);
+    EXPECT_TRUE(Shows("22003-Poisoned")) << "and it stays in";
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+}

@@ -86,3 +86,41 @@ TEST_F(SceneTest, TheMeetingRoomLineThenTheKeyCardOnTheSameClick)
     EXPECT_EQ(Trace(), (Q{"mask 32101", "say 0 32001-ConferenceRoom.m4a"}));
     EXPECT_EQ(w().saveIQPoints, 75);
 }
+
+TEST_F(SceneTest, TheFortressPicturesFollowTheDronesTheClipAndThePower)
+{
+    w().SetScaleFactorForTests(1.0);
+    w().saveItem[0] = "Hammer";
+    w().saveItem[4] = "Melchite";
+    w().SceneID = 29001;
+    w().RedrawGame();
+    EXPECT_TRUE(Shows("29001")) << "the drones hover";
+    Use(0);
+    ASSERT_TRUE(w().saveBotsDisabled);
+    EXPECT_TRUE(Shows("29001-Down")) << "knocked out with the hammer";
+    w().TurnRight();
+    w().TurnLeft();
+    EXPECT_TRUE(Shows("29001-Down")) << "and they stay down";
+    Use(4);
+    ASSERT_TRUE(w().saveCorrodedDoor);
+    EXPECT_TRUE(Shows("29001-Open")) << "the clip dissolved";
+
+    w().SceneID = 31004;
+    w().RedrawGame();
+    EXPECT_TRUE(Shows("31004")) << "the core glows";
+    w().SceneID = 31202;
+    w().RedrawGame();
+    EXPECT_TRUE(Shows("31202"));
+    ClickHere(Red);
+    ASSERT_EQ(w().SceneID, 31402);
+    EXPECT_TRUE(Shows("31402"));
+    Click(QPoint(293, 191));
+    ASSERT_EQ(w().SceneID, 31202);
+    EXPECT_TRUE(Shows("31202-Cut")) << "the red lever stays pulled";
+    EXPECT_FALSE(w().cvsTurnRight_MouseDown(1, 1));
+    EXPECT_FALSE(w().cvsTurnRight_MouseDown(1, 1));
+    EXPECT_FALSE(w().cvsTurnRight_MouseDown(1, 1));
+    ASSERT_EQ(w().SceneID, 31004);
+    EXPECT_TRUE(Shows("31004-Dark")) << "the core without power";
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+}

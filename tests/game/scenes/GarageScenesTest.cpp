@@ -21,13 +21,13 @@ TEST_F(SceneTest, TheEngineIsRepairedByTheSixPartsInOrder)
     for (Colour part : kRepair)
         ClickHere(part);
     EXPECT_EQ(Effects(), (Q{"sound 3", "sound 3", "sound 3", "sound 3", "sound 3", "sound 3", "sound 5",
-                            "redraw toolbar 85", "say 0 21202-EngineWorking.m4a"}));
+                            "redraw toolbar 85", "redraw game 21202", "say 0 21202-EngineWorking.m4a"}));
     EXPECT_TRUE(w().saveCarFixed);
     EXPECT_EQ(w().EngineCode, "");
 
     // A part touched afterwards undoes the repair; doing it again pays again.
     ClickHere(Cyan);
-    EXPECT_EQ(Effects(), (Q{"sound 6", "sound 3"}));
+    EXPECT_EQ(Effects(), (Q{"sound 6", "redraw game 21202", "sound 3"}));
     EXPECT_FALSE(w().saveCarFixed);
     EXPECT_EQ(w().EngineCode, "1");
     w().EngineCode = "";
@@ -39,7 +39,7 @@ TEST_F(SceneTest, TheEngineIsRepairedByTheSixPartsInOrder)
     // The yellow part sounds before it undoes the repair.
     Trace();
     ClickHere(Yellow);
-    EXPECT_EQ(Effects(), (Q{"sound 3", "sound 6"}));
+    EXPECT_EQ(Effects(), (Q{"sound 3", "sound 6", "redraw game 21202"}));
     EXPECT_EQ(w().EngineCode, "6");
 }
 
@@ -98,4 +98,33 @@ TEST_F(SceneTest, TheIgnitionBeforeAndAfterTheRepairAndTheFirstFlight)
         {"later flights", 21002, car(true, true), Yellow, Q{"redraw game 29003"}},
         {"the flight lands", 21411, {}, Black, Q{"redraw game 29003"}},
     });
+}
+
+TEST_F(SceneTest, TheEngineShowsItRunsOnlyWhileItIsRepaired)
+{
+    w().SetScaleFactorForTests(1.0);
+    w().SceneID = 21202;
+    w().RedrawGame();
+    EXPECT_TRUE(Shows("21202"));
+    for (Colour part : kRepair)
+        ClickHere(part);
+    ASSERT_TRUE(w().saveCarFixed);
+    EXPECT_TRUE(Shows("21202-Running")) << "its lamp lit";
+    w().TurnLeft();
+    ASSERT_EQ(w().SceneID, 21002);
+    EXPECT_TRUE(Shows("21002-Running"));
+    w().TurnLeft();
+    ASSERT_EQ(w().SceneID, 21001);
+    EXPECT_TRUE(Shows("21001-Running"));
+
+    // Touching a part of the running engine undoes the repair, at once.
+    w().TurnRight();
+    ClickHere(Blue);
+    ASSERT_EQ(w().SceneID, 21202);
+    ClickHere(Cyan);
+    ASSERT_FALSE(w().saveCarFixed);
+    EXPECT_TRUE(Shows("21202"));
+    w().TurnLeft();
+    EXPECT_TRUE(Shows("21002"));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
 }

@@ -57,7 +57,7 @@ TEST_F(ItemUseTest, TheHammer)
          Q{"timer off", "music stop", "sound 4", "redraw game 0", "say 0 Inventory-Hammer-GlassDead.m4a"}, false,
          counted(2)},
         {"the drones", 29001, 0, "Hammer", {},
-         Q{"redraw toolbar 65", "sound 8", "say 0 Inventory-Hammer-BeatBots.m4a"}, false,
+         Q{"redraw toolbar 65", "redraw game 29001", "sound 8", "say 0 Inventory-Hammer-BeatBots.m4a"}, false,
          [](const GameState& s) { EXPECT_TRUE(s.saveBotsDisabled); }},
         {"the drones again", 29001, 0, "Hammer", [](GameState& s) { s.saveBotsDisabled = true; },
          Q{"say 0 Inventory-Hammer-BotsDead.m4a"}},

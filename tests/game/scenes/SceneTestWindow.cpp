@@ -134,6 +134,15 @@ const GameData::SceneLayout& SceneTest::Layout()
     return layout;
 }
 
+bool SceneTest::Shows(const QString& pictureId)
+{
+    const QImage picture(QStringLiteral(ZV_TEST_RESOURCES_DIR "/Scenes/") + GameData::SceneLayout::PictureStem(pictureId)
+                         + QStringLiteral(".png"));
+    EXPECT_FALSE(picture.isNull()) << pictureId.toStdString();
+    return w().CurrentPicture
+        && w().CurrentPicture->Pic.convertToFormat(QImage::Format_ARGB32) == picture.convertToFormat(QImage::Format_ARGB32);
+}
+
 std::optional<QPoint> SceneTest::Spot(const QVariant& mask, Scenes::Colour colour,
                                       const std::optional<std::pair<QVariant, Scenes::Colour>>& also)
 {

@@ -82,6 +82,10 @@ protected:
     void UseOwnMask(const QVariant& id, const QImage& mask);
     static QImage FlatMask(const QColor& colour, QSize size = QSize(587, 383));
 
+    // Whether the scene view shows the generated picture `pictureId` whole
+    // (the window drawing at scale 1).
+    bool Shows(const QString& pictureId);
+
     static std::optional<QPoint> Spot(const QVariant& mask, Scenes::Colour colour,
                                       const std::optional<std::pair<QVariant, Scenes::Colour>>& also = {});
 
