@@ -16,11 +16,14 @@ struct ResourcesFolderGuard {
   }
 };
 
-bool LogHas(const QString& text) {
+int LogCount(const QString& text) {
+  int count = 0;
   for (const QString& line : CoreBasicUI::DebugLogLines())
-    if (line.contains(text)) return true;
-  return false;
+    if (line.contains(text)) ++count;
+  return count;
 }
+
+bool LogHas(const QString& text) { return LogCount(text) > 0; }
 
 }  // namespace
 
@@ -34,6 +37,9 @@ TEST(InstalledDataTest, MissingDataIsLoggedAndReadOnceItIsThere) {
   EXPECT_TRUE(GameData::SceneLayout::Installed().IsEmpty());
   EXPECT_TRUE(LogHas("Cannot load the voice script"));
   EXPECT_TRUE(LogHas("Cannot load the scene layout"));
+  // The scene view asks at every redraw: a broken install is told once.
+  for (int redraw = 0; redraw < 5; ++redraw) GameData::SceneLayout::Installed();
+  EXPECT_EQ(LogCount("Cannot load the scene layout"), 1);
 
   // A failed load is not kept: the next call finds the installed files.
   FolderItemExtension::SetResourcesFolderForTests(ZV_TEST_RESOURCES_DIR);

@@ -16,10 +16,21 @@ QString InstalledDataPath(const QStringList& parts) {
   return FolderItemExtension::GetLocalSupportFileTVL(false, QStringList{"Data"} + parts);
 }
 
+// A broken install is tried again at each use (a later lookup may find the
+// data), but the scene view asks at every redraw: the same failure is logged
+// once, not at every turn.
+void LogLoadFailure(QString& lastLogged, const QString& line) {
+  if (line == lastLogged)
+    return;
+  lastLogged = line;
+  CoreBasicUI::DebugLogTVL(line);
+}
+
 }  // namespace
 
 const SceneLayout& SceneLayout::Installed() {
   static SceneLayout layout;
+  static QString lastLogged;
   if (layout.IsEmpty()) {
     SceneLayout fresh;
     QString error;
@@ -27,20 +38,21 @@ const SceneLayout& SceneLayout::Installed() {
     if (fresh.LoadFolder(folder, &error))
       layout = fresh;
     else
-      CoreBasicUI::DebugLogTVL("Cannot load the scene layout: " + error);
+      LogLoadFailure(lastLogged, "Cannot load the scene layout: " + error);
   }
   return layout;
 }
 
 const VoiceScript& VoiceScript::Installed() {
   static VoiceScript script;
+  static QString lastLogged;
   if (script.IsEmpty()) {
     VoiceScript fresh;
     QString error;
     if (fresh.LoadFile(InstalledDataPath({"VoiceScript.json"}), &error))
       script = fresh;
     else
-      CoreBasicUI::DebugLogTVL("Cannot load the voice script: " + error);
+      LogLoadFailure(lastLogged, "Cannot load the voice script: " + error);
   }
   return script;
 }
