@@ -387,7 +387,11 @@ TEST_F(ProgramUnderAWindowManager, ClosingWhatWillBeSentGivesTheKeyboardBackToTh
     }));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(sent));
     const xcb_window_t sentId = Id(sent->windowHandle());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return wm->Focus() == sentId && QApplication::focusWidget(); }));
+    // Qt hears of the new focus after the X server has moved it: until then
+    // its focus widget is still the crash window's button.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return wm->Focus() == sentId && QApplication::focusWidget() && QApplication::focusWidget()->window() == sent;
+    }));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !wm->Managed(sentId); }));
     EXPECT_TRUE(QTest::qWaitFor([&] { return wm->Focus() == crashId; }));
