@@ -1,6 +1,7 @@
 #include "ui/WindowInUse.h"
 
 #include "platform/WindowManagerHints.h"
+#include "ui/KeysInUse.h"
 #include "ui/WindowTVL.h"
 
 #include <QApplication>
@@ -271,6 +272,7 @@ void WatchWindowsInUseTVL()
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
     if (app && !Watch())
         Watch() = new WindowsInUse(app);
+    WatchKeysTVL();
 }
 
 QWidget* WindowInUseTVL(const QWidget* except)
