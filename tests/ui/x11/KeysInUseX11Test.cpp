@@ -5,12 +5,17 @@
 #include "bugreport/wndBugReporterFloating.h"
 #include "controls/MenuWindowTestSupport.h"
 #include "controls/NSToolbarTVL.h"
+#include "core/CoreBasicUI.h"
+#include "update/SoftwareUpdate.h"
 #include "preferences/wndDebugLog.h"
+#include "support/TlsFixtureServer.h"
 #include "ui/ccMsgBox.h"
+#include "update/wndUpdateAvailable.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -145,4 +150,55 @@ TEST_F(KeysUnderAWindowManager, AHeldReturnPressesNothingInTheWindowItOpened)
         EXPECT_EQ(QDir::home().entryList(QDir::Files), homeBefore) << "nothing was written";
         CloseEverything();
     }
+}
+
+// The update window that a check of the program's own opens while the player
+// types into the crash window's form comes up above it, but every key goes on
+// into the form: none presses Download there. Held Backspace still repeats in
+// the field it was pressed in. (With no keys before it, such a window takes
+// the keyboard: the rating prompt in WindowInUseX11Test.)
+TEST_F(KeysUnderAWindowManager, AWindowOpenedByItselfLeavesTheKeyboardWhereThePlayerTypes)
+{
+    TlsFixtureServer server;
+    ASSERT_TRUE(server.Start()) << server.ErrorString().toStdString();
+    server.RouteXml("/postback/versioncheck.php", "<?xml version=\"1.0\"?><updates><zorvathii><version>9.0</version>"
+                                                  "<macpath>" + server.Url("/update.zip").toUtf8()
+                        + "</macpath><releasenotes>New</releasenotes></zorvathii></updates>");
+    CorePreferences::SetPrefsValue(CoreWhiteLabel::kServerBaseURLKey, server.BaseUrl());
+    wndMain* game = Start(true, false);
+    ASSERT_TRUE(game);
+    QPointer<wndBugReporterFloating> crash = Shown<wndBugReporterFloating>();
+    ASSERT_TRUE(crash);
+    const xcb_window_t crashId = Id(crash->windowHandle());
+    QLineEdit* name = crash->myBugReporter()->txtName();
+    ASSERT_TRUE(TabTo(name));
+
+    keyboard.Type("Crash Tester");
+    // The periodic check, as the program makes it by itself.
+    CoreBasicUI::ShowCheckForUpdates(QString(), true);
+    wndUpdateAvailable* update = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (update = Shown<wndUpdateAvailable>()) != nullptr; }, 10000));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(update));
+    const xcb_window_t updateId = Id(update->windowHandle());
+    int pressed = 0;
+    for (QAbstractButton* b : update->findChildren<QAbstractButton*>())
+        QObject::connect(b, &QAbstractButton::pressed, update, [&pressed] { ++pressed; });
+    const QString sentence = QStringLiteral("Crash Tester is my name");
+    const QString spare = QString(30, u'x');
+    keyboard.Type(" is my name" + spare);
+    // Held past the server's repeat delay: it repeats where it went down.
+    keyboard.Press(RealKeyboard::kBackSpace);
+    QTest::qWait(900);
+    keyboard.Release(RealKeyboard::kBackSpace);
+    QTest::qWait(200);
+
+    const QString typed = name->text();
+    EXPECT_TRUE((sentence + spare).startsWith(typed) && typed.startsWith(sentence)) << typed.toStdString();
+    EXPECT_LT(typed.size(), (sentence + spare).size() - 1) << "Backspace repeated";
+    EXPECT_TRUE(update->isVisible());
+    EXPECT_EQ(pressed, 0) << "a key pressed a button of the update window";
+    EXPECT_TRUE(wm->Above(updateId, crashId)) << "it is seen";
+    EXPECT_EQ(wm->Focus(), crashId);
+    EXPECT_EQ(QApplication::activeWindow(), crash);
+    CloseEverything();
 }
