@@ -189,7 +189,9 @@ TEST_F(ProgramUnderAWindowManager, ClosingWhatWillBeSentGivesTheKeyboardBackToTh
     QPointer<wndBugReporterFloating> crash = Shown<wndBugReporterFloating>();
     ASSERT_TRUE(crash && QTest::qWaitForWindowExposed(crash));
     const xcb_window_t crashId = Id(crash->windowHandle());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return wm->Focus() == crashId && QApplication::focusWidget(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return wm->Focus() == crashId && QApplication::focusWidget() && QApplication::focusWidget()->window() == crash;
+    }));
     QPushButton* show = crash->myBugReporter()->btnShowWhatWillBeSent();
     for (int tabs = 0; tabs < 10 && QApplication::focusWidget() != show; ++tabs)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
