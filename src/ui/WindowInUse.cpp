@@ -1,5 +1,7 @@
 #include "ui/WindowInUse.h"
 
+#include "platform/WindowManagerHints.h"
+#include "ui/KeysInUse.h"
 #include "ui/WindowTVL.h"
 
 #include <QApplication>
@@ -156,7 +158,26 @@ private:
     {
         m_boxes.removeIf([box](const Box& b) { return !b.box || b.box == box; });
         m_boxes.append(Box{box, owner});
+        GiveBackBeforeItGoes(box);
     }
+
+    // A dialog that answers (Save, Cancel, a box's OK) is hidden without a
+    // close, and its Hide comes once it is off the screen: the window manager
+    // has seen the window with the keyboard go by then and may already have
+    // handed the keyboard to a window of its own choosing. Its native window
+    // says it goes before it is taken off the screen.
+    void GiveBackBeforeItGoes(QWidget* box)
+    {
+        QWindow* window = box->windowHandle();
+        if (!window || window->property(kGivesBackBeforeItGoes).toBool())
+            return;
+        window->setProperty(kGivesBackBeforeItGoes, true);
+        connect(window, &QWindow::visibleChanged, this, [this, box = QPointer<QWidget>(box)](bool visible) {
+            if (!visible && box && HandsBackFocus(box))
+                GiveBackFocus(OwnerOfOpenBox(box, false));
+        });
+    }
+    static constexpr const char* kGivesBackBeforeItGoes = "zvGivesBackBeforeItGoes";
 
     // A window that opens over the crash window, neither a box nor a window of
     // another, gives the keyboard back as it goes to the window in use, or to
@@ -226,8 +247,10 @@ private:
         owner->raise();
         // Asked of the window itself: Qt's activateWindow takes a window whose
         // box has the focus for active already and asks nothing.
-        if (QWindow* window = owner->windowHandle())
+        if (QWindow* window = owner->windowHandle()) {
             window->requestActivate();
+            WindowManagerHints::GiveKeyboardTo(window);
+        }
     }
 
     QList<Box> m_boxes;
@@ -249,6 +272,7 @@ void WatchWindowsInUseTVL()
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
     if (app && !Watch())
         Watch() = new WindowsInUse(app);
+    WatchKeysTVL();
 }
 
 QWidget* WindowInUseTVL(const QWidget* except)

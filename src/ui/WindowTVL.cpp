@@ -159,14 +159,18 @@ void WindowTVL::RebuildWindowMenu()
 
 void WindowTVL::ShowParentless(bool activate)
 {
-    if (activate && !ApplicationIsFrontmost())
+    // A window asked to show without taking the keyboard (one the program
+    // opens while the player types elsewhere) is still raised to be seen.
+    const bool takesKeyboard = !testAttribute(Qt::WA_ShowWithoutActivating);
+    if (activate && takesKeyboard && !ApplicationIsFrontmost())
         ActivateApplication();
     EnsureOpened();
     if (isMinimized())
         setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();
-    activateWindow();
+    if (takesKeyboard)
+        activateWindow();
 }
 
 void WindowTVL::Show(const QString& caller, bool dontActivate)

@@ -81,7 +81,8 @@ public:
 
     // Shows the window without a parent, first bringing the application to the
     // front when it is not already and dontActivate is False. The caller text is
-    // not used.
+    // not used. With Qt::WA_ShowWithoutActivating set it is raised but leaves
+    // the keyboard where it is.
     void Show(const QString& caller = {}, bool dontActivate = false);
     // Shows the window over a parent (none allowed), first hiding the floating
     // windows while HideFloatersWhenShow is True. Never activates the application.

@@ -1,5 +1,6 @@
 #include "ui/WindowTurns.h"
 
+#include "ui/KeysInUse.h"
 #include "ui/WindowTVL.h"
 
 #include <QEvent>
@@ -100,7 +101,16 @@ void ShowNext()
         if (!next.window)
             continue;
         Watcher().Watch(next.window);
+        // The player is typing into another window of ours: this one comes up
+        // where it is seen but leaves the keyboard there, so that the rest of
+        // what they type presses nothing in it; a click or the Window menu
+        // reaches it.
+        const bool leaveKeyboard = CoreBasicUI::WindowTypedInTVL(next.window) != nullptr;
+        if (leaveKeyboard)
+            next.window->setAttribute(Qt::WA_ShowWithoutActivating);
         next.show();
+        if (leaveKeyboard && next.window)
+            next.window->setAttribute(Qt::WA_ShowWithoutActivating, false);
         // A window that did not open ends its turn at once.
         if (!next.window || !next.window->isVisible())
             Watcher().Release();

@@ -7,6 +7,8 @@ class QWidget;
 // The windows the program opens of its own accord (the maker's update window,
 // announcement and rating prompt) take turns: one opens, and the next only
 // when that one has closed, so a person is never met by a stack of them.
+// One whose turn comes while the player is typing into another window of ours
+// (CoreBasicUI::WindowTypedInTVL) shows without taking the keyboard.
 // Once the program has begun to quit (WindowTVL::ApplicationQuitting) none
 // opens any more: closing the window whose turn it is, as Quit & Install
 // does, would otherwise open the next one on the way out. The program's own

@@ -1,0 +1,204 @@
+#include "OwnXServer.h"
+#include "ProgramUnderAWindowManager.h"
+#include "RealKeyboard.h"
+
+#include "bugreport/wndBugReporterFloating.h"
+#include "controls/MenuWindowTestSupport.h"
+#include "controls/NSToolbarTVL.h"
+#include "core/CoreBasicUI.h"
+#include "update/SoftwareUpdate.h"
+#include "preferences/wndDebugLog.h"
+#include "support/TlsFixtureServer.h"
+#include "ui/ccMsgBox.h"
+#include "update/wndUpdateAvailable.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+class KeysUnderAWindowManager : public ProgramUnderAWindowManager {
+protected:
+    void SetUp() override
+    {
+        ProgramUnderAWindowManager::SetUp();
+        if (IsSkipped())
+            return;
+        ASSERT_TRUE(keyboard.Available()) << "the test's X server has no XTEST";
+        // The boxes show, to be met by the keys.
+        CoreBasicUI::SetMsgBoxInterceptor({});
+    }
+
+    // Tabs with real keys until `control` has the focus.
+    bool TabTo(QWidget* control)
+    {
+        for (int tabs = 0; tabs < 20; ++tabs) {
+            if (QTest::qWaitFor([&] { return QApplication::focusWidget() == control; }, 300))
+                return true;
+            keyboard.Tap(RealKeyboard::kTab);
+        }
+        return false;
+    }
+
+    RealKeyboard keyboard;
+};
+
+// The windows of ours that show now.
+QList<QPointer<QWidget>> ShowingWindows()
+{
+    QList<QPointer<QWidget>> showing;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowType() != Qt::ToolTip && w->windowType() != Qt::Popup)
+            showing << w;
+    return showing;
+}
+
+} // namespace
+
+// Return held down on a button that opens a window presses that button once:
+// its repeats press nothing in the window that opened (Save in the save
+// dialog, OK in a box), nor the button again once that window has gone. The
+// window stays open and nothing is written.
+TEST_F(KeysUnderAWindowManager, AHeldReturnPressesNothingInTheWindowItOpened)
+{
+    const struct {
+        const char* what;
+        bool crashed;
+        // The button, made ready in the window the player uses.
+        std::function<QWidget*(wndMain*)> button;
+        std::function<bool(QWidget*)> isOpened;
+    } cases[] = {
+        {"Save Report... in the crash window", true,
+         [](wndMain*) -> QWidget* {
+             auto* crash = Shown<wndBugReporterFloating>();
+             return crash ? crash->myBugReporter()->btnSaveReport() : nullptr;
+         },
+         [](QWidget* w) { return qobject_cast<QFileDialog*>(w) != nullptr; }},
+        {"Submit Report in the crash window, without an e-mail address", true,
+         [](wndMain*) -> QWidget* {
+             auto* crash = Shown<wndBugReporterFloating>();
+             return crash ? crash->myBugReporter()->btnSubmitReport() : nullptr;
+         },
+         [](QWidget* w) { return w->findChild<ccMsgBox*>() != nullptr; }},
+        {"Save As... in the Debug Log", false,
+         [this](wndMain* game) -> QWidget* {
+             if (!Use(game) || !ChooseFromMenuBar(game, "Help", "Debug Log"))
+                 return nullptr;
+             auto* log = Shown<wndDebugLog>();
+             if (!log || !QTest::qWaitFor([&] { return QApplication::activeWindow() == log; }))
+                 return nullptr;
+             CrossToolbarTVL* toolbar = log->xToolbar();
+             return toolbar->xMacToolbar->widgetForAction(toolbar->GetToolbarItemMac("btnExport"));
+         },
+         [](QWidget* w) { return qobject_cast<QFileDialog*>(w) != nullptr; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QStringList homeBefore = QDir::home().entryList(QDir::Files);
+        wndMain* game = Start(c.crashed, false);
+        ASSERT_TRUE(game);
+        QWidget* button = c.button(game);
+        ASSERT_TRUE(button);
+        ASSERT_TRUE(TabTo(button));
+        const QList<QPointer<QWidget>> before = ShowingWindows();
+
+        // Return is held past the server's repeat delay; the windows that
+        // open meanwhile are noted as they come.
+        QList<QPointer<QWidget>> opened;
+        QTimer watch;
+        watch.callOnTimeout([&] {
+            for (const QPointer<QWidget>& w : ShowingWindows())
+                if (!before.contains(w) && !opened.contains(w))
+                    opened << w;
+        });
+        watch.start(5);
+        // What is open once the key is let go; then the player closes it.
+        bool looked = false;
+        int openNow = 0;
+        bool openedIsTheOne = false;
+        keyboard.Press(RealKeyboard::kReturn);
+        QTimer::singleShot(1500, &watch, [&] {
+            keyboard.Release(RealKeyboard::kReturn);
+            QTimer::singleShot(400, &watch, [&] {
+                QList<QPointer<QWidget>> now;
+                for (const QPointer<QWidget>& w : ShowingWindows())
+                    if (!before.contains(w))
+                        now << w;
+                openNow = int(now.size());
+                openedIsTheOne = opened.size() == 1 && now == opened && c.isOpened(opened.first());
+                looked = true;
+                for (const QPointer<QWidget>& w : now)
+                    if (w)
+                        w->close();
+            });
+        });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return looked; }, 20000));
+        watch.stop();
+
+        EXPECT_EQ(opened.size(), 1) << "windows opened";
+        EXPECT_EQ(openNow, 1) << "windows open once the key is let go";
+        EXPECT_TRUE(openedIsTheOne);
+        EXPECT_EQ(QDir::home().entryList(QDir::Files), homeBefore) << "nothing was written";
+        CloseEverything();
+    }
+}
+
+// The update window that a check of the program's own opens while the player
+// types into the crash window's form comes up above it, but every key goes on
+// into the form: none presses Download there. Held Backspace still repeats in
+// the field it was pressed in. (With no keys before it, such a window takes
+// the keyboard: the rating prompt in WindowInUseX11Test.)
+TEST_F(KeysUnderAWindowManager, AWindowOpenedByItselfLeavesTheKeyboardWhereThePlayerTypes)
+{
+    TlsFixtureServer server;
+    ASSERT_TRUE(server.Start()) << server.ErrorString().toStdString();
+    server.RouteXml("/postback/versioncheck.php", "<?xml version=\"1.0\"?><updates><zorvathii><version>9.0</version>"
+                                                  "<macpath>" + server.Url("/update.zip").toUtf8()
+                        + "</macpath><releasenotes>New</releasenotes></zorvathii></updates>");
+    CorePreferences::SetPrefsValue(CoreWhiteLabel::kServerBaseURLKey, server.BaseUrl());
+    wndMain* game = Start(true, false);
+    ASSERT_TRUE(game);
+    QPointer<wndBugReporterFloating> crash = Shown<wndBugReporterFloating>();
+    ASSERT_TRUE(crash);
+    const xcb_window_t crashId = Id(crash->windowHandle());
+    QLineEdit* name = crash->myBugReporter()->txtName();
+    ASSERT_TRUE(TabTo(name));
+
+    keyboard.Type("Crash Tester");
+    // The periodic check, as the program makes it by itself.
+    CoreBasicUI::ShowCheckForUpdates(QString(), true);
+    wndUpdateAvailable* update = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (update = Shown<wndUpdateAvailable>()) != nullptr; }, 10000));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(update));
+    const xcb_window_t updateId = Id(update->windowHandle());
+    int pressed = 0;
+    for (QAbstractButton* b : update->findChildren<QAbstractButton*>())
+        QObject::connect(b, &QAbstractButton::pressed, update, [&pressed] { ++pressed; });
+    const QString sentence = QStringLiteral("Crash Tester is my name");
+    const QString spare = QString(30, u'x');
+    keyboard.Type(" is my name" + spare);
+    // Held past the server's repeat delay: it repeats where it went down.
+    keyboard.Press(RealKeyboard::kBackSpace);
+    QTest::qWait(900);
+    keyboard.Release(RealKeyboard::kBackSpace);
+    QTest::qWait(200);
+
+    const QString typed = name->text();
+    EXPECT_TRUE((sentence + spare).startsWith(typed) && typed.startsWith(sentence)) << typed.toStdString();
+    EXPECT_LT(typed.size(), (sentence + spare).size() - 1) << "Backspace repeated";
+    EXPECT_TRUE(update->isVisible());
+    EXPECT_EQ(pressed, 0) << "a key pressed a button of the update window";
+    EXPECT_TRUE(wm->Above(updateId, crashId)) << "it is seen";
+    EXPECT_EQ(wm->Focus(), crashId);
+    EXPECT_EQ(QApplication::activeWindow(), crash);
+    CloseEverything();
+}
