@@ -66,6 +66,7 @@ void DrawVehicle(QPainter& p, const Spot& s);
 // ---- Machines and their controls (MachineLooks.cpp) ----
 void DrawTerminal(QPainter& p, const Spot& s);
 void DrawTerminalOff(QPainter& p, const Spot& s);
+void DrawViewScreen(QPainter& p, const Spot& s);
 void DrawPanel(QPainter& p, const Spot& s);
 void DrawWaterPanel(QPainter& p, const Spot& s);
 void DrawPowerBox(QPainter& p, const Spot& s);

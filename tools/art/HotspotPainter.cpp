@@ -122,6 +122,7 @@ const Look kLooks[] = {
     // Machines and their controls.
     {"terminal", Looks::DrawTerminal},
     {"terminal-off", Looks::DrawTerminalOff},
+    {"view-screen", Looks::DrawViewScreen},
     {"panel", Looks::DrawPanel},
     {"water-panel", Looks::DrawWaterPanel},
     {"power-box", Looks::DrawPowerBox},
