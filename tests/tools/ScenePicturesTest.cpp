@@ -134,6 +134,8 @@ TEST_F(ScenePicturesTest, EachPictureShowsWhatItsSceneSays) {
       {8004, "8004", "terminal-off", 1, "A computer, but I cannot turn its display on."},
       {1003, "1003", "beam", 1, "What is that light? I had better go and take a look."},
       {10002, "10002", "view-screen", 1, "A display screen without any power switch."},
+      {3001, "3001", "structures", 1, "A shield bars the way to those structures."},
+      {19201, "19201", "gate", 1, "The City Gate"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.picture) + ": " + c.says);

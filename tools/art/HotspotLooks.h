@@ -62,6 +62,8 @@ void DrawShield(QPainter& p, const Spot& s);
 void DrawPad(QPainter& p, const Spot& s);
 void DrawSign(QPainter& p, const Spot& s);
 void DrawVehicle(QPainter& p, const Spot& s);
+void DrawGate(QPainter& p, const Spot& s);
+void DrawDistantStructures(QPainter& p, const Spot& s);
 
 // ---- Machines and their controls (MachineLooks.cpp) ----
 void DrawTerminal(QPainter& p, const Spot& s);

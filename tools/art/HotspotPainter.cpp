@@ -119,6 +119,8 @@ const Look kLooks[] = {
     {"pad", Looks::DrawPad},
     {"sign", Looks::DrawSign},
     {"vehicle", Looks::DrawVehicle},
+    {"gate", Looks::DrawGate},
+    {"structures", Looks::DrawDistantStructures},
     // Machines and their controls.
     {"terminal", Looks::DrawTerminal},
     {"terminal-off", Looks::DrawTerminalOff},
