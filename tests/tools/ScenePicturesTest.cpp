@@ -135,6 +135,9 @@ TEST_F(ScenePicturesTest, EachPictureShowsWhatItsSceneSays) {
       {1003, "1003", "beam", 1, "What is that light? I had better go and take a look."},
       {10002, "10002", "view-screen", 1, "A display screen without any power switch."},
       {3001, "3001", "structures", 1, "A shield bars the way to those structures."},
+      {11013, "11013", "table", 1, "Arrival Room: the Table"},
+      {12011, "12011", "panel", 2, "This must be the control centre of the vortex."},
+      {19001, "19001", "creature", 1, "Wait, is that one of the aliens?"},
       {19201, "19201", "gate", 1, "The City Gate"},
   };
   for (const Case& c : cases) {
