@@ -139,6 +139,8 @@ TEST_F(ScenePicturesTest, EachPictureShowsWhatItsSceneSays) {
       {12011, "12011", "panel", 2, "This must be the control centre of the vortex."},
       {19001, "19001", "creature", 1, "Wait, is that one of the aliens?"},
       {19201, "19201", "gate", 1, "The City Gate"},
+      {21411, "21411", "fortress", 1,
+       "The hovercraft rises from the garage floor and races across the dunes towards the fortress."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.picture) + ": " + c.says);

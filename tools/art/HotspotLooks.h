@@ -64,6 +64,7 @@ void DrawSign(QPainter& p, const Spot& s);
 void DrawVehicle(QPainter& p, const Spot& s);
 void DrawGate(QPainter& p, const Spot& s);
 void DrawDistantStructures(QPainter& p, const Spot& s);
+void DrawDistantFortress(QPainter& p, const Spot& s);
 
 // ---- Machines and their controls (MachineLooks.cpp) ----
 void DrawTerminal(QPainter& p, const Spot& s);

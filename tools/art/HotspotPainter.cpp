@@ -121,6 +121,7 @@ const Look kLooks[] = {
     {"vehicle", Looks::DrawVehicle},
     {"gate", Looks::DrawGate},
     {"structures", Looks::DrawDistantStructures},
+    {"fortress", Looks::DrawDistantFortress},
     // Machines and their controls.
     {"terminal", Looks::DrawTerminal},
     {"terminal-off", Looks::DrawTerminalOff},

@@ -338,4 +338,18 @@ void DrawDistantStructures(QPainter& p, const Spot& s) {
   }
 }
 
+void DrawDistantFortress(QPainter& p, const Spot& s) {
+  // The fortress far off across the dunes: a long grey wall with a tower at
+  // each end, battlements along the top and its dark door in the middle.
+  const QRectF& r = s.r;
+  const QColor stone(120, 115, 120), edge(60, 55, 65);
+  Fill(p, Part(r, 0.08, 0.35, 0.84, 0.65), Down(r, stone, stone.darker(130)), edge, 1.5);
+  for (double x : {0.0, 0.8})
+    Fill(p, Part(r, x, 0.15, 0.2, 0.85), Down(r, stone.lighter(110), stone.darker(125)), edge, 1.5);
+  for (double x = 0.22; x < 0.78; x += 0.09) Fill(p, Part(r, x, 0.25, 0.05, 0.1), stone, edge, 1);
+  p.setPen(QPen(edge, 1));
+  for (double y : {0.55, 0.75}) p.drawLine(At(r, 0.08, y), At(r, 0.92, y));
+  Fill(p, Part(r, 0.44, 0.6, 0.12, 0.4), QColor(70, 50, 35), edge, 1);
+}
+
 }  // namespace ScenePainter::Looks
