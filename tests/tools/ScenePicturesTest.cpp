@@ -141,6 +141,9 @@ TEST_F(ScenePicturesTest, EachPictureShowsWhatItsSceneSays) {
       {19201, "19201", "gate", 1, "The City Gate"},
       {21411, "21411", "fortress", 1,
        "The hovercraft rises from the garage floor and races across the dunes towards the fortress."},
+      {2002, "2002", "devices", 1, "These devices must be making the hologram ring around the island."},
+      {20002, "20002", "devices", 1, "I had better leave these devices alone."},
+      {14001, "14001", "hot-pools", 1, "Those pools of ooze are far too hot to go near."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.picture) + ": " + c.says);

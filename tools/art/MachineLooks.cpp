@@ -274,6 +274,16 @@ void DrawDevice(QPainter& p, const Spot& s) {
   p.restore();
 }
 
+void DrawDevices(QPainter& p, const Spot& s) {
+  // Several of those devices side by side, of different heights.
+  const QRectF& r = s.r;
+  for (const QRectF& one : {Part(r, 0, 0.3, 0.3, 0.7), Part(r, 0.35, 0, 0.3, 1), Part(r, 0.7, 0.4, 0.3, 0.6)}) {
+    QPainterPath outline;
+    outline.addRect(one);
+    DrawDevice(p, Spot{s.hotspot, outline, one, s.style});
+  }
+}
+
 void DrawMachine(QPainter& p, const Spot& s) {
   // Nothing a person would build: a bronze body under a glass dome with a
   // glowing swirl, a coil up one side, dials and a pipe that goes nowhere.
