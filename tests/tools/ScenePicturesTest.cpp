@@ -133,6 +133,17 @@ TEST_F(ScenePicturesTest, EachPictureShowsWhatItsSceneSays) {
       {8002, "8002", "terminal-off", 1, "A computer, but I cannot turn its display on."},
       {8004, "8004", "terminal-off", 1, "A computer, but I cannot turn its display on."},
       {1003, "1003", "beam", 1, "What is that light? I had better go and take a look."},
+      {10002, "10002", "view-screen", 1, "A display screen without any power switch."},
+      {3001, "3001", "structures", 1, "A shield bars the way to those structures."},
+      {11013, "11013", "table", 1, "Arrival Room: the Table"},
+      {12011, "12011", "panel", 2, "This must be the control centre of the vortex."},
+      {19001, "19001", "creature", 1, "Wait, is that one of the aliens?"},
+      {19201, "19201", "gate", 1, "The City Gate"},
+      {21411, "21411", "fortress", 1,
+       "The hovercraft rises from the garage floor and races across the dunes towards the fortress."},
+      {2002, "2002", "devices", 1, "These devices must be making the hologram ring around the island."},
+      {20002, "20002", "devices", 1, "I had better leave these devices alone."},
+      {14001, "14001", "hot-pools", 1, "Those pools of ooze are far too hot to go near."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.picture) + ": " + c.says);

@@ -66,6 +66,22 @@ void DrawTerminalOff(QPainter& p, const Spot& s) {
   p.drawRect(Part(r, 0.15, 0.8, 0.7, 0.1));
 }
 
+void DrawViewScreen(QPainter& p, const Spot& s) {
+  // A wide display hung on the wall: a thin frame round dark glass, and no
+  // keys, knobs or switch anywhere on it.
+  const QRectF& r = s.r;
+  p.setPen(QPen(QColor(25, 27, 32), 3));
+  for (double x : {0.3, 0.7}) p.drawLine(At(r, x, 0), At(r, x, 0.08));
+  const QRectF frame = Part(r, 0.02, 0.08, 0.96, 0.84);
+  Fill(p, frame, QColor(30, 33, 40), QColor(200, 210, 220), 2.5);
+  const QRectF glass = frame.adjusted(8, 8, -8, -8);
+  p.setPen(Qt::NoPen);
+  p.setBrush(Down(glass, QColor(24, 28, 36), QColor(6, 8, 12)));
+  p.drawRect(glass);
+  p.setBrush(QColor(255, 255, 255, 24));
+  p.drawPolygon(QPolygonF({glass.topLeft(), At(glass, 0.35, 0), At(glass, 0.12, 1), glass.bottomLeft()}));
+}
+
 void DrawPanel(QPainter& p, const Spot& s) {
   // A control desk: a small screen, rows of lit buttons and two knobs.
   const QRectF& r = s.r;
@@ -256,6 +272,16 @@ void DrawDevice(QPainter& p, const Spot& s) {
   const QColor lights[] = {QColor(90, 230, 255), QColor(150, 255, 160), QColor(90, 230, 255)};
   for (int i = 0; i < 3; ++i) Lamp(p, At(r, 0.3 + 0.2 * i, 0.62), 9, lights[i]);
   p.restore();
+}
+
+void DrawDevices(QPainter& p, const Spot& s) {
+  // Several of those devices side by side, of different heights.
+  const QRectF& r = s.r;
+  for (const QRectF& one : {Part(r, 0, 0.3, 0.3, 0.7), Part(r, 0.35, 0, 0.3, 1), Part(r, 0.7, 0.4, 0.3, 0.6)}) {
+    QPainterPath outline;
+    outline.addRect(one);
+    DrawDevice(p, Spot{s.hotspot, outline, one, s.style});
+  }
 }
 
 void DrawMachine(QPainter& p, const Spot& s) {

@@ -137,6 +137,16 @@ void DrawHot(QPainter& p, const Spot& s) {
   Pool(p, s, QColor(255, 230, 120), QColor(230, 70, 20), QColor(255, 200, 0));
 }
 
+void DrawHotPools(QPainter& p, const Spot& s) {
+  // A few separate pools of the same glowing heat, large and small.
+  const QRectF& r = s.r;
+  for (const QRectF& one : {Part(r, 0, 0.3, 0.45, 0.6), Part(r, 0.4, 0, 0.35, 0.5), Part(r, 0.6, 0.45, 0.4, 0.55)}) {
+    QPainterPath outline;
+    outline.addEllipse(one);
+    DrawHot(p, Spot{s.hotspot, outline, one, s.style});
+  }
+}
+
 void DrawElectric(QPainter& p, const Spot& s) {
   // Live contacts: two metal prongs on a striped base with sparks between.
   const QRectF& r = s.r;

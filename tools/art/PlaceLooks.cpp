@@ -291,4 +291,65 @@ void DrawVehicle(QPainter& p, const Spot& s) {
   p.drawRect(Part(r, 0.08, 0.86, 0.84, 0.1));
 }
 
+void DrawGate(QPainter& p, const Spot& s) {
+  // The city's gate: two stone towers, an arch across them and the open
+  // way through, with the raised portcullis under the arch.
+  const QRectF& r = s.r;
+  const QColor stone(110, 100, 120), edge(40, 35, 50);
+  Fill(p, Part(r, 0, 0.1, 0.22, 0.9), Down(r, stone.lighter(115), stone.darker(120)), edge, 2);
+  Fill(p, Part(r, 0.78, 0.1, 0.22, 0.9), Down(r, stone.lighter(115), stone.darker(120)), edge, 2);
+  for (double x : {0.0, 0.78})
+    for (int i = 0; i < 3; ++i) Fill(p, Part(r, x + i * 0.075, 0.02, 0.05, 0.08), stone, edge, 1.5);
+  QPainterPath arch;
+  arch.moveTo(At(r, 0.22, 1));
+  arch.lineTo(At(r, 0.22, 0.4));
+  arch.quadTo(At(r, 0.5, 0.05), At(r, 0.78, 0.4));
+  arch.lineTo(At(r, 0.78, 1));
+  QPainterPath lintel;
+  lintel.addRect(Part(r, 0.22, 0.1, 0.56, 0.35));
+  Fill(p, lintel.subtracted(arch), stone.darker(105), edge, 2);
+  Fill(p, arch, Down(r, QColor(60, 55, 80), QColor(120, 115, 125)), edge, 2);
+  p.save();
+  p.setClipPath(arch);
+  p.setPen(QPen(QColor(50, 45, 40), 3));
+  for (double x = 0.26; x < 0.78; x += 0.07) p.drawLine(At(r, x, 0.1), At(r, x, 0.38));
+  p.drawLine(At(r, 0.22, 0.36), At(r, 0.78, 0.36));
+  p.restore();
+  for (double x : {0.11, 0.89}) Lamp(p, At(r, x, 0.35), 5, QColor(255, 220, 120));
+}
+
+void DrawDistantStructures(QPainter& p, const Spot& s) {
+  // Alien buildings far off: pale domes and a slim tower with a light,
+  // standing along the horizon.
+  const QRectF& r = s.r;
+  const QColor body(150, 160, 175), edge(70, 80, 95);
+  Fill(p, Part(r, 0.47, 0.05, 0.06, 0.95), Metal(r, body), edge, 1.5);
+  Lamp(p, At(r, 0.5, 0.06), 5, QColor(120, 220, 255));
+  struct Dome {
+    double x, w, h;
+  };
+  for (const Dome& d : {Dome{0.05, 0.26, 0.6}, Dome{0.3, 0.16, 0.4}, Dome{0.56, 0.18, 0.45}, Dome{0.72, 0.24, 0.7}}) {
+    QPainterPath dome;
+    const QRectF base = Part(r, d.x, 1 - d.h, d.w, d.h * 2);
+    dome.moveTo(base.left(), r.bottom());
+    dome.arcTo(base, 180, -180);
+    dome.closeSubpath();
+    Fill(p, dome, Down(base, body.lighter(115), body.darker(115)), edge, 1.5);
+  }
+}
+
+void DrawDistantFortress(QPainter& p, const Spot& s) {
+  // The fortress far off across the dunes: a long grey wall with a tower at
+  // each end, battlements along the top and its dark door in the middle.
+  const QRectF& r = s.r;
+  const QColor stone(120, 115, 120), edge(60, 55, 65);
+  Fill(p, Part(r, 0.08, 0.35, 0.84, 0.65), Down(r, stone, stone.darker(130)), edge, 1.5);
+  for (double x : {0.0, 0.8})
+    Fill(p, Part(r, x, 0.15, 0.2, 0.85), Down(r, stone.lighter(110), stone.darker(125)), edge, 1.5);
+  for (double x = 0.22; x < 0.78; x += 0.09) Fill(p, Part(r, x, 0.25, 0.05, 0.1), stone, edge, 1);
+  p.setPen(QPen(edge, 1));
+  for (double y : {0.55, 0.75}) p.drawLine(At(r, 0.08, y), At(r, 0.92, y));
+  Fill(p, Part(r, 0.44, 0.6, 0.12, 0.4), QColor(70, 50, 35), edge, 1);
+}
+
 }  // namespace ScenePainter::Looks
