@@ -52,6 +52,7 @@ struct HTTPSocketTVL::Request {
     bool statusLineNext = true; // the next header line opens a reply
     QList<QPair<QByteArray, QByteArray>> headers;
     bool headersDone = false;
+    qint64 trailerBytes = 0; // of a chunked body, after it
     enum class Then { Deliver, Follow, SendCredentials } then = Then::Deliver;
     QUrl next;
     qint64 total = 0; // the body's length as libcurl read it, 0 when none

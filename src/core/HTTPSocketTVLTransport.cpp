@@ -80,8 +80,18 @@ struct CurlCallbacks {
         const size_t length = size * count;
         if (req.Over())
             return 0;
-        if (req.headersDone)
-            return length; // trailers of a chunked body
+        if (req.headersDone) {
+            // Trailers of a chunked body: libcurl keeps every line and
+            // counts none against its bound of the headers.
+            req.trailerBytes += qint64(length);
+            if (req.trailerBytes > kMaxHeaders) {
+                req.failure = std::make_pair(
+                    QStringLiteral("The reply's trailers are larger than %1 KB.").arg(kMaxHeaders / 1024),
+                    int(QNetworkReply::ProtocolFailure));
+                return 0;
+            }
+            return length;
+        }
         QByteArrayView line(buffer, qsizetype(length));
         if (req.statusLineNext) {
             // A new reply: an interim one (1xx) is read and forgotten. Its
@@ -242,6 +252,7 @@ void HTTPSocketTVL::StartHop()
     req.statusLineNext = true;
     req.headers.clear();
     req.headersDone = false;
+    req.trailerBytes = 0;
     req.then = Request::Then::Deliver;
     req.total = 0;
     req.content.clear();

@@ -470,3 +470,54 @@ TEST_F(StartupWithNewsTest, AFullTemporaryFolderIsToldInOneBoxAndTheNoticeWaits)
     EXPECT_TRUE(openWindows<wndWebNotice>()[0]->htmlMessage()->toPlainText().contains("Sale"));
     EXPECT_EQ(boxes.seen.size(), 1);
 }
+
+namespace {
+
+// The start-up check against a maker's server, or a way to it, whose answer
+// never ends.
+class StartupAgainstAnEndlessAnswerTest : public MakersServerFixture {
+protected:
+    void SetUp() override
+    {
+        MakersServerFixture::SetUp();
+        ServeNews("/dl/update.zip");
+        CorePreferences::AppRemoveKeyTVL(CorePreferences::kOwnDomainId, CorePreferences::kSoftwareUpdateLastMsgKey);
+        CorePreferences::ResetForTests();
+        CoreBasicUI::SetInternetConnectionForTests(true);
+    }
+
+    void TearDown() override
+    {
+        for (wndMain* w : openWindows<wndMain>()) {
+            w->ClosingForRespawn = true;
+            w->close();
+        }
+        MakersServerFixture::TearDown();
+    }
+
+    // "Not checked." until the check has an outcome.
+    static QString CheckOutcome()
+    {
+        return CorePreferences::GetPrefsStrValue(CorePreferences::kSoftwareUpdateLastMsgKey);
+    }
+
+    const QString checkPath = QStringLiteral("/postback/versioncheck.php");
+};
+
+} // namespace
+
+// Short trailer lines without end after the feed's chunked body: the check
+// ends by itself at the bound of the headers, having taken little.
+TEST_F(StartupAgainstAnEndlessAnswerTest, TrailersThatNeverEndEndTheCheckByItself)
+{
+    TlsFixtureServer::EndlessReply reply;
+    reply.rawHead = true;
+    reply.piece = TlsFixtureServer::HeadPieces(
+        "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\n<a/>\n\r\n0\r\n", "X-T: v\r\n");
+    reply.maxBytes = qint64(64) << 20;
+    server.RouteEndless(checkPath, reply);
+    app->Event_Opening();
+    ASSERT_TRUE(QTest::qWaitFor([] { return CheckOutcome().startsWith("Error"); }, 20000)) << CheckOutcome().toStdString();
+    EXPECT_EQ(CheckOutcome(), "Error: The reply's trailers are larger than 300 KB.");
+    EXPECT_LT(server.BodyBytesSentTo(checkPath), qint64(1) << 20);
+}

@@ -567,20 +567,25 @@ TEST_F(HTTPSocketTVLTest, CertificatesThatCannotBeTrustedAreRefused)
     }
 }
 
-// A server whose reply's head never ends is stopped by the transport's own
-// bounds at once, long before the time-out, having sent little. A chunk
+// A server whose reply's head never ends, or the trailers after its chunked
+// body, is stopped by the bounds of the headers at once, long before the
+// time-out, having sent little, into memory or into a file. A chunk
 // extension is skipped as it comes, so it moves nothing and the time-out ends
 // it, with the memory flat.
-TEST_F(HTTPSocketTVLTest, AHeadThatNeverEndsEndsTheRequestAtOnce)
+TEST_F(HTTPSocketTVLTest, AHeadOrTrailersThatNeverEndEndTheRequestAtOnce)
 {
     const QByteArray ok = "HTTP/1.1 200 OK\r\n";
     const QByteArray chunked = ok + "Transfer-Encoding: chunked\r\n\r\n";
+    const QByteArray body = chunked + "5\r\nhello\r\n0\r\n";
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("body.bin"));
     const struct {
         const char* name;
         QByteArray first;
         QByteArray again;
         std::chrono::milliseconds timeout;
         const char* said;
+        bool intoFile = false;
     } cases[] = {
         {"one header line", ok + "X-Long: ", "a", 60s, "A line of the reply's headers is longer than 100 KB."},
         {"header lines", ok, "X-More: b\r\n", 60s, "The reply's headers are larger than 300 KB."},
@@ -588,6 +593,8 @@ TEST_F(HTTPSocketTVLTest, AHeadThatNeverEndsEndsTheRequestAtOnce)
         {"interim replies", {}, "HTTP/1.1 100 Continue\r\n\r\n", 60s, "The reply's headers are larger than 300 KB."},
         {"a chunk-size line", chunked, "0", 60s, "A chunk-size line of the reply is too long."},
         {"a chunk extension", chunked + "1;", "a", 400ms, "The request timed out."},
+        {"trailers, into memory", body, "X-T: v\r\n", 60s, "The reply's trailers are larger than 300 KB."},
+        {"trailers, into a file", body, "X-T: v\r\n", 60s, "The reply's trailers are larger than 300 KB.", true},
     };
     int row = 0;
     for (const auto& c : cases) {
@@ -609,11 +616,15 @@ TEST_F(HTTPSocketTVLTest, AHeadThatNeverEndsEndsTheRequestAtOnce)
         sampler.start(10);
         QElapsedTimer clock;
         clock.start();
-        socket.Get(server.Url(path));
+        if (c.intoFile)
+            socket.Get(server.Url(path), target);
+        else
+            socket.Get(server.Url(path));
         ASSERT_TRUE(WaitForOutcome(20000));
         const qint64 took = clock.elapsed();
         sampler.stop();
-        EXPECT_EQ(content.size(), 0);
+        EXPECT_EQ(content.size() + file.size(), 0);
+        EXPECT_FALSE(QFile::exists(target));
         ASSERT_EQ(error.size(), 1);
         EXPECT_EQ(error.first().first().toString().toStdString(), c.said);
         // At once, against a minute or more without the bound: a loaded
