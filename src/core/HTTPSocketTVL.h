@@ -35,6 +35,9 @@ class QTimer;
 // for a body into memory a content coding that is not inflated here (or more
 // than one), end the request with Error. A message repeats at most 200
 // characters of an address or name that a server gave.
+// No reply holds the thread: one that libcurl would read inside one call (a
+// proxy's endless answer to CONNECT) ends the request with Error within a
+// second.
 //
 // Subclasses (the update check, the announcements) connect to their own signals;
 // owners of a plain connection connect to it like to any Qt object.

@@ -45,6 +45,7 @@ struct HTTPSocketTVL::Request {
     bool ended = false;  // by Disconnect while the transport ran
 
     // The hop under way.
+    bool viaProxy = false;
     CURL* easy = nullptr;
     curl_slist* headerList = nullptr;
     char errorText[CURL_ERROR_SIZE] = {};
@@ -72,6 +73,9 @@ struct HTTPSocketTVL::Request {
     qint64 lastMoved = 0;
     qint64 windowStart = 0;
     qint64 windowBytes = 0;
+    // Since the transport last handed this request anything, within one of
+    // its turns: a stretch that runs on is a reply read inside one call.
+    QElapsedTimer stretch;
 
     // Set while the synchronous Get waits for this request.
     QEventLoop* syncLoop = nullptr;

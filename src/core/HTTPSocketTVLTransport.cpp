@@ -17,6 +17,20 @@ namespace {
 // libcurl's own bounds, which it holds itself (named here for the messages).
 constexpr qint64 kMaxHeaderLine = 100 * 1024;
 constexpr qint64 kMaxHeaders = 300 * 1024;
+// The longest libcurl may run inside one turn without handing a request
+// anything. Some replies it reads inside one call for as long as they come (a
+// proxy's answer to CONNECT, whose body it skips byte by byte), which would
+// hold this thread, its windows and its timers; it calls the progress
+// callback all along, which ends the request past this. A turn of a fast
+// download spends well under a millisecond between two pieces of the body.
+constexpr qint64 kLongestStretchMs = 1000;
+
+// The restart of the stretch as a callback returns: the callback's own time
+// (a file written, a handler asked) is not the transport's.
+struct StretchRestart {
+    QElapsedTimer& stretch;
+    ~StretchRestart() { stretch.start(); }
+};
 
 void InitTransport()
 {
@@ -80,6 +94,7 @@ struct CurlCallbacks {
         const size_t length = size * count;
         if (req.Over())
             return 0;
+        const StretchRestart restart {req.stretch};
         if (req.headersDone) {
             // Trailers of a chunked body: libcurl keeps every line and
             // counts none against its bound of the headers.
@@ -134,6 +149,7 @@ struct CurlCallbacks {
         const size_t length = size * count;
         if (req.Over() || !req.headersDone)
             return 0;
+        const StretchRestart restart {req.stretch};
         return req.owner->OnBody(req, buffer, qsizetype(length)) ? length : 0;
     }
 
@@ -142,6 +158,14 @@ struct CurlCallbacks {
         auto& req = *static_cast<Request*>(user);
         if (req.Over())
             return 1;
+        if (req.stretch.isValid() && req.stretch.elapsed() > kLongestStretchMs) {
+            // The proxy's answer is read before any of the server's.
+            req.failure = std::make_pair(req.viaProxy && req.status == 0
+                                             ? QStringLiteral("The proxy's answer to the tunnel request does not end.")
+                                             : QStringLiteral("The server's reply does not end."),
+                                         int(QNetworkReply::ProtocolFailure));
+            return 1;
+        }
         if (upNow > req.uploaded) {
             req.uploaded = upNow;
             req.Moved();
@@ -289,6 +313,7 @@ void HTTPSocketTVL::StartHop()
     curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &CurlCallbacks::Progress);
     curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &req);
     curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    req.viaProxy = false;
     if (const std::optional<Proxy>& proxy = req.proxy) {
         // HTTPS goes through the proxy as a CONNECT tunnel: the server's
         // certificate is still checked end to end.
@@ -302,6 +327,7 @@ void HTTPSocketTVL::StartHop()
         const QByteArray proxyUrl = "http://" + host.toUtf8();
         curl_easy_setopt(easy, CURLOPT_PROXY, proxyUrl.constData());
         curl_easy_setopt(easy, CURLOPT_PROXYPORT, long(proxy->port));
+        req.viaProxy = true;
         curl_easy_setopt(easy, CURLOPT_PROXYTYPE, long(CURLPROXY_HTTP));
         curl_easy_setopt(easy, CURLOPT_HTTPPROXYTUNNEL, 1L);
         curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
@@ -384,7 +410,11 @@ void HTTPSocketTVL::Drive(int fd, int mask)
     CURLM* multi = static_cast<CURLM*>(multi_);
     int running = 0;
     driving_ = true;
+    if (request_)
+        request_->stretch.start();
     curl_multi_socket_action(multi, curl_socket_t(fd), mask, &running);
+    if (request_)
+        request_->stretch.invalidate();
     driving_ = false;
     for (std::unique_ptr<Request>& ended : ended_)
         Release(std::move(ended));

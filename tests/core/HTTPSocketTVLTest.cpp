@@ -1213,3 +1213,48 @@ TEST_F(HTTPSocketTVLProxyTest, WithTheProxyOffTheEnvironmentsProxyIsNotUsed)
     }
     EXPECT_EQ(proxy.Accepted(), 0);
 }
+
+// A proxy that answers the tunnel request with a 407 whose body never ends,
+// which libcurl skips inside one call: this thread's timers keep firing, and
+// the request ends with its own words well within its time-out, having sent
+// the server nothing.
+TEST_F(HTTPSocketTVLProxyTest, AProxysAnswerThatNeverEndsHoldsNeitherTheThreadNorTheRequest)
+{
+    const QByteArray refused = "HTTP/1.1 407 Proxy Authentication Required\r\n"
+                               "Proxy-Authenticate: Basic realm=\"proxy\"\r\n";
+    const struct {
+        const char* name;
+        QByteArray head;
+        QByteArray piece;
+    } cases[] = {
+        {"chunked", refused + "Transfer-Encoding: chunked\r\n\r\n", "1\r\na\r\n"},
+        {"a huge Content-Length", refused + "Content-Length: 999999999999\r\n\r\n", "a"},
+    };
+    SetProxy(true, QStringLiteral("127.0.0.1"), QString::number(proxy.Port()));
+    socket.SetTimeout(10s);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Longer than the time-out, so that only the connection can end it in time.
+        proxy.AnswerEndlessly(c.head, c.piece, 15s);
+        error.clear();
+        QElapsedTimer sinceBeat;
+        qint64 longestGap = 0;
+        QTimer beat;
+        QObject::connect(&beat, &QTimer::timeout, [&] {
+            longestGap = qMax(longestGap, sinceBeat.restart());
+        });
+        sinceBeat.start();
+        beat.start(20);
+        QElapsedTimer clock;
+        clock.start();
+        socket.Get(server.Url("/x"));
+        ASSERT_TRUE(WaitForOutcome(30000));
+        const qint64 took = clock.elapsed();
+        beat.stop();
+        ASSERT_EQ(error.size(), 1);
+        EXPECT_EQ(error.first().first().toString().toStdString(), "The proxy's answer to the tunnel request does not end.");
+        EXPECT_LT(took, 10000);
+        EXPECT_LT(longestGap, 5000) << "the event loop stood still";
+        EXPECT_TRUE(server.Requests().isEmpty());
+    }
+}
