@@ -38,6 +38,9 @@ class QTimer;
 // No reply holds the thread: one that libcurl would read inside one call (a
 // proxy's endless answer to CONNECT) ends the request with Error within a
 // second.
+// Names are looked up on threads nobody waits for (HostLookup): ending a
+// request, by Disconnect, CloseTVL, its time-out or deleting the connection,
+// returns at once whatever the DNS server does.
 //
 // Subclasses (the update check, the announcements) connect to their own signals;
 // owners of a plain connection connect to it like to any Qt object.
@@ -184,7 +187,10 @@ private:
     // was refused at once and has had its Error.
     bool Send(const QByteArray& method, const QString& url, const QString& file,
               std::chrono::milliseconds timeout);
-    void StartHop();
+    // False when the hop could not start and has had its Error.
+    bool StartHop();
+    void OnLookedUp();
+    void AddTransfer();
     void FollowRedirect();
     void DropTransfer(Request& req);
     void Release(std::unique_ptr<Request> request);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/HTTPSocketTVL.h"
+#include "core/HostLookup.h"
 #include "util/StreamInflater.h"
 
 #include <QElapsedTimer>
@@ -44,10 +45,15 @@ struct HTTPSocketTVL::Request {
     QElapsedTimer clock; // since Get or Post
     bool ended = false;  // by Disconnect while the transport ran
 
-    // The hop under way.
+    // The hop under way. Its name is looked up first, unless it is an
+    // address, and handed to the transport, which then looks up nothing.
+    std::unique_ptr<HostLookup> lookup;
+    QByteArray lookupHost; // the server's or the proxy's name
+    int lookupPort = 0;
     bool viaProxy = false;
     CURL* easy = nullptr;
     curl_slist* headerList = nullptr;
+    curl_slist* resolveList = nullptr;
     char errorText[CURL_ERROR_SIZE] = {};
     int status = 0; // of the reply whose headers are being read, as libcurl read it
     bool statusLineNext = true; // the next header line opens a reply

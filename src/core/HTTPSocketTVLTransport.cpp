@@ -32,6 +32,14 @@ struct StretchRestart {
     ~StretchRestart() { stretch.start(); }
 };
 
+// An address needs no look-up; one of IPv6 may stand in brackets.
+bool IsAddress(QByteArray host)
+{
+    if (host.startsWith('[') && host.endsWith(']'))
+        host = host.mid(1, host.size() - 2);
+    return !QHostAddress(QString::fromLatin1(host)).isNull();
+}
+
 void InitTransport()
 {
     static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
@@ -246,6 +254,7 @@ void HTTPSocketTVL::TrustAuthorityForTests(const QString& pemFile)
 
 void HTTPSocketTVL::DropTransfer(Request& req)
 {
+    req.lookup.reset();
     if (req.easy) {
         curl_multi_remove_handle(static_cast<CURLM*>(multi_), req.easy);
         curl_easy_cleanup(req.easy);
@@ -253,6 +262,8 @@ void HTTPSocketTVL::DropTransfer(Request& req)
     }
     curl_slist_free_all(req.headerList);
     req.headerList = nullptr;
+    curl_slist_free_all(req.resolveList);
+    req.resolveList = nullptr;
 }
 
 void HTTPSocketTVL::Release(std::unique_ptr<Request> req)
@@ -268,7 +279,7 @@ void HTTPSocketTVL::Release(std::unique_ptr<Request> req)
     DropTransfer(*req);
 }
 
-void HTTPSocketTVL::StartHop()
+bool HTTPSocketTVL::StartHop()
 {
     Request& req = *request_;
     DropTransfer(req);
@@ -304,6 +315,9 @@ void HTTPSocketTVL::StartHop()
         curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &blob);
     }
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    // Should libcurl ever look a name up itself, taking the transfer away
+    // does not wait for its resolver.
+    curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, req.errorText);
     curl_easy_setopt(easy, CURLOPT_PRIVATE, &req);
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &CurlCallbacks::Header);
@@ -314,6 +328,8 @@ void HTTPSocketTVL::StartHop()
     curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &req);
     curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
     req.viaProxy = false;
+    req.lookupHost = req.url.host(QUrl::EncodeUnicode).toLatin1();
+    req.lookupPort = req.url.port(443);
     if (const std::optional<Proxy>& proxy = req.proxy) {
         // HTTPS goes through the proxy as a CONNECT tunnel: the server's
         // certificate is still checked end to end.
@@ -327,7 +343,10 @@ void HTTPSocketTVL::StartHop()
         const QByteArray proxyUrl = "http://" + host.toUtf8();
         curl_easy_setopt(easy, CURLOPT_PROXY, proxyUrl.constData());
         curl_easy_setopt(easy, CURLOPT_PROXYPORT, long(proxy->port));
+        // The name libcurl connects to is the proxy's; it asks the proxy for the server.
         req.viaProxy = true;
+        req.lookupHost = IsAddress(proxy->host.toLatin1()) ? proxy->host.toLatin1() : QUrl::toAce(proxy->host);
+        req.lookupPort = proxy->port;
         curl_easy_setopt(easy, CURLOPT_PROXYTYPE, long(CURLPROXY_HTTP));
         curl_easy_setopt(easy, CURLOPT_HTTPPROXYTUNNEL, 1L);
         curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
@@ -369,8 +388,49 @@ void HTTPSocketTVL::StartHop()
         curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     }
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, req.headerList);
+
+    // The name is looked up here, not by libcurl: taking a transfer away
+    // waits for libcurl's own look-up, for as long as a DNS server that
+    // never answers keeps the C library's resolver.
+    if (IsAddress(req.lookupHost)) {
+        AddTransfer();
+        return true;
+    }
+    QString refusal;
+    req.lookup = HostLookup::Start(req.lookupHost, this, [this] { OnLookedUp(); }, &refusal);
+    if (!req.lookup) {
+        Fail(refusal, req.viaProxy ? QNetworkReply::ProxyNotFoundError : QNetworkReply::HostNotFoundError);
+        return false;
+    }
+    return true;
+}
+
+void HTTPSocketTVL::OnLookedUp()
+{
+    if (!request_ || !request_->lookup)
+        return;
+    Request& req = *request_;
+    const QList<QByteArray> addresses = req.lookup->Addresses();
+    const QString failure = req.lookup->Failure();
+    req.lookup.reset();
+    if (addresses.isEmpty()) {
+        Fail(QStringLiteral("Could not resolve %1: %2 (%3)")
+                 .arg(req.viaProxy ? QStringLiteral("proxy") : QStringLiteral("host"),
+                      QString::fromLatin1(req.lookupHost), failure),
+             req.viaProxy ? QNetworkReply::ProxyNotFoundError : QNetworkReply::HostNotFoundError);
+        return;
+    }
+    // libcurl finds the name in its cache under the name and port it connects to.
+    const QByteArray entry = req.lookupHost + ':' + QByteArray::number(req.lookupPort) + ':' + addresses.join(',');
+    req.resolveList = curl_slist_append(nullptr, entry.constData());
+    curl_easy_setopt(req.easy, CURLOPT_RESOLVE, req.resolveList);
+    AddTransfer();
+}
+
+void HTTPSocketTVL::AddTransfer()
+{
     // The transport starts from the event loop, after Get or Post has returned.
-    curl_multi_add_handle(static_cast<CURLM*>(multi_), easy);
+    curl_multi_add_handle(static_cast<CURLM*>(multi_), request_->easy);
 }
 
 void HTTPSocketTVL::WatchSocket(int fd, int what)

@@ -1,10 +1,12 @@
 #include "core/HTTPSocketTVL.h"
 
 #include "core/CorePreferences.h"
+#include "core/HostLookup.h"
 #include "platform/MemoryInfo.h"
 #include "support/ConnectProxy.h"
 #include "support/PrivateConfigFolder.h"
 #include "support/QStringPrinter.h"
+#include "support/SilentResolver.h"
 #include "support/TlsFixtureServer.h"
 
 #include <QElapsedTimer>
@@ -944,6 +946,70 @@ TEST_F(HTTPSocketTVLTest, AfterDisconnectTheOldRequestsBytesReachNoSignal)
     for (const QList<QVariant>& signal : receiving)
         given += signal.at(2).toByteArray();
     EXPECT_TRUE(given == QByteArray(3000, 'n'));
+}
+
+// A name no hosts file holds, so that the resolver asks the DNS server.
+const QString kLookedUpHost = QStringLiteral("updates.zorvath-test.example");
+
+// A DNS server that never answers: ending a request during its name look-up
+// returns at once, whichever way it is ended, and its time-out comes at its
+// time, however long the C library's resolver goes on waiting.
+TEST_F(HTTPSocketTVLTest, EndingARequestNeverWaitsForItsNameLookUp)
+{
+    SilentResolver dns(10, 1);
+    if (!dns.ready())
+        GTEST_SKIP() << dns.error.toStdString();
+    const QString url = QStringLiteral("https://%1:%2/feed").arg(kLookedUpHost).arg(server.Port());
+    const auto lookingUp = [&dns] {
+        const int before = dns.Queries();
+        return QTest::qWaitFor([&] { return dns.Queries() > before; }, 5000);
+    };
+    QElapsedTimer clock;
+
+    socket.Get(url);
+    ASSERT_TRUE(lookingUp());
+    clock.start();
+    socket.Disconnect();
+    EXPECT_LT(clock.elapsed(), 500) << "Disconnect";
+
+    auto deleted = std::make_unique<HTTPSocketTVL>();
+    deleted->Get(url);
+    ASSERT_TRUE(lookingUp());
+    clock.restart();
+    deleted.reset();
+    EXPECT_LT(clock.elapsed(), 500) << "deleting the connection";
+
+    socket.SetTimeout(1s);
+    clock.restart();
+    socket.Get(url);
+    ASSERT_TRUE(WaitForOutcome(30000));
+    const qint64 took = clock.elapsed();
+    ASSERT_EQ(error.size(), 1);
+    EXPECT_EQ(error.first().first().toString().toStdString(), "The request timed out.");
+    EXPECT_LT(took, 2000) << "the time-out of a second";
+    EXPECT_EQ(content.size(), 0);
+}
+
+// Look-ups left behind end on their own, and there are never more than a few:
+// while that many still run, a request that needs one more ends at once with
+// Error.
+TEST_F(HTTPSocketTVLTest, LookUpsLeftBehindAreFew)
+{
+    SilentResolver dns(10, 1);
+    if (!dns.ready())
+        GTEST_SKIP() << dns.error.toStdString();
+    const QString url = QStringLiteral("https://%1:%2/feed").arg(kLookedUpHost).arg(server.Port());
+    for (int i = 0; i <= HostLookup::kMostRunning && error.isEmpty(); ++i) {
+        socket.Get(url);
+        socket.Disconnect();
+    }
+    ASSERT_EQ(error.size(), 1);
+    EXPECT_EQ(error.first().first().toString(),
+              QStringLiteral("The name look-up of %1 could not start: %2 earlier look-ups have not ended yet.")
+                  .arg(kLookedUpHost)
+                  .arg(HostLookup::kMostRunning));
+    EXPECT_EQ(HostLookup::Running(), HostLookup::kMostRunning);
+    EXPECT_FALSE(socket.LikelyBusy());
 }
 
 // A connection that answers the server's challenge with a user and password.
