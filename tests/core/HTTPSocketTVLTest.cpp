@@ -707,6 +707,63 @@ TEST_F(HTTPSocketTVLTest, ABodyThatTricklesOrNeverEndsInMemoryTimesOut)
     }
 }
 
+// Interim replies move nothing: one that comes well within each time-out
+// still lets the request end at its time.
+TEST_F(HTTPSocketTVLTest, InterimRepliesWithinTheTimeOutEndTheRequestAtItsTime)
+{
+    TlsFixtureServer::StreamedReply interim;
+    interim.rawHead = true;
+    interim.chunks = QList<QByteArray>(40, "HTTP/1.1 100 Continue\r\n\r\n");
+    interim.chunkDelay = 200ms; // for eight seconds
+    interim.holdOpen = true;
+    server.RouteStreamed("/continue", interim);
+    socket.SetTimeout(1s);
+    QElapsedTimer clock;
+    clock.start();
+    socket.Get(server.Url("/continue"));
+    ASSERT_TRUE(WaitForOutcome(20000));
+    const qint64 took = clock.elapsed();
+    ASSERT_EQ(error.size(), 1);
+    EXPECT_EQ(error.first().first().toString().toStdString(), "The request timed out.");
+    EXPECT_GE(took, 900);
+    EXPECT_LT(took, 4000) << "the time-out of a second";
+}
+
+// The minimum speed of a body at its boundary, the time-out scaled down and
+// the rate as it is: a body at half of 1 KiB a second ends by that rule, one
+// at twice it arrives whole.
+TEST_F(HTTPSocketTVLTest, TheMinimumSpeedHoldsAtItsBoundary)
+{
+    const struct {
+        const char* name;
+        qsizetype bytesPerQuarterSecond;
+        const char* said; // nullptr: the body arrives whole
+    } cases[] = {
+        {"half the minimum", 128, "The request timed out: its reply came slower than 1 KiB a second."},
+        {"twice the minimum", 512, nullptr},
+    };
+    socket.SetTimeout(1s);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TlsFixtureServer::StreamedReply body;
+        body.chunks = QList<QByteArray>(12, QByteArray(c.bytesPerQuarterSecond, 'b'));
+        body.chunkDelay = 250ms; // for three seconds
+        server.RouteStreamed("/paced", body);
+        content.clear();
+        error.clear();
+        socket.Get(server.Url("/paced"));
+        ASSERT_TRUE(WaitForOutcome(20000));
+        if (c.said) {
+            ASSERT_EQ(error.size(), 1);
+            EXPECT_EQ(error.first().first().toString().toStdString(), c.said);
+        } else {
+            ASSERT_EQ(error.size(), 0) << error.first().first().toString().toStdString();
+            ASSERT_EQ(content.size(), 1);
+            EXPECT_EQ(content.first().at(2).toString().size(), 12 * c.bytesPerQuarterSecond);
+        }
+    }
+}
+
 // What a body read into memory gives its reader never passes the cap, whether
 // it is a few compressed bytes that inflate a thousandfold or plain bytes that
 // arrive in many pieces.
