@@ -294,8 +294,7 @@ bool HTTPSocketTVL::Send(const QByteArray& method, const QString& url, const QSt
     request_ = std::move(req);
     if (timeout.count() > 0)
         watchdog_->start(int(std::clamp<qint64>(timeout.count() / 8, 20, 1000)));
-    StartHop();
-    return true;
+    return StartHop();
 }
 
 std::optional<HTTPSocketTVL::Proxy> HTTPSocketTVL::ConfiguredProxy(QString* refused)

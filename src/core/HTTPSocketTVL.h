@@ -26,15 +26,21 @@ class QTimer;
 // The transport is libcurl, driven from this thread's event loop, so every
 // signal arrives on it, after Get or Post has returned. The bounds of a reply
 // are held here whatever the server sends: a header line of at most 100 KB,
-// all headers of one reply at most 300 KB, a bounded chunk-size line (a chunk
-// extension is skipped), at most 5 redirects, the body cap, and the time rules
-// of SetTimeout. HTTP/1.1 only. A reply means one thing to this class and to
-// libcurl: its status and its body's length are the ones libcurl read; two
-// lengths that differ, a transfer coding other than chunked, a redirect to an
-// address libcurl would read another host in, and for a body into memory a
-// content coding that is not inflated here (or more than one), end the
-// request with Error. A message repeats at most 200 characters of an address
-// or name that a server gave.
+// all headers of one reply at most 300 KB and its trailers as much, a bounded
+// chunk-size line (a chunk extension is skipped), at most 5 redirects, the
+// body cap, and the time rules of SetTimeout. HTTP/1.1 only. A reply means one
+// thing to this class and to libcurl: its status and its body's length are
+// the ones libcurl read; two lengths that differ, a transfer coding other than
+// chunked, a redirect to an address libcurl would read another host in, and
+// for a body into memory a content coding that is not inflated here (or more
+// than one), end the request with Error. A message repeats at most 200
+// characters of an address or name that a server gave.
+// No reply holds the thread: one that libcurl would read inside one call (a
+// proxy's endless answer to CONNECT) ends the request with Error within a
+// second.
+// Names are looked up on threads nobody waits for (HostLookup): ending a
+// request, by Disconnect, CloseTVL, its time-out or deleting the connection,
+// returns at once whatever the DNS server does.
 //
 // Subclasses (the update check, the announcements) connect to their own signals;
 // owners of a plain connection connect to it like to any Qt object.
@@ -181,7 +187,10 @@ private:
     // was refused at once and has had its Error.
     bool Send(const QByteArray& method, const QString& url, const QString& file,
               std::chrono::milliseconds timeout);
-    void StartHop();
+    // False when the hop could not start and has had its Error.
+    bool StartHop();
+    void OnLookedUp();
+    void AddTransfer();
     void FollowRedirect();
     void DropTransfer(Request& req);
     void Release(std::unique_ptr<Request> request);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/HTTPSocketTVL.h"
+#include "core/HostLookup.h"
 #include "util/StreamInflater.h"
 
 #include <QElapsedTimer>
@@ -44,14 +45,21 @@ struct HTTPSocketTVL::Request {
     QElapsedTimer clock; // since Get or Post
     bool ended = false;  // by Disconnect while the transport ran
 
-    // The hop under way.
+    // The hop under way. Its name is looked up first, unless it is an
+    // address, and handed to the transport, which then looks up nothing.
+    std::unique_ptr<HostLookup> lookup;
+    QByteArray lookupHost; // the server's or the proxy's name
+    int lookupPort = 0;
+    bool viaProxy = false;
     CURL* easy = nullptr;
     curl_slist* headerList = nullptr;
+    curl_slist* resolveList = nullptr;
     char errorText[CURL_ERROR_SIZE] = {};
     int status = 0; // of the reply whose headers are being read, as libcurl read it
     bool statusLineNext = true; // the next header line opens a reply
     QList<QPair<QByteArray, QByteArray>> headers;
     bool headersDone = false;
+    qint64 trailerBytes = 0; // of a chunked body, after it
     enum class Then { Deliver, Follow, SendCredentials } then = Then::Deliver;
     QUrl next;
     qint64 total = 0; // the body's length as libcurl read it, 0 when none
@@ -71,6 +79,9 @@ struct HTTPSocketTVL::Request {
     qint64 lastMoved = 0;
     qint64 windowStart = 0;
     qint64 windowBytes = 0;
+    // Since the transport last handed this request anything, within one of
+    // its turns: a stretch that runs on is a reply read inside one call.
+    QElapsedTimer stretch;
 
     // Set while the synchronous Get waits for this request.
     QEventLoop* syncLoop = nullptr;

@@ -17,6 +17,28 @@ namespace {
 // libcurl's own bounds, which it holds itself (named here for the messages).
 constexpr qint64 kMaxHeaderLine = 100 * 1024;
 constexpr qint64 kMaxHeaders = 300 * 1024;
+// The longest libcurl may run inside one turn without handing a request
+// anything. Some replies it reads inside one call for as long as they come (a
+// proxy's answer to CONNECT, whose body it skips byte by byte), which would
+// hold this thread, its windows and its timers; it calls the progress
+// callback all along, which ends the request past this. A turn of a fast
+// download spends well under a millisecond between two pieces of the body.
+constexpr qint64 kLongestStretchMs = 1000;
+
+// The restart of the stretch as a callback returns: the callback's own time
+// (a file written, a handler asked) is not the transport's.
+struct StretchRestart {
+    QElapsedTimer& stretch;
+    ~StretchRestart() { stretch.start(); }
+};
+
+// An address needs no look-up; one of IPv6 may stand in brackets.
+bool IsAddress(QByteArray host)
+{
+    if (host.startsWith('[') && host.endsWith(']'))
+        host = host.mid(1, host.size() - 2);
+    return !QHostAddress(QString::fromLatin1(host)).isNull();
+}
 
 void InitTransport()
 {
@@ -80,8 +102,19 @@ struct CurlCallbacks {
         const size_t length = size * count;
         if (req.Over())
             return 0;
-        if (req.headersDone)
-            return length; // trailers of a chunked body
+        const StretchRestart restart {req.stretch};
+        if (req.headersDone) {
+            // Trailers of a chunked body: libcurl keeps every line and
+            // counts none against its bound of the headers.
+            req.trailerBytes += qint64(length);
+            if (req.trailerBytes > kMaxHeaders) {
+                req.failure = std::make_pair(
+                    QStringLiteral("The reply's trailers are larger than %1 KB.").arg(kMaxHeaders / 1024),
+                    int(QNetworkReply::ProtocolFailure));
+                return 0;
+            }
+            return length;
+        }
         QByteArrayView line(buffer, qsizetype(length));
         if (req.statusLineNext) {
             // A new reply: an interim one (1xx) is read and forgotten. Its
@@ -124,6 +157,7 @@ struct CurlCallbacks {
         const size_t length = size * count;
         if (req.Over() || !req.headersDone)
             return 0;
+        const StretchRestart restart {req.stretch};
         return req.owner->OnBody(req, buffer, qsizetype(length)) ? length : 0;
     }
 
@@ -132,6 +166,14 @@ struct CurlCallbacks {
         auto& req = *static_cast<Request*>(user);
         if (req.Over())
             return 1;
+        if (req.stretch.isValid() && req.stretch.elapsed() > kLongestStretchMs) {
+            // The proxy's answer is read before any of the server's.
+            req.failure = std::make_pair(req.viaProxy && req.status == 0
+                                             ? QStringLiteral("The proxy's answer to the tunnel request does not end.")
+                                             : QStringLiteral("The server's reply does not end."),
+                                         int(QNetworkReply::ProtocolFailure));
+            return 1;
+        }
         if (upNow > req.uploaded) {
             req.uploaded = upNow;
             req.Moved();
@@ -212,6 +254,7 @@ void HTTPSocketTVL::TrustAuthorityForTests(const QString& pemFile)
 
 void HTTPSocketTVL::DropTransfer(Request& req)
 {
+    req.lookup.reset();
     if (req.easy) {
         curl_multi_remove_handle(static_cast<CURLM*>(multi_), req.easy);
         curl_easy_cleanup(req.easy);
@@ -219,6 +262,8 @@ void HTTPSocketTVL::DropTransfer(Request& req)
     }
     curl_slist_free_all(req.headerList);
     req.headerList = nullptr;
+    curl_slist_free_all(req.resolveList);
+    req.resolveList = nullptr;
 }
 
 void HTTPSocketTVL::Release(std::unique_ptr<Request> req)
@@ -234,7 +279,7 @@ void HTTPSocketTVL::Release(std::unique_ptr<Request> req)
     DropTransfer(*req);
 }
 
-void HTTPSocketTVL::StartHop()
+bool HTTPSocketTVL::StartHop()
 {
     Request& req = *request_;
     DropTransfer(req);
@@ -242,6 +287,7 @@ void HTTPSocketTVL::StartHop()
     req.statusLineNext = true;
     req.headers.clear();
     req.headersDone = false;
+    req.trailerBytes = 0;
     req.then = Request::Then::Deliver;
     req.total = 0;
     req.content.clear();
@@ -269,6 +315,9 @@ void HTTPSocketTVL::StartHop()
         curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &blob);
     }
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    // Should libcurl ever look a name up itself, taking the transfer away
+    // does not wait for its resolver.
+    curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, req.errorText);
     curl_easy_setopt(easy, CURLOPT_PRIVATE, &req);
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &CurlCallbacks::Header);
@@ -278,6 +327,9 @@ void HTTPSocketTVL::StartHop()
     curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &CurlCallbacks::Progress);
     curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &req);
     curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    req.viaProxy = false;
+    req.lookupHost = req.url.host(QUrl::EncodeUnicode).toLatin1();
+    req.lookupPort = req.url.port(443);
     if (const std::optional<Proxy>& proxy = req.proxy) {
         // HTTPS goes through the proxy as a CONNECT tunnel: the server's
         // certificate is still checked end to end.
@@ -291,6 +343,10 @@ void HTTPSocketTVL::StartHop()
         const QByteArray proxyUrl = "http://" + host.toUtf8();
         curl_easy_setopt(easy, CURLOPT_PROXY, proxyUrl.constData());
         curl_easy_setopt(easy, CURLOPT_PROXYPORT, long(proxy->port));
+        // The name libcurl connects to is the proxy's; it asks the proxy for the server.
+        req.viaProxy = true;
+        req.lookupHost = IsAddress(proxy->host.toLatin1()) ? proxy->host.toLatin1() : QUrl::toAce(proxy->host);
+        req.lookupPort = proxy->port;
         curl_easy_setopt(easy, CURLOPT_PROXYTYPE, long(CURLPROXY_HTTP));
         curl_easy_setopt(easy, CURLOPT_HTTPPROXYTUNNEL, 1L);
         curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
@@ -332,8 +388,49 @@ void HTTPSocketTVL::StartHop()
         curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     }
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, req.headerList);
+
+    // The name is looked up here, not by libcurl: taking a transfer away
+    // waits for libcurl's own look-up, for as long as a DNS server that
+    // never answers keeps the C library's resolver.
+    if (IsAddress(req.lookupHost)) {
+        AddTransfer();
+        return true;
+    }
+    QString refusal;
+    req.lookup = HostLookup::Start(req.lookupHost, this, [this] { OnLookedUp(); }, &refusal);
+    if (!req.lookup) {
+        Fail(refusal, req.viaProxy ? QNetworkReply::ProxyNotFoundError : QNetworkReply::HostNotFoundError);
+        return false;
+    }
+    return true;
+}
+
+void HTTPSocketTVL::OnLookedUp()
+{
+    if (!request_ || !request_->lookup)
+        return;
+    Request& req = *request_;
+    const QList<QByteArray> addresses = req.lookup->Addresses();
+    const QString failure = req.lookup->Failure();
+    req.lookup.reset();
+    if (addresses.isEmpty()) {
+        Fail(QStringLiteral("Could not resolve %1: %2 (%3)")
+                 .arg(req.viaProxy ? QStringLiteral("proxy") : QStringLiteral("host"),
+                      QString::fromLatin1(req.lookupHost), failure),
+             req.viaProxy ? QNetworkReply::ProxyNotFoundError : QNetworkReply::HostNotFoundError);
+        return;
+    }
+    // libcurl finds the name in its cache under the name and port it connects to.
+    const QByteArray entry = req.lookupHost + ':' + QByteArray::number(req.lookupPort) + ':' + addresses.join(',');
+    req.resolveList = curl_slist_append(nullptr, entry.constData());
+    curl_easy_setopt(req.easy, CURLOPT_RESOLVE, req.resolveList);
+    AddTransfer();
+}
+
+void HTTPSocketTVL::AddTransfer()
+{
     // The transport starts from the event loop, after Get or Post has returned.
-    curl_multi_add_handle(static_cast<CURLM*>(multi_), easy);
+    curl_multi_add_handle(static_cast<CURLM*>(multi_), request_->easy);
 }
 
 void HTTPSocketTVL::WatchSocket(int fd, int what)
@@ -373,7 +470,11 @@ void HTTPSocketTVL::Drive(int fd, int mask)
     CURLM* multi = static_cast<CURLM*>(multi_);
     int running = 0;
     driving_ = true;
+    if (request_)
+        request_->stretch.start();
     curl_multi_socket_action(multi, curl_socket_t(fd), mask, &running);
+    if (request_)
+        request_->stretch.invalidate();
     driving_ = false;
     for (std::unique_ptr<Request>& ended : ended_)
         Release(std::move(ended));

@@ -16,6 +16,7 @@
 #include "support/IdlePeers.h"
 #include "support/QuestionAnswerer.h"
 #include "support/SaveDialogTyping.h"
+#include "support/SilentResolver.h"
 #include "support/TlsFixtureServer.h"
 #include "ui/MenuItem_Window.h"
 #include "ui/WindowTurns.h"
@@ -28,6 +29,7 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
@@ -798,6 +800,36 @@ TEST_F(AppQuitTest, QuitAndInstallTakesNoMoreGamesAndLeavesTheTemporaryFolderEmp
     EXPECT_TRUE(opened.isEmpty()) << opened.join(", ").toStdString();
     EXPECT_EQ(TemporaryFiles(), QStringList());
     EXPECT_EQ(RecordedNotices(), QString());
+}
+
+// Ctrl+Q while the start-up check waits for a DNS server that never answers:
+// the program ends at once, its update check with it, where the C library's
+// resolver would go on for a minute.
+TEST_F(AppQuitTest, QuitDuringTheStartUpChecksNameLookUpEndsAtOnce)
+{
+    SilentResolver dns(30, 2);
+    if (!dns.ready())
+        GTEST_SKIP() << dns.error.toStdString();
+    CorePreferences::SetPrefsValue(CoreWhiteLabel::kServerBaseURLKey,
+                                   QStringLiteral("https://updates.zorvath-test.example:%1").arg(server.Port()));
+    app->Event_Opening();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dns.Queries() > 0; }, 10000)) << "the check looks its server up";
+    wndMain* game = openWindows<wndMain>().value(0);
+    ASSERT_TRUE(game);
+    game->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(game));
+
+    QElapsedTimer clock;
+    QTimer::singleShot(0, game, [&clock, game] {
+        clock.start();
+        QTest::keyClick(game, Qt::Key_Q, Qt::ControlModifier);
+    });
+    QTimer::singleShot(10000, [] { QCoreApplication::exit(99); });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_TRUE(app->IsQuitting());
+    // What the program's main does once its event loop has ended.
+    app.reset();
+    EXPECT_LT(clock.elapsed(), 5000);
 }
 
 namespace {

@@ -5,7 +5,9 @@
 #include "bugreport/BugReporter.h"
 #include "game/wndMain.h"
 #include "platform/SecurityScopedBookmark.h"
+#include "controls/MenuWindowTestSupport.h"
 #include "support/BoxVisitor.h"
+#include "support/ConnectProxy.h"
 #include "support/TlsFixtureServer.h"
 #include "ui/HTMLViewerTVL.h"
 #include "ui/WindowTurns.h"
@@ -17,8 +19,11 @@
 #include "update/wndWebNotice.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenuBar>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
@@ -26,6 +31,8 @@
 
 #include <cerrno>
 #include <stdexcept>
+
+using namespace std::chrono_literals;
 
 using StartupTest = AppFixture;
 
@@ -469,4 +476,104 @@ TEST_F(StartupWithNewsTest, AFullTemporaryFolderIsToldInOneBoxAndTheNoticeWaits)
     ASSERT_TRUE(QTest::qWaitFor([this] { return openWindows<wndWebNotice>().size() == 1; }, 10000));
     EXPECT_TRUE(openWindows<wndWebNotice>()[0]->htmlMessage()->toPlainText().contains("Sale"));
     EXPECT_EQ(boxes.seen.size(), 1);
+}
+
+namespace {
+
+// The start-up check against a maker's server, or a way to it, whose answer
+// never ends.
+class StartupAgainstAnEndlessAnswerTest : public MakersServerFixture {
+protected:
+    void SetUp() override
+    {
+        MakersServerFixture::SetUp();
+        ServeNews("/dl/update.zip");
+        CorePreferences::AppRemoveKeyTVL(CorePreferences::kOwnDomainId, CorePreferences::kSoftwareUpdateLastMsgKey);
+        CorePreferences::ResetForTests();
+        CoreBasicUI::SetInternetConnectionForTests(true);
+    }
+
+    void TearDown() override
+    {
+        for (wndMain* w : openWindows<wndMain>()) {
+            w->ClosingForRespawn = true;
+            w->close();
+        }
+        MakersServerFixture::TearDown();
+    }
+
+    // "Not checked." until the check has an outcome.
+    static QString CheckOutcome()
+    {
+        return CorePreferences::GetPrefsStrValue(CorePreferences::kSoftwareUpdateLastMsgKey);
+    }
+
+    const QString checkPath = QStringLiteral("/postback/versioncheck.php");
+};
+
+} // namespace
+
+// Short trailer lines without end after the feed's chunked body: the check
+// ends by itself at the bound of the headers, having taken little.
+TEST_F(StartupAgainstAnEndlessAnswerTest, TrailersThatNeverEndEndTheCheckByItself)
+{
+    TlsFixtureServer::EndlessReply reply;
+    reply.rawHead = true;
+    reply.piece = TlsFixtureServer::HeadPieces(
+        "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\n<a/>\n\r\n0\r\n", "X-T: v\r\n");
+    reply.maxBytes = qint64(64) << 20;
+    server.RouteEndless(checkPath, reply);
+    app->Event_Opening();
+    ASSERT_TRUE(QTest::qWaitFor([] { return CheckOutcome().startsWith("Error"); }, 20000)) << CheckOutcome().toStdString();
+    EXPECT_EQ(CheckOutcome(), "Error: The reply's trailers are larger than 300 KB.");
+    EXPECT_LT(server.BodyBytesSentTo(checkPath), qint64(1) << 20);
+}
+
+// With the proxy on, a proxy that answers the tunnel request with a 407 whose
+// body never ends, which libcurl skips inside one call: meanwhile the program
+// keeps answering (its timers fire, the Help menu opens from the keyboard),
+// and the check ends by itself with plain words, long before its time-out.
+TEST_F(StartupAgainstAnEndlessAnswerTest, AProxysEndlessAnswerLeavesTheProgramAnswering)
+{
+    ConnectProxy proxy;
+    ASSERT_TRUE(proxy.Start());
+    proxy.AnswerEndlessly("HTTP/1.1 407 Proxy Authentication Required\r\n"
+                          "Proxy-Authenticate: Basic realm=\"proxy\"\r\nTransfer-Encoding: chunked\r\n\r\n",
+                          "1\r\na\r\n", 30s);
+    CorePreferences::SetPrefsValue(QStringLiteral("ProxyEnabled"), true);
+    CorePreferences::SetPrefsValue(QStringLiteral("ProxyAddress"), QStringLiteral("127.0.0.1"));
+    CorePreferences::SetPrefsValue(QStringLiteral("ProxyPort"), QString::number(proxy.Port()));
+
+    QElapsedTimer sinceBeat;
+    qint64 longestGap = 0;
+    QTimer beat;
+    QObject::connect(&beat, &QTimer::timeout, [&] { longestGap = qMax(longestGap, sinceBeat.restart()); });
+    sinceBeat.start();
+    beat.start(20);
+    app->Event_Opening();
+    const QPointer<wndMain> game = openWindows<wndMain>().value(0);
+    ASSERT_TRUE(game);
+    QApplication::setActiveWindow(game);
+    auto* bar = qobject_cast<QMenuBar*>(game->menuWidget());
+    ASSERT_TRUE(bar);
+    QAction* help = FindMenuAction(bar->actions(), "Help");
+    ASSERT_TRUE(help);
+    QElapsedTimer clock;
+    clock.start();
+    qint64 menuOpenedAfter = -1;
+    QTimer::singleShot(50, game, [&] {
+        QTest::keyClick(game, MnemonicKey(help->text()), Qt::AltModifier);
+        if (QMenu* menu = OpenMenu()) {
+            menuOpenedAfter = clock.elapsed();
+            menu->close();
+        }
+    });
+    ASSERT_TRUE(QTest::qWaitFor([] { return CheckOutcome().startsWith("Error"); }, 20000))
+        << CheckOutcome().toStdString();
+    EXPECT_EQ(CheckOutcome(), "Error: The proxy's answer to the tunnel request does not end.");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menuOpenedAfter >= 0; }, 5000));
+    EXPECT_LT(menuOpenedAfter, 5000);
+    EXPECT_LT(longestGap, 5000) << "the event loop stood still";
+    EXPECT_EQ(proxy.Connects().size(), 1);
+    EXPECT_TRUE(server.RequestsTo(checkPath).isEmpty());
 }

@@ -1,10 +1,12 @@
 #include "core/HTTPSocketTVL.h"
 
 #include "core/CorePreferences.h"
+#include "core/HostLookup.h"
 #include "platform/MemoryInfo.h"
 #include "support/ConnectProxy.h"
 #include "support/PrivateConfigFolder.h"
 #include "support/QStringPrinter.h"
+#include "support/SilentResolver.h"
 #include "support/TlsFixtureServer.h"
 
 #include <QElapsedTimer>
@@ -567,20 +569,25 @@ TEST_F(HTTPSocketTVLTest, CertificatesThatCannotBeTrustedAreRefused)
     }
 }
 
-// A server whose reply's head never ends is stopped by the transport's own
-// bounds at once, long before the time-out, having sent little. A chunk
+// A server whose reply's head never ends, or the trailers after its chunked
+// body, is stopped by the bounds of the headers at once, long before the
+// time-out, having sent little, into memory or into a file. A chunk
 // extension is skipped as it comes, so it moves nothing and the time-out ends
 // it, with the memory flat.
-TEST_F(HTTPSocketTVLTest, AHeadThatNeverEndsEndsTheRequestAtOnce)
+TEST_F(HTTPSocketTVLTest, AHeadOrTrailersThatNeverEndEndTheRequestAtOnce)
 {
     const QByteArray ok = "HTTP/1.1 200 OK\r\n";
     const QByteArray chunked = ok + "Transfer-Encoding: chunked\r\n\r\n";
+    const QByteArray body = chunked + "5\r\nhello\r\n0\r\n";
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("body.bin"));
     const struct {
         const char* name;
         QByteArray first;
         QByteArray again;
         std::chrono::milliseconds timeout;
         const char* said;
+        bool intoFile = false;
     } cases[] = {
         {"one header line", ok + "X-Long: ", "a", 60s, "A line of the reply's headers is longer than 100 KB."},
         {"header lines", ok, "X-More: b\r\n", 60s, "The reply's headers are larger than 300 KB."},
@@ -588,6 +595,8 @@ TEST_F(HTTPSocketTVLTest, AHeadThatNeverEndsEndsTheRequestAtOnce)
         {"interim replies", {}, "HTTP/1.1 100 Continue\r\n\r\n", 60s, "The reply's headers are larger than 300 KB."},
         {"a chunk-size line", chunked, "0", 60s, "A chunk-size line of the reply is too long."},
         {"a chunk extension", chunked + "1;", "a", 400ms, "The request timed out."},
+        {"trailers, into memory", body, "X-T: v\r\n", 60s, "The reply's trailers are larger than 300 KB."},
+        {"trailers, into a file", body, "X-T: v\r\n", 60s, "The reply's trailers are larger than 300 KB.", true},
     };
     int row = 0;
     for (const auto& c : cases) {
@@ -609,11 +618,15 @@ TEST_F(HTTPSocketTVLTest, AHeadThatNeverEndsEndsTheRequestAtOnce)
         sampler.start(10);
         QElapsedTimer clock;
         clock.start();
-        socket.Get(server.Url(path));
+        if (c.intoFile)
+            socket.Get(server.Url(path), target);
+        else
+            socket.Get(server.Url(path));
         ASSERT_TRUE(WaitForOutcome(20000));
         const qint64 took = clock.elapsed();
         sampler.stop();
-        EXPECT_EQ(content.size(), 0);
+        EXPECT_EQ(content.size() + file.size(), 0);
+        EXPECT_FALSE(QFile::exists(target));
         ASSERT_EQ(error.size(), 1);
         EXPECT_EQ(error.first().first().toString().toStdString(), c.said);
         // At once, against a minute or more without the bound: a loaded
@@ -690,6 +703,63 @@ TEST_F(HTTPSocketTVLTest, ABodyThatTricklesOrNeverEndsInMemoryTimesOut)
             ASSERT_EQ(error.size(), 0) << error.first().first().toString().toStdString();
             ASSERT_EQ(file.size(), 1);
             EXPECT_EQ(QFileInfo(target).size(), 30 * 2048);
+        }
+    }
+}
+
+// Interim replies move nothing: one that comes well within each time-out
+// still lets the request end at its time.
+TEST_F(HTTPSocketTVLTest, InterimRepliesWithinTheTimeOutEndTheRequestAtItsTime)
+{
+    TlsFixtureServer::StreamedReply interim;
+    interim.rawHead = true;
+    interim.chunks = QList<QByteArray>(40, "HTTP/1.1 100 Continue\r\n\r\n");
+    interim.chunkDelay = 200ms; // for eight seconds
+    interim.holdOpen = true;
+    server.RouteStreamed("/continue", interim);
+    socket.SetTimeout(1s);
+    QElapsedTimer clock;
+    clock.start();
+    socket.Get(server.Url("/continue"));
+    ASSERT_TRUE(WaitForOutcome(20000));
+    const qint64 took = clock.elapsed();
+    ASSERT_EQ(error.size(), 1);
+    EXPECT_EQ(error.first().first().toString().toStdString(), "The request timed out.");
+    EXPECT_GE(took, 900);
+    EXPECT_LT(took, 4000) << "the time-out of a second";
+}
+
+// The minimum speed of a body at its boundary, the time-out scaled down and
+// the rate as it is: a body at half of 1 KiB a second ends by that rule, one
+// at twice it arrives whole.
+TEST_F(HTTPSocketTVLTest, TheMinimumSpeedHoldsAtItsBoundary)
+{
+    const struct {
+        const char* name;
+        qsizetype bytesPerQuarterSecond;
+        const char* said; // nullptr: the body arrives whole
+    } cases[] = {
+        {"half the minimum", 128, "The request timed out: its reply came slower than 1 KiB a second."},
+        {"twice the minimum", 512, nullptr},
+    };
+    socket.SetTimeout(1s);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TlsFixtureServer::StreamedReply body;
+        body.chunks = QList<QByteArray>(12, QByteArray(c.bytesPerQuarterSecond, 'b'));
+        body.chunkDelay = 250ms; // for three seconds
+        server.RouteStreamed("/paced", body);
+        content.clear();
+        error.clear();
+        socket.Get(server.Url("/paced"));
+        ASSERT_TRUE(WaitForOutcome(20000));
+        if (c.said) {
+            ASSERT_EQ(error.size(), 1);
+            EXPECT_EQ(error.first().first().toString().toStdString(), c.said);
+        } else {
+            ASSERT_EQ(error.size(), 0) << error.first().first().toString().toStdString();
+            ASSERT_EQ(content.size(), 1);
+            EXPECT_EQ(content.first().at(2).toString().size(), 12 * c.bytesPerQuarterSecond);
         }
     }
 }
@@ -933,6 +1003,70 @@ TEST_F(HTTPSocketTVLTest, AfterDisconnectTheOldRequestsBytesReachNoSignal)
     for (const QList<QVariant>& signal : receiving)
         given += signal.at(2).toByteArray();
     EXPECT_TRUE(given == QByteArray(3000, 'n'));
+}
+
+// A name no hosts file holds, so that the resolver asks the DNS server.
+const QString kLookedUpHost = QStringLiteral("updates.zorvath-test.example");
+
+// A DNS server that never answers: ending a request during its name look-up
+// returns at once, whichever way it is ended, and its time-out comes at its
+// time, however long the C library's resolver goes on waiting.
+TEST_F(HTTPSocketTVLTest, EndingARequestNeverWaitsForItsNameLookUp)
+{
+    SilentResolver dns(10, 1);
+    if (!dns.ready())
+        GTEST_SKIP() << dns.error.toStdString();
+    const QString url = QStringLiteral("https://%1:%2/feed").arg(kLookedUpHost).arg(server.Port());
+    const auto lookingUp = [&dns] {
+        const int before = dns.Queries();
+        return QTest::qWaitFor([&] { return dns.Queries() > before; }, 5000);
+    };
+    QElapsedTimer clock;
+
+    socket.Get(url);
+    ASSERT_TRUE(lookingUp());
+    clock.start();
+    socket.Disconnect();
+    EXPECT_LT(clock.elapsed(), 500) << "Disconnect";
+
+    auto deleted = std::make_unique<HTTPSocketTVL>();
+    deleted->Get(url);
+    ASSERT_TRUE(lookingUp());
+    clock.restart();
+    deleted.reset();
+    EXPECT_LT(clock.elapsed(), 500) << "deleting the connection";
+
+    socket.SetTimeout(1s);
+    clock.restart();
+    socket.Get(url);
+    ASSERT_TRUE(WaitForOutcome(30000));
+    const qint64 took = clock.elapsed();
+    ASSERT_EQ(error.size(), 1);
+    EXPECT_EQ(error.first().first().toString().toStdString(), "The request timed out.");
+    EXPECT_LT(took, 2000) << "the time-out of a second";
+    EXPECT_EQ(content.size(), 0);
+}
+
+// Look-ups left behind end on their own, and there are never more than a few:
+// while that many still run, a request that needs one more ends at once with
+// Error.
+TEST_F(HTTPSocketTVLTest, LookUpsLeftBehindAreFew)
+{
+    SilentResolver dns(10, 1);
+    if (!dns.ready())
+        GTEST_SKIP() << dns.error.toStdString();
+    const QString url = QStringLiteral("https://%1:%2/feed").arg(kLookedUpHost).arg(server.Port());
+    for (int i = 0; i <= HostLookup::kMostRunning && error.isEmpty(); ++i) {
+        socket.Get(url);
+        socket.Disconnect();
+    }
+    ASSERT_EQ(error.size(), 1);
+    EXPECT_EQ(error.first().first().toString(),
+              QStringLiteral("The name look-up of %1 could not start: %2 earlier look-ups have not ended yet.")
+                  .arg(kLookedUpHost)
+                  .arg(HostLookup::kMostRunning));
+    EXPECT_EQ(HostLookup::Running(), HostLookup::kMostRunning);
+    EXPECT_FALSE(socket.LikelyBusy());
 }
 
 // A connection that answers the server's challenge with a user and password.
@@ -1201,4 +1335,49 @@ TEST_F(HTTPSocketTVLProxyTest, WithTheProxyOffTheEnvironmentsProxyIsNotUsed)
         qunsetenv(variable);
     }
     EXPECT_EQ(proxy.Accepted(), 0);
+}
+
+// A proxy that answers the tunnel request with a 407 whose body never ends,
+// which libcurl skips inside one call: this thread's timers keep firing, and
+// the request ends with its own words well within its time-out, having sent
+// the server nothing.
+TEST_F(HTTPSocketTVLProxyTest, AProxysAnswerThatNeverEndsHoldsNeitherTheThreadNorTheRequest)
+{
+    const QByteArray refused = "HTTP/1.1 407 Proxy Authentication Required\r\n"
+                               "Proxy-Authenticate: Basic realm=\"proxy\"\r\n";
+    const struct {
+        const char* name;
+        QByteArray head;
+        QByteArray piece;
+    } cases[] = {
+        {"chunked", refused + "Transfer-Encoding: chunked\r\n\r\n", "1\r\na\r\n"},
+        {"a huge Content-Length", refused + "Content-Length: 999999999999\r\n\r\n", "a"},
+    };
+    SetProxy(true, QStringLiteral("127.0.0.1"), QString::number(proxy.Port()));
+    socket.SetTimeout(10s);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Longer than the time-out, so that only the connection can end it in time.
+        proxy.AnswerEndlessly(c.head, c.piece, 15s);
+        error.clear();
+        QElapsedTimer sinceBeat;
+        qint64 longestGap = 0;
+        QTimer beat;
+        QObject::connect(&beat, &QTimer::timeout, [&] {
+            longestGap = qMax(longestGap, sinceBeat.restart());
+        });
+        sinceBeat.start();
+        beat.start(20);
+        QElapsedTimer clock;
+        clock.start();
+        socket.Get(server.Url("/x"));
+        ASSERT_TRUE(WaitForOutcome(30000));
+        const qint64 took = clock.elapsed();
+        beat.stop();
+        ASSERT_EQ(error.size(), 1);
+        EXPECT_EQ(error.first().first().toString().toStdString(), "The proxy's answer to the tunnel request does not end.");
+        EXPECT_LT(took, 10000);
+        EXPECT_LT(longestGap, 5000) << "the event loop stood still";
+        EXPECT_TRUE(server.Requests().isEmpty());
+    }
 }

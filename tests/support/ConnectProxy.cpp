@@ -1,8 +1,14 @@
 #include "ConnectProxy.h"
 
+#include <QDeadlineTimer>
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
 
 ConnectProxy::ConnectProxy(QObject* parent)
     : QObject(parent)
@@ -11,7 +17,12 @@ ConnectProxy::ConnectProxy(QObject* parent)
     connect(server_, &QTcpServer::newConnection, this, &ConnectProxy::Accept);
 }
 
-ConnectProxy::~ConnectProxy() = default;
+ConnectProxy::~ConnectProxy()
+{
+    stopping_ = true;
+    for (std::thread& t : answering_)
+        t.join();
+}
 
 bool ConnectProxy::Start(const QHostAddress& address)
 {
@@ -21,6 +32,13 @@ bool ConnectProxy::Start(const QHostAddress& address)
 quint16 ConnectProxy::Port() const
 {
     return server_->serverPort();
+}
+
+void ConnectProxy::AnswerEndlessly(const QByteArray& head, const QByteArray& piece, std::chrono::milliseconds lasting)
+{
+    endlessHead_ = head;
+    endlessPiece_ = piece.repeated(qMax<qsizetype>(1, 64 * 1024 / qMax<qsizetype>(1, piece.size())));
+    endlessFor_ = lasting;
 }
 
 void ConnectProxy::Accept()
@@ -54,6 +72,26 @@ void ConnectProxy::ReadRequest(QTcpSocket* client)
         return;
     }
     connects_ << QString::fromLatin1(target);
+    if (!endlessHead_.isEmpty()) {
+        // The connection leaves Qt for a blocking descriptor of its own.
+        const int fd = ::dup(int(client->socketDescriptor()));
+        client->abort();
+        if (fd < 0)
+            return;
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        const timeval patience {0, 100 * 1000}; // to look at the clock while the client reads nothing
+        ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &patience, sizeof patience);
+        answering_.emplace_back([this, fd, head = endlessHead_, block = endlessPiece_,
+                                 until = QDeadlineTimer(endlessFor_)] {
+            ::send(fd, head.constData(), size_t(head.size()), MSG_NOSIGNAL);
+            while (!stopping_ && !until.hasExpired()) {
+                if (::send(fd, block.constData(), size_t(block.size()), MSG_NOSIGNAL) < 0 && errno != EAGAIN)
+                    break;
+            }
+            ::close(fd);
+        });
+        return;
+    }
     auto* upstream = new QTcpSocket(client);
     const QByteArray early = head.mid(end + 4);
     connect(upstream, &QTcpSocket::connected, client, [client, upstream, early] {

@@ -1,8 +1,14 @@
 #pragma once
 
+#include <QByteArray>
 #include <QHostAddress>
 #include <QObject>
 #include <QStringList>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
 
 class QTcpServer;
 class QTcpSocket;
@@ -24,6 +30,13 @@ public:
     // Every connection made to the proxy, whatever was spoken on it.
     int Accepted() const { return accepted_; }
 
+    // From now on every CONNECT is answered with `head`, then `piece` again
+    // and again as fast as the client takes it, for `lasting`; then the
+    // connection closes, so that a test that goes wrong still ends. The
+    // answer goes out from a thread of its own, as from a proxy on another
+    // machine: it never waits for the client's thread to turn.
+    void AnswerEndlessly(const QByteArray& head, const QByteArray& piece, std::chrono::milliseconds lasting);
+
 private:
     void Accept();
     void ReadRequest(QTcpSocket* client);
@@ -31,4 +44,9 @@ private:
     QTcpServer* server_ = nullptr;
     QStringList connects_;
     int accepted_ = 0;
+    QByteArray endlessHead_;
+    QByteArray endlessPiece_;
+    std::chrono::milliseconds endlessFor_ {0};
+    std::vector<std::thread> answering_;
+    std::atomic<bool> stopping_ {false};
 };

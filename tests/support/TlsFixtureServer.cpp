@@ -457,8 +457,10 @@ void TlsFixtureServer::RespondStreamed(QSslSocket* socket, const StreamedReply& 
         for (const QByteArray& chunk : reply.chunks)
             length += chunk.size();
     }
-    socket->write(ReplyHead(reply.status, length, reply.contentType, reply.headers));
-    socket->flush();
+    if (!reply.rawHead) {
+        socket->write(ReplyHead(reply.status, length, reply.contentType, reply.headers));
+        socket->flush();
+    }
     SendChunk(socket, reply, 0);
 }
 

@@ -44,7 +44,8 @@ public:
     // open after the last piece, as a body that stalls in the middle. With
     // `pauseAfter` set to n > 0 the stream waits after its n-th piece until
     // the test calls ResumeStreams(), so a test sees the progress of that
-    // piece alone whatever the timing.
+    // piece alone whatever the timing. With `rawHead` the server writes no
+    // status line and no headers of its own: the pieces are the whole reply.
     struct StreamedReply {
         int status = 200;
         QList<QByteArray> chunks;
@@ -54,6 +55,7 @@ public:
         int pauseAfter = 0;
         QByteArray contentType = "application/octet-stream";
         Headers headers;
+        bool rawHead = false;
     };
 
     // A reply whose body never ends, made piece by piece as the client takes
