@@ -1,5 +1,6 @@
 #include "files/FileDialogColumns.h"
 
+#include <QDir>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -41,7 +42,19 @@ public:
         , view_(view)
         , header_(view->header())
     {
-        connect(model, &QFileSystemModel::directoryLoaded, this, [this] { fit(MayGrow::Yes); });
+        // The model reports a folder as loaded whenever it has read one: the
+        // folders that the name field's completion lists as a path is typed,
+        // and the folder shown again when it reads its files' details anew.
+        // Only the first report of the folder the view shows may grow the
+        // dialog: grown at every report, the dialog took back the width the
+        // person had given it as they typed a path.
+        connect(model, &QFileSystemModel::rootPathChanged, this, [this] { grownForFolder_ = false; });
+        connect(model, &QFileSystemModel::directoryLoaded, this, [this, model](const QString& folder) {
+            if (QDir::cleanPath(folder) != QDir::cleanPath(model->rootPath()))
+                return;
+            fit(grownForFolder_ ? MayGrow::No : MayGrow::Yes);
+            grownForFolder_ = view_->isVisible();
+        });
         connect(header_, &QHeaderView::sectionResized, this, [this](int column) {
             if (!fitting_ && pressedOnHeader_)
                 resizedByPerson_.insert(column);
@@ -117,6 +130,7 @@ private:
     QHeaderView* header_;
     QSet<int> resizedByPerson_;
     bool pressedOnHeader_ = false;
+    bool grownForFolder_ = false;
     bool fitting_ = false;
 };
 

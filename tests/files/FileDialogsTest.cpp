@@ -10,11 +10,13 @@
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeDatabase>
 #include <QStandardPaths>
 #include <QStyle>
 #include <QSignalSpy>
+#include <QSizeGrip>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -774,4 +776,57 @@ TEST_F(FileDialogRealRoute, AColumnThePersonResizedStaysAsTheyLeftIt)
         EXPECT_EQ(afterFolder, set);
         EXPECT_EQ(afterWidening, set);
     }
+}
+
+// The width the person gives the dialog with its size grip stays as they go
+// on: typing a folder's path into the name field, whose completion lists the
+// folders on the way, does not grow the dialog back.
+TEST_F(FileDialogRealRoute, TheWidthThePersonGaveTheDialogStaysAsTheyTypeAPath)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir("Older saves"));
+    QFile file(dir.filePath("A much longer saved game name here.zv2"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    int grown = 0;
+    int narrowed = 0;
+    int afterTyping = 0;
+    QStringList listed;
+    QTimer::singleShot(0, &alive, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto* view = dialog->findChild<QTreeView*>("treeView");
+        auto* model = dialog->findChild<QFileSystemModel*>();
+        auto* grip = dialog->findChild<QSizeGrip*>();
+        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+        if (!view || !model || !grip || !name) {
+            dialog->reject();
+            FAIL() << "the dialog's detail view, size grip or name field is missing";
+        }
+        QTest::mouseClick(dialog->findChild<QToolButton*>("detailModeButton"), Qt::LeftButton);
+        // Shown, the folder's long name reads whole, the dialog grown for it.
+        const QModelIndex longName = model->index(file.fileName());
+        (void)QTest::qWaitFor(
+            [&] { return view->columnWidth(0) >= view->sizeHintForIndex(longName).width(); }, 3000);
+        grown = dialog->width();
+        const QPoint corner = grip->rect().center();
+        QTest::mousePress(grip, Qt::LeftButton, {}, corner);
+        QTest::mouseMove(grip, corner - QPoint(200, 0));
+        QTest::mouseRelease(grip, Qt::LeftButton, {}, grip->rect().center());
+        narrowed = dialog->width();
+
+        QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);
+        QTest::mouseClick(name, Qt::LeftButton);
+        QTest::keyClicks(name, dir.filePath("Older saves/"));
+        (void)QTest::qWaitFor([&] { return loaded.count() > 0; }, 3000);
+        for (const QList<QVariant>& report : loaded)
+            listed << report.first().toString();
+        afterTyping = dialog->width();
+        dialog->reject();
+    });
+    EXPECT_TRUE(GetOpenFileTVL("Choose a Game Save", "", dir.path(), {&game}).isEmpty());
+    EXPECT_LT(narrowed, grown) << "the grip narrowed nothing";
+    EXPECT_FALSE(listed.isEmpty()) << "the name field's completion listed no folder";
+    EXPECT_EQ(afterTyping, narrowed) << "grown back after " << listed.join(", ").toStdString();
 }
