@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QRect>
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QSet>
@@ -108,22 +109,35 @@ private:
         const int others = header_->length() - header_->sectionSize(kNameColumn);
         int room = view_->viewport()->width();
         int name = std::max(wantedWidth(kNameColumn), room - others);
-        QWidget* window = view_->window();
-        if (others + name > room && mayGrow == MayGrow::Yes && window->isVisible()) {
-            const QScreen* screen = window->screen();
-            const int frame = window->frameGeometry().width() - window->width();
-            const int most = screen ? screen->availableGeometry().width() - frame : window->width();
-            const int grow = std::clamp(others + name - room, 0, std::max(0, most - window->width()));
-            if (grow > 0) {
-                window->resize(window->width() + grow, window->height());
-                // The view takes its new width with the next layout; the
-                // name is given it now.
-                room += grow;
-            }
-        }
+        // The view takes the window's new width with the next layout; the
+        // name is given it now.
+        if (others + name > room && mayGrow == MayGrow::Yes)
+            room += growWindow(others + name - room);
         if (others + name > room)
             name = std::max(room / 3, room - others);
         view_->setColumnWidth(kNameColumn, name);
+    }
+
+    // Widens the shown window by `wanted` or as far as its screen allows, and
+    // returns by how much. A window grown where it stood could reach past the
+    // screen's right edge, with the time and the dialog's buttons out of
+    // sight, as no window manager need keep it on the screen: it moves left
+    // by what it would pass the edge.
+    int growWindow(int wanted)
+    {
+        QWidget* window = view_->window();
+        const QScreen* screen = window->screen();
+        if (!window->isVisible() || !screen)
+            return 0;
+        const QRect available = screen->availableGeometry();
+        const QRect frame = window->frameGeometry();
+        const int grow = std::clamp(wanted, 0, std::max(0, available.width() - frame.width()));
+        if (grow == 0)
+            return 0;
+        window->resize(window->width() + grow, window->height());
+        if (const int over = frame.right() + grow - available.right(); over > 0)
+            window->move(std::max(available.left(), frame.left() - over), frame.top());
+        return grow;
     }
 
     QTreeView* view_;

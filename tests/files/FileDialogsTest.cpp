@@ -13,8 +13,10 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeDatabase>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QStyle>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QSizeGrip>
 #include <QTemporaryDir>
@@ -829,4 +831,38 @@ TEST_F(FileDialogRealRoute, TheWidthThePersonGaveTheDialogStaysAsTheyTypeAPath)
     EXPECT_LT(narrowed, grown) << "the grip narrowed nothing";
     EXPECT_FALSE(listed.isEmpty()) << "the name field's completion listed no folder";
     EXPECT_EQ(afterTyping, narrowed) << "grown back after " << listed.join(", ").toStdString();
+}
+
+// A name longer than the screen is wide grows the dialog to the screen's width
+// and keeps it on the screen: grown where it stood, its right part, with the
+// time and its buttons, lay past the screen's edge.
+TEST_F(FileDialogRealRoute, ADialogGrownForANameWiderThanTheScreenStaysOnIt)
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("A saved game whose name goes on and on ").repeated(5) + ".zv2"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    QRect frame;
+    QRect screen;
+    QRect cancel;
+    QTimer::singleShot(0, &alive, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto* buttons = dialog->findChild<QDialogButtonBox*>("buttonBox");
+        ASSERT_NE(buttons, nullptr);
+        QTest::mouseClick(dialog->findChild<QToolButton*>("detailModeButton"), Qt::LeftButton);
+        screen = dialog->screen()->availableGeometry();
+        const int frameWidth = dialog->frameGeometry().width() - dialog->width();
+        (void)QTest::qWaitFor([&] { return dialog->width() + frameWidth == screen.width(); }, 3000);
+        frame = dialog->frameGeometry();
+        QPushButton* button = buttons->button(QDialogButtonBox::Cancel);
+        cancel = QRect(button->mapToGlobal(QPoint(0, 0)), button->size());
+        QTest::mouseClick(button, Qt::LeftButton);
+    });
+    EXPECT_TRUE(GetOpenFileTVL("Choose a Game Save", "", dir.path(), {&game}).isEmpty());
+    EXPECT_EQ(frame.width(), screen.width()) << "the dialog did not grow to the screen's width";
+    EXPECT_TRUE(screen.contains(frame)) << frame.x() << ", " << frame.width() << " px on a screen of "
+                                        << screen.width();
+    EXPECT_TRUE(screen.contains(cancel));
 }
