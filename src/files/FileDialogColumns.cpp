@@ -9,6 +9,7 @@
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QSet>
+#include <QTimer>
 #include <QTreeView>
 
 #include <algorithm>
@@ -41,6 +42,7 @@ public:
     DetailColumnFitter(QTreeView* view, QFileSystemModel* model)
         : QObject(view)
         , view_(view)
+        , model_(model)
         , header_(view->header())
     {
         // The model reports a folder as loaded whenever it has read one: the
@@ -48,13 +50,16 @@ public:
         // and the folder shown again when it reads its files' details anew.
         // Only the first report of the folder the view shows may grow the
         // dialog: grown at every report, the dialog took back the width the
-        // person had given it as they typed a path.
-        connect(model, &QFileSystemModel::rootPathChanged, this, [this] { grownForFolder_ = false; });
-        connect(model, &QFileSystemModel::directoryLoaded, this, [this, model](const QString& folder) {
-            if (QDir::cleanPath(folder) != QDir::cleanPath(model->rootPath()))
-                return;
-            fit(grownForFolder_ ? MayGrow::No : MayGrow::Yes);
-            grownForFolder_ = view_->isVisible();
+        // person had given it as they typed a path. A folder read before it
+        // was entered (its path typed) is not reported again, so each folder
+        // entered is also fitted as soon as the view shows it.
+        connect(model, &QFileSystemModel::rootPathChanged, this, [this] {
+            grownForFolder_ = false;
+            QTimer::singleShot(0, this, [this] { folderShown(); });
+        });
+        connect(model, &QFileSystemModel::directoryLoaded, this, [this](const QString& folder) {
+            if (QDir::cleanPath(folder) == QDir::cleanPath(model_->rootPath()))
+                folderShown();
         });
         connect(header_, &QHeaderView::sectionResized, this, [this](int column) {
             if (!fitting_ && pressedOnHeader_)
@@ -92,6 +97,14 @@ private:
         // QTreeView hides the measure its own resizeColumnToContents takes.
         const QAbstractItemView* items = view_;
         return std::max(items->sizeHintForColumn(column), header_->sectionSizeHint(column));
+    }
+
+    // The folder the view shows has its files: the first time, the dialog
+    // may grow for them.
+    void folderShown()
+    {
+        fit(grownForFolder_ ? MayGrow::No : MayGrow::Yes);
+        grownForFolder_ = grownForFolder_ || (view_->isVisible() && model_->rowCount(view_->rootIndex()) > 0);
     }
 
     void fit(MayGrow mayGrow)
@@ -141,6 +154,7 @@ private:
     }
 
     QTreeView* view_;
+    QFileSystemModel* model_;
     QHeaderView* header_;
     QSet<int> resizedByPerson_;
     bool pressedOnHeader_ = false;

@@ -11,6 +11,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QCompleter>
+#include <QAbstractItemView>
 #include <QMessageBox>
 #include <QMimeDatabase>
 #include <QPushButton>
@@ -778,6 +780,55 @@ TEST_F(FileDialogRealRoute, AColumnThePersonResizedStaysAsTheyLeftIt)
         EXPECT_EQ(afterFolder, set);
         EXPECT_EQ(afterWidening, set);
     }
+}
+
+// A folder entered by typing its path into the name field is fitted as one
+// opened by a click: the completion has read the folder before it is entered,
+// and the model reports no loading for it again.
+TEST_F(FileDialogRealRoute, AFolderEnteredByTypingItsPathShowsALongNameWhole)
+{
+    InstalledSavedGameType installed;
+    ASSERT_TRUE(installed.known);
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir("Older saves"));
+    const QString saved = dir.filePath("Older saves/A much longer saved game name here.zv2");
+    QFile file(saved);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    DetailRow row;
+    QTimer::singleShot(0, &alive, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto* model = dialog->findChild<QFileSystemModel*>();
+        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+        if (!model || !name) {
+            dialog->reject();
+            FAIL() << "the dialog's name field is missing";
+        }
+        QTest::mouseClick(dialog->findChild<QToolButton*>("detailModeButton"), Qt::LeftButton);
+        QTest::mouseClick(name, Qt::LeftButton);
+        // At a person's pace: typed all at once, the path outran the
+        // completion, which then took Return for a folder on the way.
+        QTest::keyClicks(name, dir.filePath("Older saves/"), {}, 20);
+        // The person waits for the completion to offer the folder's files,
+        // and Return goes where the window system sends it: to the
+        // completion's list while it shows.
+        (void)QTest::qWaitFor(
+            [&] {
+                return model->rowCount(model->index(dir.filePath("Older saves"))) > 0
+                       && name->completer()->completionCount() > 0;
+            },
+            3000);
+        QWidget* popup = QApplication::activePopupWidget();
+        QTest::keyClick(popup ? popup : name, Qt::Key_Return);
+        ReadDetailRowAndCancel(saved, true, row);
+    });
+    EXPECT_TRUE(GetOpenFileTVL("Choose a Game Save", "", dir.path(), {&game}).isEmpty());
+    EXPECT_TRUE(row.name.whole && row.name.inView)
+        << row.name.width << " px in a dialog of " << row.dialog.width() << " px";
+    EXPECT_TRUE(row.type.whole && row.type.inView) << row.type.width << " px";
+    EXPECT_TRUE(row.time.whole && row.time.inView) << row.time.width << " px";
 }
 
 // The width the person gives the dialog with its size grip stays as they go
