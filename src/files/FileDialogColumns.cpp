@@ -1,12 +1,15 @@
 #include "files/FileDialogColumns.h"
 
+#include <QDir>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QRect>
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QSet>
+#include <QTimer>
 #include <QTreeView>
 
 #include <algorithm>
@@ -39,9 +42,25 @@ public:
     DetailColumnFitter(QTreeView* view, QFileSystemModel* model)
         : QObject(view)
         , view_(view)
+        , model_(model)
         , header_(view->header())
     {
-        connect(model, &QFileSystemModel::directoryLoaded, this, [this] { fit(MayGrow::Yes); });
+        // The model reports a folder as loaded whenever it has read one: the
+        // folders that the name field's completion lists as a path is typed,
+        // and the folder shown again when it reads its files' details anew.
+        // Only the first report of the folder the view shows may grow the
+        // dialog: grown at every report, the dialog took back the width the
+        // person had given it as they typed a path. A folder read before it
+        // was entered (its path typed) is not reported again, so each folder
+        // entered is also fitted as soon as the view shows it.
+        connect(model, &QFileSystemModel::rootPathChanged, this, [this] {
+            grownForFolder_ = false;
+            QTimer::singleShot(0, this, [this] { folderShown(); });
+        });
+        connect(model, &QFileSystemModel::directoryLoaded, this, [this](const QString& folder) {
+            if (QDir::cleanPath(folder) == QDir::cleanPath(model_->rootPath()))
+                folderShown();
+        });
         connect(header_, &QHeaderView::sectionResized, this, [this](int column) {
             if (!fitting_ && pressedOnHeader_)
                 resizedByPerson_.insert(column);
@@ -80,6 +99,14 @@ private:
         return std::max(items->sizeHintForColumn(column), header_->sectionSizeHint(column));
     }
 
+    // The folder the view shows has its files: the first time, the dialog
+    // may grow for them.
+    void folderShown()
+    {
+        fit(grownForFolder_ ? MayGrow::No : MayGrow::Yes);
+        grownForFolder_ = grownForFolder_ || (view_->isVisible() && model_->rowCount(view_->rootIndex()) > 0);
+    }
+
     void fit(MayGrow mayGrow)
     {
         // A hidden view (the list view is shown) has no width to fit to yet.
@@ -95,28 +122,43 @@ private:
         const int others = header_->length() - header_->sectionSize(kNameColumn);
         int room = view_->viewport()->width();
         int name = std::max(wantedWidth(kNameColumn), room - others);
-        QWidget* window = view_->window();
-        if (others + name > room && mayGrow == MayGrow::Yes && window->isVisible()) {
-            const QScreen* screen = window->screen();
-            const int frame = window->frameGeometry().width() - window->width();
-            const int most = screen ? screen->availableGeometry().width() - frame : window->width();
-            const int grow = std::clamp(others + name - room, 0, std::max(0, most - window->width()));
-            if (grow > 0) {
-                window->resize(window->width() + grow, window->height());
-                // The view takes its new width with the next layout; the
-                // name is given it now.
-                room += grow;
-            }
-        }
+        // The view takes the window's new width with the next layout; the
+        // name is given it now.
+        if (others + name > room && mayGrow == MayGrow::Yes)
+            room += growWindow(others + name - room);
         if (others + name > room)
             name = std::max(room / 3, room - others);
         view_->setColumnWidth(kNameColumn, name);
     }
 
+    // Widens the shown window by `wanted` or as far as its screen allows, and
+    // returns by how much. A window grown where it stood could reach past the
+    // screen's right edge, with the time and the dialog's buttons out of
+    // sight, as no window manager need keep it on the screen: it moves left
+    // by what it would pass the edge.
+    int growWindow(int wanted)
+    {
+        QWidget* window = view_->window();
+        const QScreen* screen = window->screen();
+        if (!window->isVisible() || !screen)
+            return 0;
+        const QRect available = screen->availableGeometry();
+        const QRect frame = window->frameGeometry();
+        const int grow = std::clamp(wanted, 0, std::max(0, available.width() - frame.width()));
+        if (grow == 0)
+            return 0;
+        window->resize(window->width() + grow, window->height());
+        if (const int over = frame.right() + grow - available.right(); over > 0)
+            window->move(std::max(available.left(), frame.left() - over), frame.top());
+        return grow;
+    }
+
     QTreeView* view_;
+    QFileSystemModel* model_;
     QHeaderView* header_;
     QSet<int> resizedByPerson_;
     bool pressedOnHeader_ = false;
+    bool grownForFolder_ = false;
     bool fitting_ = false;
 };
 

@@ -10,11 +10,17 @@
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QCompleter>
+#include <QAbstractItemView>
 #include <QMessageBox>
 #include <QMimeDatabase>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QStyle>
+#include <QScreen>
 #include <QSignalSpy>
+#include <QSizeGrip>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -774,4 +780,140 @@ TEST_F(FileDialogRealRoute, AColumnThePersonResizedStaysAsTheyLeftIt)
         EXPECT_EQ(afterFolder, set);
         EXPECT_EQ(afterWidening, set);
     }
+}
+
+// A folder entered by typing its path into the name field is fitted as one
+// opened by a click: the completion has read the folder before it is entered,
+// and the model reports no loading for it again.
+TEST_F(FileDialogRealRoute, AFolderEnteredByTypingItsPathShowsALongNameWhole)
+{
+    InstalledSavedGameType installed;
+    ASSERT_TRUE(installed.known);
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir("Older saves"));
+    const QString saved = dir.filePath("Older saves/A much longer saved game name here.zv2");
+    QFile file(saved);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    DetailRow row;
+    QTimer::singleShot(0, &alive, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto* model = dialog->findChild<QFileSystemModel*>();
+        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+        if (!model || !name) {
+            dialog->reject();
+            FAIL() << "the dialog's name field is missing";
+        }
+        QTest::mouseClick(dialog->findChild<QToolButton*>("detailModeButton"), Qt::LeftButton);
+        QTest::mouseClick(name, Qt::LeftButton);
+        // At a person's pace: typed all at once, the path outran the
+        // completion, which then took Return for a folder on the way.
+        QTest::keyClicks(name, dir.filePath("Older saves/"), {}, 20);
+        // The person waits for the completion to offer the folder's files,
+        // and Return goes where the window system sends it: to the
+        // completion's list while it shows.
+        (void)QTest::qWaitFor(
+            [&] {
+                return model->rowCount(model->index(dir.filePath("Older saves"))) > 0
+                       && name->completer()->completionCount() > 0;
+            },
+            3000);
+        QWidget* popup = QApplication::activePopupWidget();
+        QTest::keyClick(popup ? popup : name, Qt::Key_Return);
+        ReadDetailRowAndCancel(saved, true, row);
+    });
+    EXPECT_TRUE(GetOpenFileTVL("Choose a Game Save", "", dir.path(), {&game}).isEmpty());
+    EXPECT_TRUE(row.name.whole && row.name.inView)
+        << row.name.width << " px in a dialog of " << row.dialog.width() << " px";
+    EXPECT_TRUE(row.type.whole && row.type.inView) << row.type.width << " px";
+    EXPECT_TRUE(row.time.whole && row.time.inView) << row.time.width << " px";
+}
+
+// The width the person gives the dialog with its size grip stays as they go
+// on: typing a folder's path into the name field, whose completion lists the
+// folders on the way, does not grow the dialog back.
+TEST_F(FileDialogRealRoute, TheWidthThePersonGaveTheDialogStaysAsTheyTypeAPath)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir("Older saves"));
+    QFile file(dir.filePath("A much longer saved game name here.zv2"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    int grown = 0;
+    int narrowed = 0;
+    int afterTyping = 0;
+    QStringList listed;
+    QTimer::singleShot(0, &alive, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto* view = dialog->findChild<QTreeView*>("treeView");
+        auto* model = dialog->findChild<QFileSystemModel*>();
+        auto* grip = dialog->findChild<QSizeGrip*>();
+        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+        if (!view || !model || !grip || !name) {
+            dialog->reject();
+            FAIL() << "the dialog's detail view, size grip or name field is missing";
+        }
+        QTest::mouseClick(dialog->findChild<QToolButton*>("detailModeButton"), Qt::LeftButton);
+        // Shown, the folder's long name reads whole, the dialog grown for it.
+        const QModelIndex longName = model->index(file.fileName());
+        (void)QTest::qWaitFor(
+            [&] { return view->columnWidth(0) >= view->sizeHintForIndex(longName).width(); }, 3000);
+        grown = dialog->width();
+        const QPoint corner = grip->rect().center();
+        QTest::mousePress(grip, Qt::LeftButton, {}, corner);
+        QTest::mouseMove(grip, corner - QPoint(200, 0));
+        QTest::mouseRelease(grip, Qt::LeftButton, {}, grip->rect().center());
+        narrowed = dialog->width();
+
+        QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);
+        QTest::mouseClick(name, Qt::LeftButton);
+        QTest::keyClicks(name, dir.filePath("Older saves/"));
+        (void)QTest::qWaitFor([&] { return loaded.count() > 0; }, 3000);
+        for (const QList<QVariant>& report : loaded)
+            listed << report.first().toString();
+        afterTyping = dialog->width();
+        dialog->reject();
+    });
+    EXPECT_TRUE(GetOpenFileTVL("Choose a Game Save", "", dir.path(), {&game}).isEmpty());
+    EXPECT_LT(narrowed, grown) << "the grip narrowed nothing";
+    EXPECT_FALSE(listed.isEmpty()) << "the name field's completion listed no folder";
+    EXPECT_EQ(afterTyping, narrowed) << "grown back after " << listed.join(", ").toStdString();
+}
+
+// A name longer than the screen is wide grows the dialog to the screen's width
+// and keeps it on the screen: grown where it stood, its right part, with the
+// time and its buttons, lay past the screen's edge.
+TEST_F(FileDialogRealRoute, ADialogGrownForANameWiderThanTheScreenStaysOnIt)
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("A saved game whose name goes on and on ").repeated(5) + ".zv2"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    QRect frame;
+    QRect screen;
+    QRect cancel;
+    QTimer::singleShot(0, &alive, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto* buttons = dialog->findChild<QDialogButtonBox*>("buttonBox");
+        ASSERT_NE(buttons, nullptr);
+        QTest::mouseClick(dialog->findChild<QToolButton*>("detailModeButton"), Qt::LeftButton);
+        screen = dialog->screen()->availableGeometry();
+        const int frameWidth = dialog->frameGeometry().width() - dialog->width();
+        (void)QTest::qWaitFor([&] { return dialog->width() + frameWidth == screen.width(); }, 3000);
+        frame = dialog->frameGeometry();
+        QPushButton* button = buttons->button(QDialogButtonBox::Cancel);
+        cancel = QRect(button->mapToGlobal(QPoint(0, 0)), button->size());
+        QTest::mouseClick(button, Qt::LeftButton);
+    });
+    EXPECT_TRUE(GetOpenFileTVL("Choose a Game Save", "", dir.path(), {&game}).isEmpty());
+    EXPECT_EQ(frame.width(), screen.width()) << "the dialog did not grow to the screen's width";
+    EXPECT_TRUE(screen.contains(frame)) << frame.x() << ", " << frame.width() << " px on a screen of "
+                                        << screen.width();
+    EXPECT_TRUE(screen.contains(cancel));
 }
