@@ -4,6 +4,7 @@
 #include "core/HostLookup.h"
 #include "platform/MemoryInfo.h"
 #include "support/ConnectProxy.h"
+#include "support/HostsFile.h"
 #include "support/PrivateConfigFolder.h"
 #include "support/QStringPrinter.h"
 #include "support/SilentResolver.h"
@@ -21,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <csignal>
 #include <functional>
 #include <sys/resource.h>
@@ -1249,6 +1251,28 @@ TEST_F(HTTPSocketTVLProxyTest, AProxyAtAnIPv6AddressIsReached)
         GetOnce();
     }
     EXPECT_EQ(v6.Connects(), QStringList(4, QStringLiteral("127.0.0.1:%1").arg(server.Port())));
+}
+
+// A proxy named in letters other than ASCII is reached whatever the locale
+// says: in the C locale, or one of another character set, the name libcurl
+// would make of it differs from the one looked up, or it refuses the name.
+TEST_F(HTTPSocketTVLProxyTest, AProxyWithANameOfOtherLettersIsReachedInAnyLocale)
+{
+    HostsFile hosts("127.0.0.1 xn--prxy-hra.zorvath-test.example");
+    if (!hosts.ready())
+        GTEST_SKIP() << hosts.error.toStdString();
+    struct Locale {
+        QByteArray was = std::setlocale(LC_CTYPE, nullptr);
+        ~Locale() { std::setlocale(LC_CTYPE, was.constData()); }
+    } restore;
+    std::setlocale(LC_CTYPE, "C");
+    for (const QString& address :
+         {QStringLiteral("pr\u00f8xy.zorvath-test.example"), QStringLiteral("http://PR\u00d8XY.zorvath-test.example")}) {
+        SCOPED_TRACE(address.toStdString());
+        SetProxy(true, address, QString::number(proxy.Port()));
+        GetOnce();
+    }
+    EXPECT_EQ(proxy.Connects(), QStringList(2, QStringLiteral("127.0.0.1:%1").arg(server.Port())));
 }
 
 TEST_F(HTTPSocketTVLProxyTest, CertificatesAreStillCheckedBehindTheProxy)
