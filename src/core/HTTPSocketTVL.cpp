@@ -97,6 +97,11 @@ std::pair<QString, int> FileNotWritten(const QString& path, const QString& why)
 
 } // namespace
 
+QString HTTPSocketTVL::Request::Shown(const QString& fromServer)
+{
+    return ::Shown(fromServer);
+}
+
 QString HTTPSocketTVL::DefaultServerBaseURL()
 {
     return QStringLiteral(ZV_SERVER_BASE_URL);

@@ -95,4 +95,6 @@ struct HTTPSocketTVL::Request {
     // Whether libcurl reads the same host and port in the address as QUrl
     // does: a hop goes where this class thinks it goes, or nowhere.
     static bool TransportReadsAlike(const QUrl& address);
+    // An address or name a server gave, cut as a message shows it.
+    static QString Shown(const QString& fromServer);
 };

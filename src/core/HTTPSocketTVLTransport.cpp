@@ -402,7 +402,8 @@ bool HTTPSocketTVL::StartHop()
     QString refusal;
     req.lookup = HostLookup::Start(req.lookupHost, this, [this] { OnLookedUp(); }, &refusal);
     if (!req.lookup) {
-        Fail(refusal, req.viaProxy ? QNetworkReply::ProxyNotFoundError : QNetworkReply::HostNotFoundError);
+        Fail(QStringLiteral("The name look-up of %1 could not start: %2")
+                 .arg(Request::Shown(QString::fromLatin1(req.lookupHost)), refusal), req.viaProxy ? QNetworkReply::ProxyNotFoundError : QNetworkReply::HostNotFoundError);
         return false;
     }
     return true;
@@ -419,7 +420,7 @@ void HTTPSocketTVL::OnLookedUp()
     if (addresses.isEmpty()) {
         Fail(QStringLiteral("Could not resolve %1: %2 (%3)")
                  .arg(req.viaProxy ? QStringLiteral("proxy") : QStringLiteral("host"),
-                      QString::fromLatin1(req.lookupHost), failure),
+                      Request::Shown(QString::fromLatin1(req.lookupHost)), failure),
              req.viaProxy ? QNetworkReply::ProxyNotFoundError : QNetworkReply::HostNotFoundError);
         return;
     }

@@ -1071,6 +1071,25 @@ TEST_F(HTTPSocketTVLTest, LookUpsLeftBehindAreFew)
     EXPECT_FALSE(socket.LikelyBusy());
 }
 
+// A host name a redirect gave is cut in the message of its failed look-up,
+// as its address is in the messages about the redirect: a name of tens of
+// thousands of characters, which the resolver refuses at once, would make a
+// box as wide as the screen.
+TEST_F(HTTPSocketTVLTest, ALongNameARedirectGaveIsCutInItsLookUpsMessage)
+{
+    QString host;
+    for (int i = 0; i < 900; ++i)
+        host += QString(63, u'a') + u'.';
+    host += QStringLiteral("example");
+    server.Redirect("/far", "https://" + host + "/x");
+    socket.Get(server.Url("/far"));
+    ASSERT_TRUE(WaitForOutcome(20000));
+    ASSERT_EQ(error.size(), 1);
+    const QString said = error.first().first().toString();
+    EXPECT_TRUE(said.startsWith("Could not resolve host: " + host.left(199) + u'\u2026')) << said.left(300).toStdString();
+    EXPECT_LT(said.size(), 400);
+}
+
 // A connection that answers the server's challenge with a user and password.
 class AnsweringSocket : public HTTPSocketTVL {
 public:
