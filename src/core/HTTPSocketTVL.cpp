@@ -343,6 +343,7 @@ bool HTTPSocketTVL::OnHeadersDone(Request& req)
         // compressed bytes that stand for gigabytes. It is not read, and the
         // next hop starts once the transport's turn is over.
         req.next = req.url.resolved(QUrl::fromEncoded(location));
+        req.nextAsGiven = location;
         req.then = Request::Then::Follow;
         return false;
     }
@@ -507,7 +508,13 @@ void HTTPSocketTVL::FollowRedirect()
     Request& req = *request_;
     const QUrl target = req.next;
     const int status = req.status;
-    if (target.scheme() != QLatin1String("https") || !target.isValid()) {
+    if (!target.isValid()) {
+        // QUrl shows nothing of an address it cannot read: the server's words.
+        Fail(QStringLiteral("A redirect to an address that cannot be read was refused: %1")
+                 .arg(Shown(QString::fromLatin1(req.nextAsGiven))));
+        return;
+    }
+    if (target.scheme() != QLatin1String("https")) {
         Fail(QStringLiteral("A redirect to a non-https address was refused: %1").arg(Shown(target.toString())));
         return;
     }

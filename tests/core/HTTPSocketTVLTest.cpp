@@ -187,6 +187,25 @@ TEST_F(HTTPSocketTVLTest, RedirectsAreFollowedOverHttpsOnly)
     EXPECT_EQ(error.size(), 1);
 }
 
+// A Location that cannot be read as an address is refused in words that say
+// so and show what the server gave, cut, where QUrl would show nothing.
+TEST_F(HTTPSocketTVLTest, ARedirectToAnAddressThatCannotBeReadIsRefusedShowingIt)
+{
+    for (const QString& location : {"https://" + QString(60000, u'b') + "/x", QStringLiteral("https://[::1/x")}) {
+        SCOPED_TRACE(location.left(40).toStdString());
+        error.clear();
+        server.Redirect("/odd", location);
+        socket.Get(server.Url("/odd"));
+        ASSERT_TRUE(WaitForOutcome());
+        ASSERT_EQ(error.size(), 1);
+        const QString said = error.first().first().toString();
+        EXPECT_EQ(said.toStdString(), ("A redirect to an address that cannot be read was refused: "
+                                       + (location.size() > 200 ? location.left(199) + u'\u2026' : location))
+                                          .toStdString());
+        EXPECT_EQ(content.size(), 0);
+    }
+}
+
 TEST_F(HTTPSocketTVLTest, RedirectLoopStopsAfterFiveHops)
 {
     server.Redirect("/loop", "/loop");
