@@ -369,7 +369,15 @@ bool HTTPSocketTVL::OnHeadersDone(Request& req)
     }
     // What would be read one way here and another by libcurl, or decoded
     // by libcurl outside the rules of this class, is refused at its headers.
-    const QByteArrayList lengths = Values(req.headers, "Content-Length");
+    // Lengths as numbers, as libcurl reads them ("+5" and "05" are 5 to it);
+    // what is no number stays as written.
+    QByteArrayList lengths = Values(req.headers, "Content-Length");
+    for (QByteArray& length : lengths) {
+        bool number = false;
+        const qint64 value = length.toLongLong(&number);
+        if (number)
+            length = QByteArray::number(value);
+    }
     if (std::any_of(lengths.cbegin(), lengths.cend(), [&](const QByteArray& l) { return l != lengths.first(); })) {
         req.failure = Unreadable(QStringLiteral("The reply gives its body two different lengths."));
         return false;

@@ -921,6 +921,8 @@ TEST_F(HTTPSocketTVLTest, AReplyIsReadOneWayOrRefused)
         {"two lengths in one header", head("Content-Length: 5, 3\r\n") + "hello", true, twoLengths, {}},
         {"the same length twice", head("Content-Length: 5\r\nContent-Length: 5\r\n") + "hello", false, nullptr,
          "hello"},
+        {"the same length written two ways", head("Content-Length: +5\r\nContent-Length: 05\r\n") + "hello", false,
+         nullptr, "hello"},
         {"a Location without a host",
          "HTTP/1.1 302 Found\r\nLocation: https:/127.0.0.1:" + port + "/target\r\nContent-Length: 0\r\n\r\n", false,
          "A redirect to an address without a host of its own was refused: https:/127.0.0.1:", {}},
