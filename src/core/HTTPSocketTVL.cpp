@@ -323,7 +323,9 @@ std::optional<HTTPSocketTVL::Proxy> HTTPSocketTVL::ConfiguredProxy(QString* refu
         host = host.mid(1, host.size() - 2);
     static const QRegularExpression name(QStringLiteral("^[\\p{L}\\p{N}._-]+$"));
     const bool v6 = QHostAddress(host).protocol() == QAbstractSocket::IPv6Protocol;
-    if (!v6 && (bracketed || !name.match(host).hasMatch())) {
+    // A name is looked up and given to libcurl in its ASCII form: one that
+    // has none ("a..b", "-") is no host.
+    if (!v6 && (bracketed || !name.match(host).hasMatch() || QUrl::toAce(host).isEmpty())) {
         if (refused)
             *refused = QStringLiteral("The proxy address in the preferences (\"%1\") was refused: give only the "
                                       "proxy's host name or IP address there, and its port under Port.")

@@ -1361,7 +1361,8 @@ TEST_F(HTTPSocketTVLProxyTest, TheProxyAddressNamesAHostAlone)
     for (const QString& address :
          {QStringLiteral("socks5://127.0.0.1"), QStringLiteral("https://127.0.0.1"), "127.0.0.1:" + other,
           "http://127.0.0.1:" + other, QStringLiteral("ann@127.0.0.1"), QStringLiteral("127.0.0.1/proxy"),
-          QStringLiteral("http://127.0.0.1/proxy"), "[::1]:" + other, QStringLiteral("[127.0.0.1]")}) {
+          QStringLiteral("http://127.0.0.1/proxy"), "[::1]:" + other, QStringLiteral("[127.0.0.1]"),
+          QStringLiteral("proxy..example"), QStringLiteral("-")}) {
         SCOPED_TRACE(address.toStdString());
         SetProxy(true, address, QString::number(proxy.Port()));
         auto& connection = connections.emplace_back(std::make_unique<HTTPSocketTVL>());
