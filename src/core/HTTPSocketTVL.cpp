@@ -97,6 +97,11 @@ std::pair<QString, int> FileNotWritten(const QString& path, const QString& why)
 
 } // namespace
 
+QString HTTPSocketTVL::Request::Shown(const QString& fromServer)
+{
+    return ::Shown(fromServer);
+}
+
 QString HTTPSocketTVL::DefaultServerBaseURL()
 {
     return QStringLiteral(ZV_SERVER_BASE_URL);
@@ -318,7 +323,9 @@ std::optional<HTTPSocketTVL::Proxy> HTTPSocketTVL::ConfiguredProxy(QString* refu
         host = host.mid(1, host.size() - 2);
     static const QRegularExpression name(QStringLiteral("^[\\p{L}\\p{N}._-]+$"));
     const bool v6 = QHostAddress(host).protocol() == QAbstractSocket::IPv6Protocol;
-    if (!v6 && (bracketed || !name.match(host).hasMatch())) {
+    // A name is looked up and given to libcurl in its ASCII form: one that
+    // has none ("a..b", "-") is no host.
+    if (!v6 && (bracketed || !name.match(host).hasMatch() || QUrl::toAce(host).isEmpty())) {
         if (refused)
             *refused = QStringLiteral("The proxy address in the preferences (\"%1\") was refused: give only the "
                                       "proxy's host name or IP address there, and its port under Port.")
@@ -338,6 +345,7 @@ bool HTTPSocketTVL::OnHeadersDone(Request& req)
         // compressed bytes that stand for gigabytes. It is not read, and the
         // next hop starts once the transport's turn is over.
         req.next = req.url.resolved(QUrl::fromEncoded(location));
+        req.nextAsGiven = location;
         req.then = Request::Then::Follow;
         return false;
     }
@@ -363,7 +371,15 @@ bool HTTPSocketTVL::OnHeadersDone(Request& req)
     }
     // What would be read one way here and another by libcurl, or decoded
     // by libcurl outside the rules of this class, is refused at its headers.
-    const QByteArrayList lengths = Values(req.headers, "Content-Length");
+    // Lengths as numbers, as libcurl reads them ("+5" and "05" are 5 to it);
+    // what is no number stays as written.
+    QByteArrayList lengths = Values(req.headers, "Content-Length");
+    for (QByteArray& length : lengths) {
+        bool number = false;
+        const qint64 value = length.toLongLong(&number);
+        if (number)
+            length = QByteArray::number(value);
+    }
     if (std::any_of(lengths.cbegin(), lengths.cend(), [&](const QByteArray& l) { return l != lengths.first(); })) {
         req.failure = Unreadable(QStringLiteral("The reply gives its body two different lengths."));
         return false;
@@ -502,7 +518,13 @@ void HTTPSocketTVL::FollowRedirect()
     Request& req = *request_;
     const QUrl target = req.next;
     const int status = req.status;
-    if (target.scheme() != QLatin1String("https") || !target.isValid()) {
+    if (!target.isValid()) {
+        // QUrl shows nothing of an address it cannot read: the server's words.
+        Fail(QStringLiteral("A redirect to an address that cannot be read was refused: %1")
+                 .arg(Shown(QString::fromLatin1(req.nextAsGiven))));
+        return;
+    }
+    if (target.scheme() != QLatin1String("https")) {
         Fail(QStringLiteral("A redirect to a non-https address was refused: %1").arg(Shown(target.toString())));
         return;
     }

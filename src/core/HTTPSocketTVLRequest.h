@@ -62,6 +62,7 @@ struct HTTPSocketTVL::Request {
     qint64 trailerBytes = 0; // of a chunked body, after it
     enum class Then { Deliver, Follow, SendCredentials } then = Then::Deliver;
     QUrl next;
+    QByteArray nextAsGiven; // the Location it was read from
     qint64 total = 0; // the body's length as libcurl read it, 0 when none
     // The one coding of a body into memory that this class inflates, or none.
     QByteArray contentCoding;
@@ -95,4 +96,6 @@ struct HTTPSocketTVL::Request {
     // Whether libcurl reads the same host and port in the address as QUrl
     // does: a hop goes where this class thinks it goes, or nowhere.
     static bool TransportReadsAlike(const QUrl& address);
+    // An address or name a server gave, cut as a message shows it.
+    static QString Shown(const QString& fromServer);
 };

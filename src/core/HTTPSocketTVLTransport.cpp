@@ -337,16 +337,19 @@ bool HTTPSocketTVL::StartHop()
         // preference picks another scheme or port: libcurl would take a
         // scheme or port in it over the options below. An IPv6 address
         // stands in brackets there (its zone's "%" encoded).
-        QString host = proxy->host;
-        if (QHostAddress(host).protocol() == QAbstractSocket::IPv6Protocol)
-            host = u'[' + QString(host).replace(u'%', QLatin1String("%25")) + u']';
-        const QByteArray proxyUrl = "http://" + host.toUtf8();
-        curl_easy_setopt(easy, CURLOPT_PROXY, proxyUrl.constData());
-        curl_easy_setopt(easy, CURLOPT_PROXYPORT, long(proxy->port));
         // The name libcurl connects to is the proxy's; it asks the proxy for the server.
         req.viaProxy = true;
         req.lookupHost = IsAddress(proxy->host.toLatin1()) ? proxy->host.toLatin1() : QUrl::toAce(proxy->host);
         req.lookupPort = proxy->port;
+        // A name in its ASCII form, the one looked up: libcurl would convert
+        // one of other letters by the locale's character set, or refuse it
+        // in the C locale, and then miss the address handed to it.
+        QByteArray host = req.lookupHost;
+        if (QHostAddress(proxy->host).protocol() == QAbstractSocket::IPv6Protocol)
+            host = '[' + QByteArray(host).replace('%', "%25") + ']';
+        const QByteArray proxyUrl = "http://" + host;
+        curl_easy_setopt(easy, CURLOPT_PROXY, proxyUrl.constData());
+        curl_easy_setopt(easy, CURLOPT_PROXYPORT, long(proxy->port));
         curl_easy_setopt(easy, CURLOPT_PROXYTYPE, long(CURLPROXY_HTTP));
         curl_easy_setopt(easy, CURLOPT_HTTPPROXYTUNNEL, 1L);
         curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
@@ -399,7 +402,8 @@ bool HTTPSocketTVL::StartHop()
     QString refusal;
     req.lookup = HostLookup::Start(req.lookupHost, this, [this] { OnLookedUp(); }, &refusal);
     if (!req.lookup) {
-        Fail(refusal, req.viaProxy ? QNetworkReply::ProxyNotFoundError : QNetworkReply::HostNotFoundError);
+        Fail(QStringLiteral("The name look-up of %1 could not start: %2")
+                 .arg(Request::Shown(QString::fromLatin1(req.lookupHost)), refusal), req.viaProxy ? QNetworkReply::ProxyNotFoundError : QNetworkReply::HostNotFoundError);
         return false;
     }
     return true;
@@ -416,7 +420,7 @@ void HTTPSocketTVL::OnLookedUp()
     if (addresses.isEmpty()) {
         Fail(QStringLiteral("Could not resolve %1: %2 (%3)")
                  .arg(req.viaProxy ? QStringLiteral("proxy") : QStringLiteral("host"),
-                      QString::fromLatin1(req.lookupHost), failure),
+                      Request::Shown(QString::fromLatin1(req.lookupHost)), failure),
              req.viaProxy ? QNetworkReply::ProxyNotFoundError : QNetworkReply::HostNotFoundError);
         return;
     }

@@ -42,15 +42,12 @@ std::unique_ptr<HostLookup> HostLookup::Start(const QByteArray& host, QObject* c
     shared->host = host;
     shared->signal = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (shared->signal < 0) {
-        *refusal = QStringLiteral("The name look-up of %1 could not start: %2")
-                       .arg(QString::fromLatin1(host), QString::fromLocal8Bit(std::strerror(errno)));
+        *refusal = QString::fromLocal8Bit(std::strerror(errno));
         return nullptr;
     }
     if (running.fetch_add(1) >= kMostRunning) {
         running.fetch_sub(1);
-        *refusal = QStringLiteral("The name look-up of %1 could not start: %2 earlier look-ups have not ended yet.")
-                       .arg(QString::fromLatin1(host))
-                       .arg(kMostRunning);
+        *refusal = QStringLiteral("%1 earlier look-ups have not ended yet.").arg(kMostRunning);
         return nullptr;
     }
     try {
@@ -60,8 +57,7 @@ std::unique_ptr<HostLookup> HostLookup::Start(const QByteArray& host, QObject* c
         }).detach();
     } catch (const std::system_error& e) {
         running.fetch_sub(1);
-        *refusal = QStringLiteral("The name look-up of %1 could not start: %2")
-                       .arg(QString::fromLatin1(host), QString::fromLocal8Bit(e.what()));
+        *refusal = QString::fromLocal8Bit(e.what());
         return nullptr;
     }
     std::unique_ptr<HostLookup> lookup(new HostLookup);

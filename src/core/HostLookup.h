@@ -26,8 +26,8 @@ public:
 
     // Starts looking up `host` (an ASCII name, as a URL holds it); `done` runs
     // on the calling thread's event loop once the answer is in, unless the
-    // look-up has been destroyed first. Null, with `refusal` set, when it
-    // cannot start.
+    // look-up has been destroyed first. Null, with `refusal` set to why,
+    // when it cannot start.
     static std::unique_ptr<HostLookup> Start(const QByteArray& host, QObject* context, std::function<void()> done,
                                              QString* refusal);
     // Drops the look-up without waiting for its thread.

@@ -4,6 +4,7 @@
 #include "core/HostLookup.h"
 #include "platform/MemoryInfo.h"
 #include "support/ConnectProxy.h"
+#include "support/HostsFile.h"
 #include "support/PrivateConfigFolder.h"
 #include "support/QStringPrinter.h"
 #include "support/SilentResolver.h"
@@ -21,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <csignal>
 #include <functional>
 #include <sys/resource.h>
@@ -183,6 +185,25 @@ TEST_F(HTTPSocketTVLTest, RedirectsAreFollowedOverHttpsOnly)
     ASSERT_TRUE(WaitForOutcome());
     EXPECT_EQ(content.size(), 0);
     EXPECT_EQ(error.size(), 1);
+}
+
+// A Location that cannot be read as an address is refused in words that say
+// so and show what the server gave, cut, where QUrl would show nothing.
+TEST_F(HTTPSocketTVLTest, ARedirectToAnAddressThatCannotBeReadIsRefusedShowingIt)
+{
+    for (const QString& location : {"https://" + QString(60000, u'b') + "/x", QStringLiteral("https://[::1/x")}) {
+        SCOPED_TRACE(location.left(40).toStdString());
+        error.clear();
+        server.Redirect("/odd", location);
+        socket.Get(server.Url("/odd"));
+        ASSERT_TRUE(WaitForOutcome());
+        ASSERT_EQ(error.size(), 1);
+        const QString said = error.first().first().toString();
+        EXPECT_EQ(said.toStdString(), ("A redirect to an address that cannot be read was refused: "
+                                       + (location.size() > 200 ? location.left(199) + u'\u2026' : location))
+                                          .toStdString());
+        EXPECT_EQ(content.size(), 0);
+    }
 }
 
 TEST_F(HTTPSocketTVLTest, RedirectLoopStopsAfterFiveHops)
@@ -900,6 +921,8 @@ TEST_F(HTTPSocketTVLTest, AReplyIsReadOneWayOrRefused)
         {"two lengths in one header", head("Content-Length: 5, 3\r\n") + "hello", true, twoLengths, {}},
         {"the same length twice", head("Content-Length: 5\r\nContent-Length: 5\r\n") + "hello", false, nullptr,
          "hello"},
+        {"the same length written two ways", head("Content-Length: +5\r\nContent-Length: 05\r\n") + "hello", false,
+         nullptr, "hello"},
         {"a Location without a host",
          "HTTP/1.1 302 Found\r\nLocation: https:/127.0.0.1:" + port + "/target\r\nContent-Length: 0\r\n\r\n", false,
          "A redirect to an address without a host of its own was refused: https:/127.0.0.1:", {}},
@@ -1067,6 +1090,25 @@ TEST_F(HTTPSocketTVLTest, LookUpsLeftBehindAreFew)
                   .arg(HostLookup::kMostRunning));
     EXPECT_EQ(HostLookup::Running(), HostLookup::kMostRunning);
     EXPECT_FALSE(socket.LikelyBusy());
+}
+
+// A host name a redirect gave is cut in the message of its failed look-up,
+// as its address is in the messages about the redirect: a name of tens of
+// thousands of characters, which the resolver refuses at once, would make a
+// box as wide as the screen.
+TEST_F(HTTPSocketTVLTest, ALongNameARedirectGaveIsCutInItsLookUpsMessage)
+{
+    QString host;
+    for (int i = 0; i < 900; ++i)
+        host += QString(63, u'a') + u'.';
+    host += QStringLiteral("example");
+    server.Redirect("/far", "https://" + host + "/x");
+    socket.Get(server.Url("/far"));
+    ASSERT_TRUE(WaitForOutcome(20000));
+    ASSERT_EQ(error.size(), 1);
+    const QString said = error.first().first().toString();
+    EXPECT_TRUE(said.startsWith("Could not resolve host: " + host.left(199) + u'\u2026')) << said.left(300).toStdString();
+    EXPECT_LT(said.size(), 400);
 }
 
 // A connection that answers the server's challenge with a user and password.
@@ -1251,6 +1293,28 @@ TEST_F(HTTPSocketTVLProxyTest, AProxyAtAnIPv6AddressIsReached)
     EXPECT_EQ(v6.Connects(), QStringList(4, QStringLiteral("127.0.0.1:%1").arg(server.Port())));
 }
 
+// A proxy named in letters other than ASCII is reached whatever the locale
+// says: in the C locale, or one of another character set, the name libcurl
+// would make of it differs from the one looked up, or it refuses the name.
+TEST_F(HTTPSocketTVLProxyTest, AProxyWithANameOfOtherLettersIsReachedInAnyLocale)
+{
+    HostsFile hosts("127.0.0.1 xn--prxy-hra.zorvath-test.example");
+    if (!hosts.ready())
+        GTEST_SKIP() << hosts.error.toStdString();
+    struct Locale {
+        QByteArray was = std::setlocale(LC_CTYPE, nullptr);
+        ~Locale() { std::setlocale(LC_CTYPE, was.constData()); }
+    } restore;
+    std::setlocale(LC_CTYPE, "C");
+    for (const QString& address :
+         {QStringLiteral("pr\u00f8xy.zorvath-test.example"), QStringLiteral("http://PR\u00d8XY.zorvath-test.example")}) {
+        SCOPED_TRACE(address.toStdString());
+        SetProxy(true, address, QString::number(proxy.Port()));
+        GetOnce();
+    }
+    EXPECT_EQ(proxy.Connects(), QStringList(2, QStringLiteral("127.0.0.1:%1").arg(server.Port())));
+}
+
 TEST_F(HTTPSocketTVLProxyTest, CertificatesAreStillCheckedBehindTheProxy)
 {
     SetProxy(true, QStringLiteral("127.0.0.1"), QString::number(proxy.Port()));
@@ -1297,7 +1361,8 @@ TEST_F(HTTPSocketTVLProxyTest, TheProxyAddressNamesAHostAlone)
     for (const QString& address :
          {QStringLiteral("socks5://127.0.0.1"), QStringLiteral("https://127.0.0.1"), "127.0.0.1:" + other,
           "http://127.0.0.1:" + other, QStringLiteral("ann@127.0.0.1"), QStringLiteral("127.0.0.1/proxy"),
-          QStringLiteral("http://127.0.0.1/proxy"), "[::1]:" + other, QStringLiteral("[127.0.0.1]")}) {
+          QStringLiteral("http://127.0.0.1/proxy"), "[::1]:" + other, QStringLiteral("[127.0.0.1]"),
+          QStringLiteral("proxy..example"), QStringLiteral("-")}) {
         SCOPED_TRACE(address.toStdString());
         SetProxy(true, address, QString::number(proxy.Port()));
         auto& connection = connections.emplace_back(std::make_unique<HTTPSocketTVL>());
