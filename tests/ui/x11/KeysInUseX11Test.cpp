@@ -49,6 +49,19 @@ protected:
         return false;
     }
 
+    // The update server of the checks offers version 9.0.
+    bool OfferAnUpdate(TlsFixtureServer& server)
+    {
+        if (!server.Start())
+            return false;
+        server.RouteXml("/postback/versioncheck.php",
+                        "<?xml version=\"1.0\"?><updates><zorvathii><version>9.0</version><macpath>"
+                            + server.Url("/update.zip").toUtf8()
+                            + "</macpath><releasenotes>New</releasenotes></zorvathii></updates>");
+        CorePreferences::SetPrefsValue(CoreWhiteLabel::kServerBaseURLKey, server.BaseUrl());
+        return true;
+    }
+
     RealKeyboard keyboard;
 };
 
@@ -160,11 +173,7 @@ TEST_F(KeysUnderAWindowManager, AHeldReturnPressesNothingInTheWindowItOpened)
 TEST_F(KeysUnderAWindowManager, AWindowOpenedByItselfLeavesTheKeyboardWhereThePlayerTypes)
 {
     TlsFixtureServer server;
-    ASSERT_TRUE(server.Start()) << server.ErrorString().toStdString();
-    server.RouteXml("/postback/versioncheck.php", "<?xml version=\"1.0\"?><updates><zorvathii><version>9.0</version>"
-                                                  "<macpath>" + server.Url("/update.zip").toUtf8()
-                        + "</macpath><releasenotes>New</releasenotes></zorvathii></updates>");
-    CorePreferences::SetPrefsValue(CoreWhiteLabel::kServerBaseURLKey, server.BaseUrl());
+    ASSERT_TRUE(OfferAnUpdate(server)) << server.ErrorString().toStdString();
     wndMain* game = Start(true, false);
     ASSERT_TRUE(game);
     QPointer<wndBugReporterFloating> crash = Shown<wndBugReporterFloating>();
@@ -202,3 +211,54 @@ TEST_F(KeysUnderAWindowManager, AWindowOpenedByItselfLeavesTheKeyboardWhereThePl
     EXPECT_EQ(QApplication::activeWindow(), crash);
     CloseEverything();
 }
+
+// The update window that came up by itself while the player typed into the
+// crash window takes the keys once the player picks it, from the Window menu
+// or by asking for the check again, and a key then acts in it.
+TEST_F(KeysUnderAWindowManager, AWindowOpenedByItselfTakesTheKeysOnceThePlayerPicksIt)
+{
+    const struct {
+        const char* what;
+        const char* menu;
+        const char* item;
+    } cases[] = {
+        {"from the Window menu", "Window", "Update Available"},
+        {"by Help > Check for Updates", "Help", "Check for Updates"},
+    };
+    TlsFixtureServer server;
+    ASSERT_TRUE(OfferAnUpdate(server)) << server.ErrorString().toStdString();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        wndMain* game = Start(true, false);
+        ASSERT_TRUE(game);
+        QPointer<wndBugReporterFloating> crash = Shown<wndBugReporterFloating>();
+        ASSERT_TRUE(crash);
+        const xcb_window_t crashId = Id(crash->windowHandle());
+        ASSERT_TRUE(TabTo(crash->myBugReporter()->txtName()));
+        keyboard.Type("Crash");
+        CoreBasicUI::ShowCheckForUpdates(QString(), true);
+        QPointer<wndUpdateAvailable> update;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (update = Shown<wndUpdateAvailable>()) != nullptr; }, 10000));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(update));
+        ASSERT_EQ(wm->Focus(), crashId);
+
+        ASSERT_TRUE(ChooseFromMenuBar(game, c.menu, c.item));
+        const xcb_window_t updateId = Id(update->windowHandle());
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return update && wm->Focus() == updateId && QApplication::activeWindow() == update; }))
+            << "the keyboard is with " << wm->Focus() << ", the update window is " << updateId;
+        EXPECT_EQ(Shown<wndUpdateAvailable>(), update) << "one update window";
+        // A real key acts there: Tab moves on among its controls.
+        if (update && QApplication::activeWindow() == update) {
+            const QWidget* first = QApplication::focusWidget();
+            keyboard.Tap(RealKeyboard::kTab);
+            EXPECT_TRUE(QTest::qWaitFor([&] {
+                const QWidget* now = QApplication::focusWidget();
+                return now && now != first && now->window() == update;
+            }));
+        }
+        EXPECT_EQ(crash->myBugReporter()->txtName()->text(), QStringLiteral("Crash"));
+        CloseEverything();
+    }
+}
+
