@@ -8,6 +8,7 @@
 #include "core/CoreBasicUI.h"
 #include "update/SoftwareUpdate.h"
 #include "preferences/wndDebugLog.h"
+#include "preferences/wndPreferences.h"
 #include "support/TlsFixtureServer.h"
 #include "ui/ccMsgBox.h"
 #include "update/wndUpdateAvailable.h"
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -262,3 +264,66 @@ TEST_F(KeysUnderAWindowManager, AWindowOpenedByItselfTakesTheKeysOnceThePlayerPi
     }
 }
 
+// A shortcut held in the window it went down in repeats there as before:
+// Ctrl+PageDown held in Preferences goes on through the panes, though its
+// press never reaches a widget of the window.
+TEST_F(KeysUnderAWindowManager, AShortcutHeldInItsOwnWindowRepeats)
+{
+    wndMain* game = Start(false, false);
+    ASSERT_TRUE(game && Use(game));
+    QTest::keyClick(game, Qt::Key_Comma, Qt::ControlModifier);
+    auto* prefs = Shown<wndPreferences>();
+    ASSERT_TRUE(prefs && QTest::qWaitForWindowExposed(prefs) && Use(prefs));
+    int turns = 0;
+    for (QShortcut* shortcut : prefs->findChildren<QShortcut*>())
+        if (shortcut->key() == QKeySequence(Qt::CTRL | Qt::Key_PageDown))
+            QObject::connect(shortcut, &QShortcut::activated, prefs, [&turns] { ++turns; });
+    keyboard.Press(RealKeyboard::kControl);
+    keyboard.Press(RealKeyboard::kPageDown);
+    // Held well past the server's repeat delay.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return turns >= 3; }, 3000)) << turns << " turns";
+    EXPECT_TRUE(prefs->isVisible());
+    keyboard.Release(RealKeyboard::kPageDown);
+    keyboard.Release(RealKeyboard::kControl);
+    CloseEverything();
+}
+
+// Return held in the update window presses its default button once: Download,
+// not Stop or Quit & Install under the captions it takes next.
+TEST_F(KeysUnderAWindowManager, AHeldReturnPressesTheDefaultButtonOnce)
+{
+    TlsFixtureServer server;
+    ASSERT_TRUE(OfferAnUpdate(server)) << server.ErrorString().toStdString();
+    TlsFixtureServer::Reply download;
+    download.body = QByteArray(2500, 'z');
+    server.Route("/update.zip", download);
+    bool quit = false;
+    wndUpdateAvailable::SetQuitForTests([&quit] { quit = true; });
+    wndMain* game = Start(false, false);
+    ASSERT_TRUE(game && Use(game));
+    CoreBasicUI::ShowCheckForUpdates(QString(), false);
+    QPointer<wndUpdateAvailable> update;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (update = Shown<wndUpdateAvailable>()) != nullptr; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == update; }));
+    QStringList pressed;
+    QObject::connect(update->btnDownload(), &QAbstractButton::clicked, update,
+                     [&] { pressed << update->btnDownload()->text(); });
+
+    // Let go from a timer: a box that a wrong press opens waits in its own loop.
+    bool done = false;
+    keyboard.Press(RealKeyboard::kReturn);
+    QTimer::singleShot(1500, &server, [&] {
+        keyboard.Release(RealKeyboard::kReturn);
+        QTimer::singleShot(300, [&] {
+            while (QWidget* box = QApplication::activeModalWidget())
+                box->close();
+            done = true;
+        });
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 20000));
+    EXPECT_EQ(pressed.size(), 1) << pressed.join(", ").toStdString();
+    EXPECT_FALSE(quit);
+    EXPECT_TRUE(update && update->isVisible());
+    wndUpdateAvailable::SetQuitForTests({});
+    CloseEverything();
+}
