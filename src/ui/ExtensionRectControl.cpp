@@ -118,6 +118,9 @@ void MakeDefaultButtonTVL(QWidget* owner, QPushButton* button)
     for (const QKeySequence& key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
         auto* shortcut = new QShortcut(key, owner);
         shortcut->setContext(Qt::WindowShortcut);
+        // Once a press: Return held on Download would press the same button
+        // again under its next caption (Stop, Quit & Install).
+        shortcut->setAutoRepeat(false);
         QObject::connect(shortcut, &QShortcut::activated, button, &QPushButton::click);
     }
 }

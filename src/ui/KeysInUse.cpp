@@ -53,7 +53,10 @@ protected:
         auto* key = static_cast<QKeyEvent*>(event);
         const quint64 id = KeyOf(key);
         if (!key->isAutoRepeat() && !RepeatTakenForAPress(key, id, type)) {
-            if (type == QEvent::KeyPress) {
+            // A key that triggers a shortcut (Ctrl+PageDown in Preferences)
+            // is never pressed into a widget: it went down where its
+            // override is asked.
+            if (type == QEvent::KeyPress || type == QEvent::ShortcutOverride) {
                 m_wentDownIn.insert(id, window);
                 Typed(window);
             } else if (type == QEvent::KeyRelease) {

@@ -12,7 +12,8 @@ class QWidget;
 //   no file is written, replaced or sent by a key the player did not press
 //   there. They are dropped until the key is let go; its next press acts
 //   wherever it is made. A key held in the window it went down in repeats as
-//   usual (Backspace held in a field), and so does one held in a menu.
+//   usual (Backspace held in a field, a shortcut such as Ctrl+PageDown), and
+//   so does one held in a menu.
 // - The program remembers which window last had the player's keys, so that a
 //   window it opens by itself can leave the keyboard where the player types.
 namespace CoreBasicUI {

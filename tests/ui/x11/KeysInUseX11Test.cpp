@@ -8,6 +8,7 @@
 #include "core/CoreBasicUI.h"
 #include "update/SoftwareUpdate.h"
 #include "preferences/wndDebugLog.h"
+#include "preferences/wndPreferences.h"
 #include "support/TlsFixtureServer.h"
 #include "ui/ccMsgBox.h"
 #include "update/wndUpdateAvailable.h"
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -47,6 +49,19 @@ protected:
             keyboard.Tap(RealKeyboard::kTab);
         }
         return false;
+    }
+
+    // The update server of the checks offers version 9.0.
+    bool OfferAnUpdate(TlsFixtureServer& server)
+    {
+        if (!server.Start())
+            return false;
+        server.RouteXml("/postback/versioncheck.php",
+                        "<?xml version=\"1.0\"?><updates><zorvathii><version>9.0</version><macpath>"
+                            + server.Url("/update.zip").toUtf8()
+                            + "</macpath><releasenotes>New</releasenotes></zorvathii></updates>");
+        CorePreferences::SetPrefsValue(CoreWhiteLabel::kServerBaseURLKey, server.BaseUrl());
+        return true;
     }
 
     RealKeyboard keyboard;
@@ -160,11 +175,7 @@ TEST_F(KeysUnderAWindowManager, AHeldReturnPressesNothingInTheWindowItOpened)
 TEST_F(KeysUnderAWindowManager, AWindowOpenedByItselfLeavesTheKeyboardWhereThePlayerTypes)
 {
     TlsFixtureServer server;
-    ASSERT_TRUE(server.Start()) << server.ErrorString().toStdString();
-    server.RouteXml("/postback/versioncheck.php", "<?xml version=\"1.0\"?><updates><zorvathii><version>9.0</version>"
-                                                  "<macpath>" + server.Url("/update.zip").toUtf8()
-                        + "</macpath><releasenotes>New</releasenotes></zorvathii></updates>");
-    CorePreferences::SetPrefsValue(CoreWhiteLabel::kServerBaseURLKey, server.BaseUrl());
+    ASSERT_TRUE(OfferAnUpdate(server)) << server.ErrorString().toStdString();
     wndMain* game = Start(true, false);
     ASSERT_TRUE(game);
     QPointer<wndBugReporterFloating> crash = Shown<wndBugReporterFloating>();
@@ -200,5 +211,119 @@ TEST_F(KeysUnderAWindowManager, AWindowOpenedByItselfLeavesTheKeyboardWhereThePl
     EXPECT_TRUE(wm->Above(updateId, crashId)) << "it is seen";
     EXPECT_EQ(wm->Focus(), crashId);
     EXPECT_EQ(QApplication::activeWindow(), crash);
+    CloseEverything();
+}
+
+// The update window that came up by itself while the player typed into the
+// crash window takes the keys once the player picks it, from the Window menu
+// or by asking for the check again, and a key then acts in it.
+TEST_F(KeysUnderAWindowManager, AWindowOpenedByItselfTakesTheKeysOnceThePlayerPicksIt)
+{
+    const struct {
+        const char* what;
+        const char* menu;
+        const char* item;
+    } cases[] = {
+        {"from the Window menu", "Window", "Update Available"},
+        {"by Help > Check for Updates", "Help", "Check for Updates"},
+    };
+    TlsFixtureServer server;
+    ASSERT_TRUE(OfferAnUpdate(server)) << server.ErrorString().toStdString();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        wndMain* game = Start(true, false);
+        ASSERT_TRUE(game);
+        QPointer<wndBugReporterFloating> crash = Shown<wndBugReporterFloating>();
+        ASSERT_TRUE(crash);
+        const xcb_window_t crashId = Id(crash->windowHandle());
+        ASSERT_TRUE(TabTo(crash->myBugReporter()->txtName()));
+        keyboard.Type("Crash");
+        CoreBasicUI::ShowCheckForUpdates(QString(), true);
+        QPointer<wndUpdateAvailable> update;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (update = Shown<wndUpdateAvailable>()) != nullptr; }, 10000));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(update));
+        ASSERT_EQ(wm->Focus(), crashId);
+
+        ASSERT_TRUE(ChooseFromMenuBar(game, c.menu, c.item));
+        const xcb_window_t updateId = Id(update->windowHandle());
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return update && wm->Focus() == updateId && QApplication::activeWindow() == update; }))
+            << "the keyboard is with " << wm->Focus() << ", the update window is " << updateId;
+        EXPECT_EQ(Shown<wndUpdateAvailable>(), update) << "one update window";
+        // A real key acts there: Tab moves on among its controls.
+        if (update && QApplication::activeWindow() == update) {
+            const QWidget* first = QApplication::focusWidget();
+            keyboard.Tap(RealKeyboard::kTab);
+            EXPECT_TRUE(QTest::qWaitFor([&] {
+                const QWidget* now = QApplication::focusWidget();
+                return now && now != first && now->window() == update;
+            }));
+        }
+        EXPECT_EQ(crash->myBugReporter()->txtName()->text(), QStringLiteral("Crash"));
+        CloseEverything();
+    }
+}
+
+// A shortcut held in the window it went down in repeats there as before:
+// Ctrl+PageDown held in Preferences goes on through the panes, though its
+// press never reaches a widget of the window.
+TEST_F(KeysUnderAWindowManager, AShortcutHeldInItsOwnWindowRepeats)
+{
+    wndMain* game = Start(false, false);
+    ASSERT_TRUE(game && Use(game));
+    QTest::keyClick(game, Qt::Key_Comma, Qt::ControlModifier);
+    auto* prefs = Shown<wndPreferences>();
+    ASSERT_TRUE(prefs && QTest::qWaitForWindowExposed(prefs) && Use(prefs));
+    int turns = 0;
+    for (QShortcut* shortcut : prefs->findChildren<QShortcut*>())
+        if (shortcut->key() == QKeySequence(Qt::CTRL | Qt::Key_PageDown))
+            QObject::connect(shortcut, &QShortcut::activated, prefs, [&turns] { ++turns; });
+    keyboard.Press(RealKeyboard::kControl);
+    keyboard.Press(RealKeyboard::kPageDown);
+    // Held well past the server's repeat delay.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return turns >= 3; }, 3000)) << turns << " turns";
+    EXPECT_TRUE(prefs->isVisible());
+    keyboard.Release(RealKeyboard::kPageDown);
+    keyboard.Release(RealKeyboard::kControl);
+    CloseEverything();
+}
+
+// Return held in the update window presses its default button once: Download,
+// not Stop or Quit & Install under the captions it takes next.
+TEST_F(KeysUnderAWindowManager, AHeldReturnPressesTheDefaultButtonOnce)
+{
+    TlsFixtureServer server;
+    ASSERT_TRUE(OfferAnUpdate(server)) << server.ErrorString().toStdString();
+    TlsFixtureServer::Reply download;
+    download.body = QByteArray(2500, 'z');
+    server.Route("/update.zip", download);
+    bool quit = false;
+    wndUpdateAvailable::SetQuitForTests([&quit] { quit = true; });
+    wndMain* game = Start(false, false);
+    ASSERT_TRUE(game && Use(game));
+    CoreBasicUI::ShowCheckForUpdates(QString(), false);
+    QPointer<wndUpdateAvailable> update;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (update = Shown<wndUpdateAvailable>()) != nullptr; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == update; }));
+    QStringList pressed;
+    QObject::connect(update->btnDownload(), &QAbstractButton::clicked, update,
+                     [&] { pressed << update->btnDownload()->text(); });
+
+    // Let go from a timer: a box that a wrong press opens waits in its own loop.
+    bool done = false;
+    keyboard.Press(RealKeyboard::kReturn);
+    QTimer::singleShot(1500, &server, [&] {
+        keyboard.Release(RealKeyboard::kReturn);
+        QTimer::singleShot(300, [&] {
+            while (QWidget* box = QApplication::activeModalWidget())
+                box->close();
+            done = true;
+        });
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 20000));
+    EXPECT_EQ(pressed.size(), 1) << pressed.join(", ").toStdString();
+    EXPECT_FALSE(quit);
+    EXPECT_TRUE(update && update->isVisible());
+    wndUpdateAvailable::SetQuitForTests({});
     CloseEverything();
 }

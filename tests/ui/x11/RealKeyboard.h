@@ -41,6 +41,8 @@ public:
     static constexpr xcb_keysym_t kBackSpace = 0xff08;
     static constexpr xcb_keysym_t kTab = 0xff09;
     static constexpr xcb_keysym_t kShift = 0xffe1;
+    static constexpr xcb_keysym_t kControl = 0xffe3;
+    static constexpr xcb_keysym_t kPageDown = 0xff56;
 
     void Press(xcb_keysym_t sym) { Send(kKeyPress, Code(sym)); }
     void Release(xcb_keysym_t sym) { Send(kKeyRelease, Code(sym)); }
