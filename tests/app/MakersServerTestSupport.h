@@ -25,6 +25,16 @@ protected:
         CorePreferences::SetPrefsValue(QStringLiteral("CheckUpdatesAtStartup"), true);
     }
 
+    // The game windows a start opened, closed as a new game closes the old one,
+    // so that closing the last does not quit the program the next test makes.
+    void CloseGameWindows()
+    {
+        for (wndMain* w : openWindows<wndMain>()) {
+            w->ClosingForRespawn = true;
+            w->close();
+        }
+    }
+
     void TearDown() override
     {
         CoreBasicUI::SetInternetConnectionForTests(std::nullopt);

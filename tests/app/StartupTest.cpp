@@ -373,10 +373,7 @@ protected:
 
     void TearDown() override
     {
-        for (wndMain* w : openWindows<wndMain>()) {
-            w->ClosingForRespawn = true;
-            w->close();
-        }
+        CloseGameWindows();
         MakersServerFixture::TearDown();
     }
 };
@@ -495,10 +492,7 @@ protected:
 
     void TearDown() override
     {
-        for (wndMain* w : openWindows<wndMain>()) {
-            w->ClosingForRespawn = true;
-            w->close();
-        }
+        CloseGameWindows();
         MakersServerFixture::TearDown();
     }
 

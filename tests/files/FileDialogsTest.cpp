@@ -620,6 +620,15 @@ struct DetailRow {
     QSize dialog;
 };
 
+// The name, the type and the time of a row, each whole and inside the view.
+void ExpectWholeInView(const DetailRow& row)
+{
+    EXPECT_TRUE(row.name.whole && row.name.inView)
+        << row.name.width << " px in a dialog of " << row.dialog.width() << " px";
+    EXPECT_TRUE(row.type.whole && row.type.inView) << row.type.width << " px";
+    EXPECT_TRUE(row.time.whole && row.time.inView) << row.time.width << " px";
+}
+
 // Turns the open dialog to its detail view with its button, as a person does,
 // and reads the row of `file` until its type and time (and, when `wholeName`,
 // its name) read whole in the view, for at most a few seconds; then cancels
@@ -713,11 +722,8 @@ TEST_F(FileDialogRealRoute, EveryDialogOfARunShowsTheTypeTimeAndALongNameWhole)
         DetailRow row;
         QTimer::singleShot(0, &alive, [&] { ReadDetailRowAndCancel(saved, true, row); });
         EXPECT_TRUE(d.run().isEmpty());
-        EXPECT_TRUE(row.name.whole && row.name.inView)
-            << row.name.width << " px in a dialog of " << row.dialog.width() << " px";
-        EXPECT_TRUE(row.type.whole && row.type.inView) << row.type.width << " px";
+        ExpectWholeInView(row);
         EXPECT_TRUE(row.time.text.contains(hour)) << row.time.text.toStdString();
-        EXPECT_TRUE(row.time.whole && row.time.inView) << row.time.width << " px";
     }
 }
 
@@ -825,10 +831,7 @@ TEST_F(FileDialogRealRoute, AFolderEnteredByTypingItsPathShowsALongNameWhole)
         ReadDetailRowAndCancel(saved, true, row);
     });
     EXPECT_TRUE(GetOpenFileTVL("Choose a Game Save", "", dir.path(), {&game}).isEmpty());
-    EXPECT_TRUE(row.name.whole && row.name.inView)
-        << row.name.width << " px in a dialog of " << row.dialog.width() << " px";
-    EXPECT_TRUE(row.type.whole && row.type.inView) << row.type.width << " px";
-    EXPECT_TRUE(row.time.whole && row.time.inView) << row.time.width << " px";
+    ExpectWholeInView(row);
 }
 
 // The width the person gives the dialog with its size grip stays as they go

@@ -219,8 +219,9 @@ void DrawSwitch(QPainter& p, const Spot& s) {
   p.drawRect(Part(rocker, 0, 0.3, 1, 0.06));
 }
 
-void DrawLever(QPainter& p, const Spot& s) {
-  // A long handle in its own colour standing out of a slot, ready to be pulled.
+// A long handle in its own colour in a slot: standing up, ready to be pulled,
+// or pulled down to the foot of the slot once the power is off.
+void DrawLeverIn(QPainter& p, const Spot& s, bool pulled) {
   const QRectF& r = s.r;
   const QColor colour = OwnColour(s);
   Fill(p, s.path, QColor(60, 62, 70), QColor(150, 150, 155), 2);
@@ -228,33 +229,22 @@ void DrawLever(QPainter& p, const Spot& s) {
   p.setBrush(QColor(10, 10, 12));
   p.drawRoundedRect(Part(r, 0.4, 0.18, 0.2, 0.74), 4, 4);
   const double w = r.width() * 0.16;
+  const QPointF foot = At(r, 0.5, pulled ? 0.88 : 0.82);
+  const QPointF grip = At(r, 0.5, pulled ? 0.74 : 0.22);
   p.setPen(QPen(EdgeOf(colour), w + 3, Qt::SolidLine, Qt::RoundCap));
-  p.drawLine(At(r, 0.5, 0.82), At(r, 0.5, 0.22));
+  p.drawLine(foot, grip);
   p.setPen(QPen(colour, w, Qt::SolidLine, Qt::RoundCap));
-  p.drawLine(At(r, 0.5, 0.82), At(r, 0.5, 0.22));
-  // The grip sits below the name's tag, so both can be seen.
-  Fill(p, Part(r, 0.12, 0.16, 0.76, 0.08), colour, EdgeOf(colour), 2);
+  p.drawLine(foot, grip);
+  // Standing, the grip sits below the name's tag, so both can be seen.
+  Fill(p, Part(r, 0.12, pulled ? 0.7 : 0.16, 0.76, 0.08), colour, EdgeOf(colour), 2);
   p.setPen(QPen(QColor(200, 200, 205), 1.5));
-  for (double y = 0.3; y < 0.8; y += 0.1) p.drawLine(At(r, 0.28, y), At(r, 0.36, y));
+  const double notchesEnd = pulled ? 0.65 : 0.8;
+  for (double y = 0.3; y < notchesEnd; y += 0.1) p.drawLine(At(r, 0.28, y), At(r, 0.36, y));
 }
 
-void DrawLeverPulled(QPainter& p, const Spot& s) {
-  // The lever pulled down to the foot of its slot: the power is off.
-  const QRectF& r = s.r;
-  const QColor colour = OwnColour(s);
-  Fill(p, s.path, QColor(60, 62, 70), QColor(150, 150, 155), 2);
-  p.setPen(Qt::NoPen);
-  p.setBrush(QColor(10, 10, 12));
-  p.drawRoundedRect(Part(r, 0.4, 0.18, 0.2, 0.74), 4, 4);
-  const double w = r.width() * 0.16;
-  p.setPen(QPen(EdgeOf(colour), w + 3, Qt::SolidLine, Qt::RoundCap));
-  p.drawLine(At(r, 0.5, 0.88), At(r, 0.5, 0.74));
-  p.setPen(QPen(colour, w, Qt::SolidLine, Qt::RoundCap));
-  p.drawLine(At(r, 0.5, 0.88), At(r, 0.5, 0.74));
-  Fill(p, Part(r, 0.12, 0.7, 0.76, 0.08), colour, EdgeOf(colour), 2);
-  p.setPen(QPen(QColor(200, 200, 205), 1.5));
-  for (double y = 0.3; y < 0.65; y += 0.1) p.drawLine(At(r, 0.28, y), At(r, 0.36, y));
-}
+void DrawLever(QPainter& p, const Spot& s) { DrawLeverIn(p, s, false); }
+
+void DrawLeverPulled(QPainter& p, const Spot& s) { DrawLeverIn(p, s, true); }
 
 void DrawDevice(QPainter& p, const Spot& s) {
   // The island's devices are cased in a black, glassy stone (the player says

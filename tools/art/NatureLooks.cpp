@@ -147,34 +147,30 @@ void DrawHotPools(QPainter& p, const Spot& s) {
   }
 }
 
-void DrawElectric(QPainter& p, const Spot& s) {
-  // Live contacts: two metal prongs on a striped base with sparks between.
-  const QRectF& r = s.r;
+// Two metal prongs on a striped base, the contacts of the power core.
+void DrawContacts(QPainter& p, const QRectF& r, const QColor& stripes, const QColor& metal) {
   const QRectF base = Part(r, 0, 0.72, 1, 0.28);
-  Fill(p, base, QColor(250, 210, 30), QColor(20, 20, 20), 2);
+  Fill(p, base, stripes, QColor(20, 20, 20), 2);
   p.save();
   p.setClipRect(base);
   p.setPen(QPen(QColor(20, 20, 20), 6));
   for (double x = base.left() - base.height(); x < base.right(); x += 18)
     p.drawLine(QPointF(x, base.bottom()), QPointF(x + base.height(), base.top()));
   p.restore();
-  for (double x : {0.18, 0.72}) Fill(p, Part(r, x, 0.1, 0.1, 0.62), Metal(r, QColor(200, 170, 90)), QColor(20, 20, 20), 1.5);
+  for (double x : {0.18, 0.72}) Fill(p, Part(r, x, 0.1, 0.1, 0.62), Metal(r, metal), QColor(20, 20, 20), 1.5);
+}
+
+void DrawElectric(QPainter& p, const Spot& s) {
+  // Live contacts, with sparks between the prongs.
+  const QRectF& r = s.r;
+  DrawContacts(p, r, QColor(250, 210, 30), QColor(200, 170, 90));
   Spark(p, At(r, 0.28, 0.25), At(r, 0.72, 0.3), 0.12);
   Spark(p, At(r, 0.28, 0.5), At(r, 0.72, 0.45), -0.1);
 }
 
 void DrawElectricOff(QPainter& p, const Spot& s) {
   // The same contacts with the power cut: no sparks, the prongs gone dull.
-  const QRectF& r = s.r;
-  const QRectF base = Part(r, 0, 0.72, 1, 0.28);
-  Fill(p, base, QColor(170, 145, 40), QColor(20, 20, 20), 2);
-  p.save();
-  p.setClipRect(base);
-  p.setPen(QPen(QColor(20, 20, 20), 6));
-  for (double x = base.left() - base.height(); x < base.right(); x += 18)
-    p.drawLine(QPointF(x, base.bottom()), QPointF(x + base.height(), base.top()));
-  p.restore();
-  for (double x : {0.18, 0.72}) Fill(p, Part(r, x, 0.1, 0.1, 0.62), Metal(r, QColor(120, 105, 70)), QColor(20, 20, 20), 1.5);
+  DrawContacts(p, s.r, QColor(170, 145, 40), QColor(120, 105, 70));
 }
 
 void DrawSlime(QPainter& p, const Spot& s) {
