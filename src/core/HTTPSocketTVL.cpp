@@ -54,19 +54,14 @@ QString Realm(const QByteArray& challenge)
     return QString::fromUtf8(end < 0 ? rest.trimmed() : rest.left(end).trimmed());
 }
 
-// An address or name a server gave, as a message shows it: a box as wide as
-// the screen helps nobody, so a long one is cut. The debug log gets it whole,
-// as far as its lines go.
+// An address or name a server gave, as a message shows it, cut when long; the
+// debug log gets it whole, as far as its lines go.
 QString Shown(const QString& fromServer)
 {
-    constexpr qsizetype kMost = 200;
-    if (fromServer.size() <= kMost)
-        return fromServer;
-    qsizetype keep = kMost - 1;
-    if (fromServer.at(keep - 1).isHighSurrogate())
-        --keep;
-    CoreBasicUI::DebugLogTVL(QStringLiteral("Web request: the address or name cut in its message: ") + fromServer);
-    return fromServer.left(keep) + u'\u2026';
+    const QString shown = UniversalExtension::ShownInMessageTVL(fromServer);
+    if (shown.size() != fromServer.size())
+        CoreBasicUI::DebugLogTVL(QStringLiteral("Web request: the address or name cut in its message: ") + fromServer);
+    return shown;
 }
 
 // The comma-separated values of every header of that name, trimmed and in

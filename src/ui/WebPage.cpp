@@ -4,6 +4,7 @@
 #include "base/DebugLog.h"
 #include "platform/WebBrowser.h"
 #include "ui/MsgBox.h"
+#include "util/UniversalExtension.h"
 
 namespace CoreBasicUI {
 namespace {
@@ -41,7 +42,9 @@ void OpenWebPage(const QUrl& url, std::function<void(bool opened)> done)
         DebugLogTVL((mail ? QStringLiteral("No e-mail program could be opened for ")
                           : QStringLiteral("No web browser could be opened for "))
                     + address + QStringLiteral(": ") + outcome.problem);
-        MsgBoxTVL((mail ? kNoMailProgram : kNoBrowser).arg(address));
+        // A link can come from the maker's server (an announcement): the box
+        // shows at most the start of a long one, the debug log all of it.
+        MsgBoxTVL((mail ? kNoMailProgram : kNoBrowser).arg(UniversalExtension::ShownInMessageTVL(address)));
     });
 }
 

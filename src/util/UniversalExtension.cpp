@@ -254,6 +254,16 @@ QVariantList ArrayValueTVL(const QVariant& value)
     return out;
 }
 
+QString ShownInMessageTVL(const QString& fromOutside)
+{
+    if (fromOutside.size() <= kMostShownInMessage)
+        return fromOutside;
+    qsizetype keep = kMostShownInMessage - 1;
+    if (fromOutside.at(keep - 1).isHighSurrogate())
+        --keep;
+    return fromOutside.left(keep) + u'\u2026';
+}
+
 } // namespace UniversalExtension
 
 QByteArray WindowDimensionsTVL::StringValue(bool littleEndian) const

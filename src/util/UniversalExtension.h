@@ -44,6 +44,13 @@ QString DecodingFromURLTVL(const QString& text);
 // "" gives "00", one character gets a leading "0", longer texts stay unchanged.
 QString HexPadTVL(const QString& hex);
 
+// An address or name that came from outside, as a message or a box shows it:
+// at most kMostShownInMessage characters, a longer one cut and ending in "…"
+// (never between the halves of a surrogate pair). A box as wide as the
+// screen, its sentence cut at the edge, helps nobody.
+constexpr qsizetype kMostShownInMessage = 200;
+QString ShownInMessageTVL(const QString& fromOutside);
+
 // "Yes" or "No".
 QString ToEnglishTVL(bool value);
 

@@ -129,9 +129,12 @@ TEST_F(HTMLViewerTVLTest, OnlyHttpsAndMailtoLinksLeaveTheProgram)
 TEST_F(HTMLViewerTVLTest, ALinkWithNoBrowserGivesItsAddressInABox)
 {
     struct Case {
-        const char* href;
+        QString href;
         QString box;
     };
+    // An announcement's link is the maker's server's text: one of tens of
+    // thousands of characters shows its start, not a box as wide as the screen.
+    const QString longLink = QStringLiteral("https://example.org/") + QString(60000, u'a');
     const Case cases[] = {
         {"https://example.org/notes?a=1&amp;b=2",
          "No web browser could be opened to show the page.\n\nPlease open this address yourself:\n"
@@ -139,6 +142,9 @@ TEST_F(HTMLViewerTVLTest, ALinkWithNoBrowserGivesItsAddressInABox)
         {"mailto:help%20desk@example.org",
          "No e-mail program could be opened to write to this address.\n\nPlease write to it yourself:\n"
          "help desk@example.org"},
+        {longLink,
+         "No web browser could be opened to show the page.\n\nPlease open this address yourself:\n"
+             + longLink.left(199) + u'\u2026'},
     };
     PathOfOwnPrograms noBrowser;
     ASSERT_TRUE(noBrowser.isValid());
@@ -146,14 +152,14 @@ TEST_F(HTMLViewerTVLTest, ALinkWithNoBrowserGivesItsAddressInABox)
         messages.clear();
         HTMLViewerTVL viewer;
         viewer.resize(400, 200);
-        viewer.setHtml(QStringLiteral("<p><a href=\"%1\">Write to us</a></p>").arg(QLatin1String(c.href)));
+        viewer.setHtml(QStringLiteral("<p><a href=\"%1\">Write to us</a></p>").arg(c.href));
         viewer.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
         QTextCursor cursor(viewer.document());
         cursor.setPosition(3);
         QTest::mouseClick(viewer.viewport(), Qt::LeftButton, {}, viewer.cursorRect(cursor).center());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.isEmpty(); }, 5000)) << c.href;
-        EXPECT_EQ(messages, QStringList{c.box}) << c.href;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.isEmpty(); }, 5000)) << c.href.left(80).toStdString();
+        EXPECT_EQ(messages, QStringList{c.box}) << c.href.left(80).toStdString();
     }
 }
 
