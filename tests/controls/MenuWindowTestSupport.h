@@ -89,8 +89,10 @@ inline bool ChooseFromMenu(QMenu* menu, const QString& text)
 {
     if (!menu)
         return false;
+    // A separator is never the item asked for, though it has no text, as the
+    // Window menu's item of a window with an empty title has none.
     for (QAction* action : menu->actions()) {
-        if (PlainMenuText(*action) != text)
+        if (action->isSeparator() || PlainMenuText(*action) != text)
             continue;
         if (!action->isEnabled())
             return false;

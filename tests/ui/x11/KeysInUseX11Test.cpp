@@ -11,9 +11,13 @@
 #include "preferences/wndPreferences.h"
 #include "support/TlsFixtureServer.h"
 #include "ui/ccMsgBox.h"
+#include "update/WebNotices.h"
+#include "update/wndRate.h"
 #include "update/wndUpdateAvailable.h"
+#include "update/wndWebNotice.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -25,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -167,70 +172,110 @@ TEST_F(KeysUnderAWindowManager, AHeldReturnPressesNothingInTheWindowItOpened)
     }
 }
 
-// The update window that a check of the program's own opens while the player
-// types into the crash window's form comes up above it, but every key goes on
-// into the form: none presses Download there. Held Backspace still repeats in
-// the field it was pressed in. (With no keys before it, such a window takes
-// the keyboard: the rating prompt in WindowInUseX11Test.)
+// The windows the program opens by itself, each as its own check or timer
+// opens it, with the update server of `OfferAnUpdate`.
+const struct OpenedByItself {
+    const char* what;
+    std::function<void(TlsFixtureServer&)> open;
+    std::function<WindowTVL*()> shown;
+} kOpenedByItself[] = {
+    {"the update window of the periodic check",
+     [](TlsFixtureServer&) { CoreBasicUI::ShowCheckForUpdates(QString(), true); },
+     [] { return Shown<wndUpdateAvailable>(); }},
+    {"an announcement of the announcements check",
+     [](TlsFixtureServer& server) {
+         // A new one each time: one closed is not shown again.
+         static int id = 41;
+         TlsFixtureServer::Reply notice;
+         notice.contentType = "text/xml";
+         notice.body = "<notices><latestnotice><UUID>" + QByteArray::number(++id)
+             + "</UUID><message>Sale!</message></latestnotice></notices>";
+         server.Route("/postback/checkannouncements.php", notice);
+         CoreWhiteLabel::CheckForWebNotices();
+     },
+     [] { return Shown<wndWebNotice>(); }},
+    {"the rating prompt, fallen due",
+     [](TlsFixtureServer&) {
+         CorePreferences::SetPrefsValue(CorePreferences::kFirstUseDateKey, QDateTime::currentDateTime().addDays(-20));
+         CoreBasicUI::AskToRate();
+     },
+     [] { return Shown<wndRate>(); }},
+};
+
+// A window that the program opens by itself while the player types into the
+// crash window's form comes up above it, but every key goes on into the form:
+// none presses a button there. Held Backspace still repeats in the field it
+// was pressed in. (With no keys before it, such a window takes the keyboard:
+// the rating prompt in WindowInUseX11Test.)
 TEST_F(KeysUnderAWindowManager, AWindowOpenedByItselfLeavesTheKeyboardWhereThePlayerTypes)
 {
     TlsFixtureServer server;
     ASSERT_TRUE(OfferAnUpdate(server)) << server.ErrorString().toStdString();
-    wndMain* game = Start(true, false);
-    ASSERT_TRUE(game);
-    QPointer<wndBugReporterFloating> crash = Shown<wndBugReporterFloating>();
-    ASSERT_TRUE(crash);
-    const xcb_window_t crashId = Id(crash->windowHandle());
-    QLineEdit* name = crash->myBugReporter()->txtName();
-    ASSERT_TRUE(TabTo(name));
+    for (const OpenedByItself& c : kOpenedByItself) {
+        SCOPED_TRACE(c.what);
+        wndMain* game = Start(true, false);
+        ASSERT_TRUE(game);
+        QPointer<wndBugReporterFloating> crash = Shown<wndBugReporterFloating>();
+        ASSERT_TRUE(crash);
+        const xcb_window_t crashId = Id(crash->windowHandle());
+        QLineEdit* name = crash->myBugReporter()->txtName();
+        ASSERT_TRUE(TabTo(name));
 
-    keyboard.Type("Crash Tester");
-    // The periodic check, as the program makes it by itself.
-    CoreBasicUI::ShowCheckForUpdates(QString(), true);
-    wndUpdateAvailable* update = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (update = Shown<wndUpdateAvailable>()) != nullptr; }, 10000));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(update));
-    const xcb_window_t updateId = Id(update->windowHandle());
-    int pressed = 0;
-    for (QAbstractButton* b : update->findChildren<QAbstractButton*>())
-        QObject::connect(b, &QAbstractButton::pressed, update, [&pressed] { ++pressed; });
-    const QString sentence = QStringLiteral("Crash Tester is my name");
-    const QString spare = QString(30, u'x');
-    keyboard.Type(" is my name" + spare);
-    // Held past the server's repeat delay: it repeats where it went down.
-    keyboard.Press(RealKeyboard::kBackSpace);
-    QTest::qWait(900);
-    keyboard.Release(RealKeyboard::kBackSpace);
-    QTest::qWait(200);
+        keyboard.Type("Crash Tester");
+        c.open(server);
+        QPointer<WindowTVL> opened;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (opened = c.shown()) != nullptr; }, 10000));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(opened));
+        const xcb_window_t openedId = Id(opened->windowHandle());
+        int pressed = 0;
+        for (QAbstractButton* b : opened->findChildren<QAbstractButton*>())
+            QObject::connect(b, &QAbstractButton::pressed, opened, [&pressed] { ++pressed; });
+        const QString sentence = QStringLiteral("Crash Tester is my name");
+        const QString spare = QString(30, u'x');
+        keyboard.Type(" is my name" + spare);
+        // Held past the server's repeat delay: it repeats where it went down.
+        keyboard.Press(RealKeyboard::kBackSpace);
+        QTest::qWait(900);
+        keyboard.Release(RealKeyboard::kBackSpace);
+        QTest::qWait(200);
 
-    const QString typed = name->text();
-    EXPECT_TRUE((sentence + spare).startsWith(typed) && typed.startsWith(sentence)) << typed.toStdString();
-    EXPECT_LT(typed.size(), (sentence + spare).size() - 1) << "Backspace repeated";
-    EXPECT_TRUE(update->isVisible());
-    EXPECT_EQ(pressed, 0) << "a key pressed a button of the update window";
-    EXPECT_TRUE(wm->Above(updateId, crashId)) << "it is seen";
-    EXPECT_EQ(wm->Focus(), crashId);
-    EXPECT_EQ(QApplication::activeWindow(), crash);
-    CloseEverything();
+        const QString typed = name->text();
+        EXPECT_TRUE((sentence + spare).startsWith(typed) && typed.startsWith(sentence)) << typed.toStdString();
+        EXPECT_LT(typed.size(), (sentence + spare).size() - 1) << "Backspace repeated";
+        EXPECT_TRUE(opened && opened->isVisible());
+        EXPECT_EQ(pressed, 0) << "a key pressed a button of the window";
+        EXPECT_TRUE(wm->Above(openedId, crashId)) << "it is seen";
+        EXPECT_EQ(wm->Focus(), crashId);
+        EXPECT_EQ(QApplication::activeWindow(), crash);
+        CloseEverything();
+    }
 }
 
-// The update window that came up by itself while the player typed into the
-// crash window takes the keys once the player picks it, from the Window menu
-// or by asking for the check again, and a key then acts in it.
+// A window that came up by itself while the player typed into the crash
+// window takes the keys once the player picks it, with a click, from the
+// Window menu, or (the update window) by asking for the check again, and a key
+// then acts in it.
 TEST_F(KeysUnderAWindowManager, AWindowOpenedByItselfTakesTheKeysOnceThePlayerPicksIt)
 {
+    enum class Pick { Click, WindowMenu, CheckForUpdates };
     const struct {
-        const char* what;
-        const char* menu;
-        const char* item;
+        const OpenedByItself& window;
+        Pick pick;
     } cases[] = {
-        {"from the Window menu", "Window", "Update Available"},
-        {"by Help > Check for Updates", "Help", "Check for Updates"},
+        {kOpenedByItself[0], Pick::WindowMenu},
+        {kOpenedByItself[0], Pick::CheckForUpdates},
+        {kOpenedByItself[1], Pick::WindowMenu},
+        {kOpenedByItself[1], Pick::Click},
+        {kOpenedByItself[2], Pick::WindowMenu},
+        {kOpenedByItself[2], Pick::Click},
     };
     TlsFixtureServer server;
     ASSERT_TRUE(OfferAnUpdate(server)) << server.ErrorString().toStdString();
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
+        const char* how = c.pick == Pick::Click        ? ", clicked"
+                          : c.pick == Pick::WindowMenu ? ", from the Window menu"
+                                                       : ", by Help > Check for Updates";
+        SCOPED_TRACE(std::string(c.window.what) + how);
         wndMain* game = Start(true, false);
         ASSERT_TRUE(game);
         QPointer<wndBugReporterFloating> crash = Shown<wndBugReporterFloating>();
@@ -238,30 +283,60 @@ TEST_F(KeysUnderAWindowManager, AWindowOpenedByItselfTakesTheKeysOnceThePlayerPi
         const xcb_window_t crashId = Id(crash->windowHandle());
         ASSERT_TRUE(TabTo(crash->myBugReporter()->txtName()));
         keyboard.Type("Crash");
-        CoreBasicUI::ShowCheckForUpdates(QString(), true);
-        QPointer<wndUpdateAvailable> update;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return (update = Shown<wndUpdateAvailable>()) != nullptr; }, 10000));
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(update));
+        c.window.open(server);
+        QPointer<WindowTVL> opened;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (opened = c.window.shown()) != nullptr; }, 10000));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(opened));
         ASSERT_EQ(wm->Focus(), crashId);
 
-        ASSERT_TRUE(ChooseFromMenuBar(game, c.menu, c.item));
-        const xcb_window_t updateId = Id(update->windowHandle());
+        switch (c.pick) {
+        case Pick::Click:
+            // In its margin, where no control is.
+            keyboard.ClickAt(opened->geometry().topLeft() + QPoint(3, 3));
+            break;
+        case Pick::WindowMenu: ASSERT_TRUE(ChooseFromMenuBar(game, "Window", opened->windowTitle())); break;
+        case Pick::CheckForUpdates: ASSERT_TRUE(ChooseFromMenuBar(game, "Help", "Check for Updates")); break;
+        }
+        const xcb_window_t openedId = Id(opened->windowHandle());
         EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return update && wm->Focus() == updateId && QApplication::activeWindow() == update; }))
-            << "the keyboard is with " << wm->Focus() << ", the update window is " << updateId;
-        EXPECT_EQ(Shown<wndUpdateAvailable>(), update) << "one update window";
+            [&] { return opened && wm->Focus() == openedId && QApplication::activeWindow() == opened; }))
+            << "the keyboard is with " << wm->Focus() << ", the window is " << openedId;
+        EXPECT_EQ(c.window.shown(), opened) << "one such window";
         // A real key acts there: Tab moves on among its controls.
-        if (update && QApplication::activeWindow() == update) {
+        if (opened && QApplication::activeWindow() == opened) {
             const QWidget* first = QApplication::focusWidget();
             keyboard.Tap(RealKeyboard::kTab);
             EXPECT_TRUE(QTest::qWaitFor([&] {
                 const QWidget* now = QApplication::focusWidget();
-                return now && now != first && now->window() == update;
+                return now && now != first && now->window() == opened;
             }));
         }
         EXPECT_EQ(crash->myBugReporter()->txtName()->text(), QStringLiteral("Crash"));
         CloseEverything();
     }
+}
+
+// The update window that the player asks for takes the keyboard, though they
+// typed into the crash window just before.
+TEST_F(KeysUnderAWindowManager, AWindowThePlayerAsksForTakesTheKeyboardAfterTyping)
+{
+    TlsFixtureServer server;
+    ASSERT_TRUE(OfferAnUpdate(server)) << server.ErrorString().toStdString();
+    wndMain* game = Start(true, false);
+    ASSERT_TRUE(game);
+    QPointer<wndBugReporterFloating> crash = Shown<wndBugReporterFloating>();
+    ASSERT_TRUE(crash);
+    ASSERT_TRUE(TabTo(crash->myBugReporter()->txtName()));
+    keyboard.Type("Crash");
+    ASSERT_TRUE(ChooseFromMenuBar(game, "Help", "Check for Updates"));
+    QPointer<wndUpdateAvailable> update;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (update = Shown<wndUpdateAvailable>()) != nullptr; }, 10000));
+    const xcb_window_t updateId = Id(update->windowHandle());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return update && wm->Focus() == updateId && QApplication::activeWindow() == update; }))
+        << "the keyboard is with " << wm->Focus() << ", the update window is " << updateId;
+    EXPECT_EQ(crash->myBugReporter()->txtName()->text(), QStringLiteral("Crash"));
+    CloseEverything();
 }
 
 // A shortcut held in the window it went down in repeats there as before:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPoint>
 #include <QString>
 #include <QTest>
 
@@ -12,7 +13,9 @@
 
 // Keys pressed on the test's X server as a person presses them, through its
 // XTEST extension: the server sends them to the window that has the keyboard,
-// as the window manager left it, and repeats a key that is held down.
+// as the window manager left it, and repeats a key that is held down. Clicks
+// go, as the person's do, to the window under the pointer, through the window
+// manager.
 class RealKeyboard {
 public:
     RealKeyboard() : m_x(xcb_connect(nullptr, nullptr), &xcb_disconnect)
@@ -51,6 +54,13 @@ public:
         Press(sym);
         Release(sym);
     }
+    // Moves the pointer to a point of the screen and clicks the left button.
+    void ClickAt(const QPoint& screen)
+    {
+        Send(kMotionNotify, 0, screen);
+        Send(kButtonPress, 1);
+        Send(kButtonRelease, 1);
+    }
     // Types letters, digits and spaces, with Shift for capitals, a key at a
     // time while the program goes on.
     void Type(const QString& text)
@@ -69,6 +79,9 @@ public:
 private:
     static constexpr uint8_t kKeyPress = 2;
     static constexpr uint8_t kKeyRelease = 3;
+    static constexpr uint8_t kButtonPress = 4;
+    static constexpr uint8_t kButtonRelease = 5;
+    static constexpr uint8_t kMotionNotify = 6;
     static constexpr uint8_t kFakeInput = 2;
 
     static xcb_extension_t& Extension()
@@ -87,9 +100,9 @@ private:
     }
 
     // XTEST's FakeInput, as the protocol lays it out.
-    void Send(uint8_t type, xcb_keycode_t code)
+    void Send(uint8_t type, uint8_t detail, const QPoint& at = {})
     {
-        if (!code)
+        if (!detail && type != kMotionNotify)
             return;
         struct {
             uint8_t majorOpcode;
@@ -108,8 +121,10 @@ private:
         } request{};
         static_assert(sizeof(request) == 36);
         request.type = type;
-        request.detail = code;
+        request.detail = detail;
         request.root = m_root;
+        request.rootX = int16_t(at.x());
+        request.rootY = int16_t(at.y());
         static const xcb_protocol_request_t kind = {2, &Extension(), kFakeInput, 1};
         iovec parts[4] = {};
         parts[2].iov_base = &request;
