@@ -84,8 +84,8 @@ private:
     // X11 repeats a held key as a release and a press stamped with the same
     // time, which Qt tells from a real release by the press waiting behind
     // it; on a busy machine the press has not arrived yet, and both are
-    // taken for real (events made up without a time, 0, are not X11's). Such a press is a repeat: the key stays down in the
-    // window it went down in.
+    // taken for real (events made up without a time, 0, are not X11's). Such
+    // a press is a repeat: the key stays down in the window it went down in.
     bool RepeatTakenForAPress(const QKeyEvent* key, quint64 id, QEvent::Type type)
     {
         if (type == QEvent::KeyRelease || !m_released || m_released->key != id || key->timestamp() == 0
