@@ -398,12 +398,14 @@ bool HTTPSocketTVL::OnHeadersDone(Request& req)
                                          .arg(Shown(QString::fromLatin1(layers.join(", ")))));
             return false;
         }
-        if (!layers.isEmpty() && !StreamInflater::ForEncoding(layers.first())) {
-            req.failure = Unreadable(QStringLiteral("The reply's body is encoded as \"%1\", which cannot be read.")
-                                         .arg(Shown(QString::fromLatin1(layers.first()))));
-            return false;
+        if (!layers.isEmpty()) {
+            req.inflateAs = StreamInflater::ForEncoding(layers.first());
+            if (!req.inflateAs) {
+                req.failure = Unreadable(QStringLiteral("The reply's body is encoded as \"%1\", which cannot be read.")
+                                             .arg(Shown(QString::fromLatin1(layers.first()))));
+                return false;
+            }
         }
-        req.contentCoding = layers.value(0);
     }
     req.headersDone = true;
     responseHeaders_ = req.headers;
@@ -431,13 +433,10 @@ bool HTTPSocketTVL::OnBody(Request& req, const char* bytes, qsizetype size)
         return false;
     }
     req.received += data.size();
-    if (!req.encodingKnown) {
-        req.encodingKnown = true;
-        // Only a body this class asked for as stored is inflated: a caller
-        // that names an encoding reads the bytes as they come.
-        if (const auto format = StreamInflater::ForEncoding(req.contentCoding))
-            req.inflater = std::make_unique<StreamInflater>(*format);
-    }
+    // The inflater starts with the body's first bytes, so that an empty body
+    // is not taken for a compressed stream cut short.
+    if (req.inflateAs && !req.inflater)
+        req.inflater = std::make_unique<StreamInflater>(*req.inflateAs);
     QByteArray fresh;
     if (req.inflater) {
         const qsizetype before = req.content.size();

@@ -64,12 +64,13 @@ struct HTTPSocketTVL::Request {
     QUrl next;
     QByteArray nextAsGiven; // the Location it was read from
     qint64 total = 0; // the body's length as libcurl read it, 0 when none
-    // The one coding of a body into memory that this class inflates, or none.
-    QByteArray contentCoding;
+    // The one coding of a body into memory that this class inflates (chosen at
+    // the headers; only a body the class asked for as stored is inflated), or
+    // none: a file, or a caller that named an encoding, takes the bytes as sent.
+    std::optional<StreamInflater::Format> inflateAs;
     QByteArray content;
     qint64 received = 0;
     qint64 uploaded = 0;
-    bool encodingKnown = false;
     // Set when a body read into memory arrived compressed all the same.
     std::unique_ptr<StreamInflater> inflater;
     // What the transport's turn found, handled once it is over.
@@ -93,6 +94,9 @@ struct HTTPSocketTVL::Request {
     // What the transport's result for this hop says went wrong, in the
     // messages and error numbers of Error; none when the hop went well.
     std::optional<std::pair<QString, int>> TransportFailure(int result) const;
+    // The error number of a name that could not be looked up, as libcurl's
+    // own look-up gave it: the proxy's name or the server's.
+    int NotFoundError() const;
     // Whether libcurl reads the same host and port in the address as QUrl
     // does: a hop goes where this class thinks it goes, or nowhere.
     static bool TransportReadsAlike(const QUrl& address);

@@ -293,8 +293,7 @@ bool HTTPSocketTVL::StartHop()
     req.content.clear();
     req.received = 0;
     req.uploaded = 0;
-    req.encodingKnown = false;
-    req.contentCoding.clear();
+    req.inflateAs.reset();
     req.inflater.reset();
     req.failure.reset();
     req.errorText[0] = '\0';
@@ -403,7 +402,8 @@ bool HTTPSocketTVL::StartHop()
     req.lookup = HostLookup::Start(req.lookupHost, this, [this] { OnLookedUp(); }, &refusal);
     if (!req.lookup) {
         Fail(QStringLiteral("The name look-up of %1 could not start: %2")
-                 .arg(Request::Shown(QString::fromLatin1(req.lookupHost)), refusal), req.viaProxy ? QNetworkReply::ProxyNotFoundError : QNetworkReply::HostNotFoundError);
+                 .arg(Request::Shown(QString::fromLatin1(req.lookupHost)), refusal),
+             req.NotFoundError());
         return false;
     }
     return true;
@@ -421,7 +421,7 @@ void HTTPSocketTVL::OnLookedUp()
         Fail(QStringLiteral("Could not resolve %1: %2 (%3)")
                  .arg(req.viaProxy ? QStringLiteral("proxy") : QStringLiteral("host"),
                       Request::Shown(QString::fromLatin1(req.lookupHost)), failure),
-             req.viaProxy ? QNetworkReply::ProxyNotFoundError : QNetworkReply::HostNotFoundError);
+             req.NotFoundError());
         return;
     }
     // libcurl finds the name in its cache under the name and port it connects to.
@@ -516,6 +516,11 @@ std::optional<std::pair<QString, int>> HTTPSocketTVL::Request::TransportFailure(
                               int(QNetworkReply::ProtocolFailure));
     }
     return std::make_pair(said, ErrorNumber(code));
+}
+
+int HTTPSocketTVL::Request::NotFoundError() const
+{
+    return viaProxy ? QNetworkReply::ProxyNotFoundError : QNetworkReply::HostNotFoundError;
 }
 
 bool HTTPSocketTVL::Request::TransportReadsAlike(const QUrl& address)
